@@ -1,0 +1,39 @@
+# Thin wrapper over the CMake presets. Every target installs what is missing first.
+PRESET ?= default
+BUILD  := build/$(PRESET)
+JOBS   ?= $(shell nproc)
+
+.PHONY: deps configure build test test-unit demo demo-gui run bench fuzz format clean
+
+deps:
+	@tools/install-deps.sh
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS)
+
+test: build
+	@ctest --preset $(PRESET)
+
+demo: build
+	@tools/demo.sh $(BUILD)
+
+demo-gui: build
+	@tools/demo.sh $(BUILD) --gui
+
+run: build
+	@$(BUILD)/app/articlecheck
+
+bench: build
+	@tools/bench.sh $(BUILD)
+
+fuzz: deps
+	@tools/fuzz.sh
+
+format: deps
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	@rm -rf build

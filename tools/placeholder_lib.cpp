@@ -1,0 +1,1 @@
+// Keeps a library non-empty before its first source exists.
