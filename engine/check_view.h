@@ -1,0 +1,72 @@
+// CheckView: what a check needs of the one who watches it. The window and the
+// command-line tool implement it; the dispatcher and the workers call it from
+// their own threads, so every implementation must accept calls from any
+// thread, keep the order of one thread's calls, and never block on a thread
+// that may be waiting for the run lock.
+#ifndef ARTICLECHECK_ENGINE_CHECK_VIEW_H_
+#define ARTICLECHECK_ENGINE_CHECK_VIEW_H_
+
+#include "data/text.h"
+
+namespace articlecheck {
+
+// Figures of one check, counted as it runs.
+struct CheckProgress {
+  int sentences = 0;          // qualifying sentences of the text
+  int threshold = 0;          // sentences an article must hold to be reported
+  int handed_out = 0;         // sentences given to a worker so far
+  int searched = 0;           // sentences whose search gave a parsable result list
+  int search_failed = 0;      // sentences whose search failed (no list, blocked, error)
+  int articles_compared = 0;  // article pages downloaded and compared
+  int articles_failed = 0;    // article downloads that gave no page
+  int requests = 0;           // HTTP requests sent
+  int reported = 0;           // articles listed
+};
+
+// How a check ended.
+enum class CheckVerdict {
+  kFound,         // at least one article was listed
+  kNotFound,      // nothing listed and every search succeeded
+  kInconclusive,  // nothing listed and some searches failed
+  kNoSentences,   // the text has no qualifying sentence
+  kStopped,       // stopped before it ended by itself
+};
+
+struct CheckOutcome {
+  CheckVerdict verdict = CheckVerdict::kNotFound;
+  CheckProgress figures;
+};
+
+// One listed article, for views that show more than the address.
+struct ReportedArticle {
+  Text url;           // exactly as the result list gave it (GBK)
+  int matched = 0;    // sentences found in it when it was reported
+  int sentences = 0;  // qualifying sentences of the text
+  int threshold = 0;
+};
+
+class CheckView {
+ public:
+  virtual ~CheckView() = default;
+
+  // The whole text to check, in GBK. Called on the dispatcher thread.
+  virtual Text ReadText() = 0;
+  // Sets part `part` of the status bar (0-based); other indexes change nothing.
+  virtual void SetStatusText(int part, const Text& text) = 0;
+  // Adds an empty row after the last one; returns its 0-based index.
+  virtual int AddRow() = 0;
+  // Sets the text of cell (row, column), both 0-based.
+  virtual void SetItemText(int row, int column, const Text& text) = 0;
+
+  // Optional notifications. OnArticleReported comes right after the row of
+  // that article was set; OnProgress whenever a figure changes; OnCheckFinished
+  // once, when the dispatcher and every worker of the current check have
+  // ended (never for a check that a newer one has replaced).
+  virtual void OnArticleReported(const ReportedArticle& article) {}
+  virtual void OnProgress(const CheckProgress& progress) {}
+  virtual void OnCheckFinished(const CheckOutcome& outcome) {}
+};
+
+}  // namespace articlecheck
+
+#endif  // ARTICLECHECK_ENGINE_CHECK_VIEW_H_
