@@ -1,0 +1,113 @@
+#include "tools/sample_service/certificates.h"
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rand.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace articlecheck::sample {
+namespace {
+
+struct KeyFree {
+  void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+};
+struct CertFree {
+  void operator()(X509* cert) const { X509_free(cert); }
+};
+using KeyPtr = std::unique_ptr<EVP_PKEY, KeyFree>;
+using CertPtr = std::unique_ptr<X509, CertFree>;
+
+bool AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
+  X509V3_CTX ctx;
+  X509V3_set_ctx_nodb(&ctx);
+  X509V3_set_ctx(&ctx, issuer, cert, nullptr, nullptr, 0);
+  X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
+  if (ext == nullptr) return false;
+  bool ok = X509_add_ext(cert, ext, -1) == 1;
+  X509_EXTENSION_free(ext);
+  return ok;
+}
+
+// A certificate for `key` named `common_name`; self-signed when `issuer` is
+// null. Random serial numbers keep certificates of different runs apart.
+CertPtr MakeCertificate(EVP_PKEY* key, const char* common_name, X509* issuer, EVP_PKEY* issuer_key,
+                        bool is_ca) {
+  CertPtr cert(X509_new());
+  if (!cert) return nullptr;
+  unsigned char serial[8];
+  if (RAND_bytes(serial, sizeof serial) != 1) return nullptr;
+  serial[0] &= 0x7F;
+  BIGNUM* bn = BN_bin2bn(serial, sizeof serial, nullptr);
+  bool ok = bn != nullptr && BN_to_ASN1_INTEGER(bn, X509_get_serialNumber(cert.get())) != nullptr;
+  BN_free(bn);
+  ok = ok && X509_set_version(cert.get(), 2) == 1;
+  ok = ok && X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600) != nullptr;
+  ok = ok && X509_gmtime_adj(X509_getm_notAfter(cert.get()), 30L * 24 * 3600) != nullptr;
+  ok = ok && X509_set_pubkey(cert.get(), key) == 1;
+  X509_NAME* name = X509_get_subject_name(cert.get());
+  ok = ok && X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                        reinterpret_cast<const unsigned char*>(common_name), -1, -1,
+                                        0) == 1;
+  X509* signer = issuer != nullptr ? issuer : cert.get();
+  ok = ok && X509_set_issuer_name(cert.get(), X509_get_subject_name(signer)) == 1;
+  ok = ok && AddExtension(cert.get(), signer, NID_subject_key_identifier, "hash");
+  if (is_ca) {
+    ok = ok && AddExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:TRUE");
+    ok = ok && AddExtension(cert.get(), signer, NID_key_usage, "critical,keyCertSign,cRLSign");
+  } else {
+    ok = ok && AddExtension(cert.get(), signer, NID_authority_key_identifier, "keyid:always");
+    ok = ok && AddExtension(cert.get(), signer, NID_basic_constraints, "critical,CA:FALSE");
+    ok = ok && AddExtension(cert.get(), signer, NID_key_usage,
+                            "critical,digitalSignature,keyEncipherment");
+    ok = ok && AddExtension(cert.get(), signer, NID_ext_key_usage, "serverAuth");
+    ok = ok && AddExtension(cert.get(), signer, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+  }
+  ok = ok && X509_sign(cert.get(), issuer_key != nullptr ? issuer_key : key, EVP_sha256()) > 0;
+  if (!ok) return nullptr;
+  return cert;
+}
+
+bool WritePem(const std::string& path, X509* cert, EVP_PKEY* key) {
+  FILE* file = std::fopen(path.c_str(), "w");
+  if (file == nullptr) return false;
+  bool ok = cert != nullptr
+                ? PEM_write_X509(file, cert) == 1
+                : PEM_write_PrivateKey(file, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+  return std::fclose(file) == 0 && ok;
+}
+
+}  // namespace
+
+CertificateFiles GenerateCertificates(const std::string& dir, std::string* error) {
+  KeyPtr ca_key(EVP_EC_gen("P-256"));
+  KeyPtr server_key(EVP_EC_gen("P-256"));
+  if (!ca_key || !server_key) {
+    *error = "cannot generate EC keys";
+    return {};
+  }
+  CertPtr ca = MakeCertificate(ca_key.get(), "articlecheck sample service CA", nullptr, nullptr,
+                               /*is_ca=*/true);
+  if (!ca) {
+    *error = "cannot create the CA certificate";
+    return {};
+  }
+  CertPtr server = MakeCertificate(server_key.get(), "127.0.0.1", ca.get(), ca_key.get(),
+                                   /*is_ca=*/false);
+  if (!server) {
+    *error = "cannot create the server certificate";
+    return {};
+  }
+  CertificateFiles files{dir + "/ca.pem", dir + "/server.pem", dir + "/server.key"};
+  if (!WritePem(files.ca, ca.get(), nullptr) || !WritePem(files.cert, server.get(), nullptr) ||
+      !WritePem(files.key, nullptr, server_key.get())) {
+    *error = "cannot write certificate files into " + dir;
+    return {};
+  }
+  return files;
+}
+
+}  // namespace articlecheck::sample

@@ -1,0 +1,226 @@
+// articlecheck-sample-service: a local HTTPS stand-in for the search service
+// and the article platform, plus the endpoints the HTTP client's tests need.
+//
+// Start-up prints the listening port alone on the first stdout line and
+// "ca <path>" on the second, so a parent process can connect and trust the
+// service's private CA. SIGTERM or SIGINT stops it cleanly.
+#include <httplib.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+
+#include "tools/sample_service/certificates.h"
+#include "tools/sample_service/routes.h"
+#include "tools/sample_service/service_options.h"
+
+namespace articlecheck::sample {
+namespace {
+
+const char kUsage[] =
+    "usage: articlecheck-sample-service [--port N] [--cert-dir DIR] [--corpus DIR]\n"
+    "         [--latency-ms N] [--results N] [--fault NAME]... [--log FILE]\n"
+    "         [--cert FILE --key FILE --ca FILE]\n";
+
+struct CommandLine {
+  ServiceOptions service;
+  std::string cert_file;
+  std::string key_file;
+  std::string ca_file;
+};
+
+bool ParseInt(const char* text, int* out) {
+  char* end = nullptr;
+  long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || value < 0 || value > 1000000000) return false;
+  *out = static_cast<int>(value);
+  return true;
+}
+
+// Returns false with a message on stderr for an unknown or incomplete option.
+bool ParseCommandLine(int argc, char** argv, CommandLine* line) {
+  for (int i = 1; i < argc; ++i) {
+    std::string name = argv[i];
+    if (i + 1 >= argc) {
+      std::cerr << "missing value for " << name << "\n" << kUsage;
+      return false;
+    }
+    const char* value = argv[++i];
+    bool ok = true;
+    if (name == "--port") {
+      ok = ParseInt(value, &line->service.port) && line->service.port <= 65535;
+    } else if (name == "--cert-dir") {
+      line->service.cert_dir = value;
+    } else if (name == "--corpus") {
+      line->service.corpus_dir = value;
+    } else if (name == "--latency-ms") {
+      ok = ParseInt(value, &line->service.latency_ms);
+    } else if (name == "--results") {
+      ok = ParseInt(value, &line->service.result_count);
+    } else if (name == "--fault") {
+      line->service.faults.insert(value);
+    } else if (name == "--log") {
+      line->service.log_file = value;
+    } else if (name == "--cert") {
+      line->cert_file = value;
+    } else if (name == "--key") {
+      line->key_file = value;
+    } else if (name == "--ca") {
+      line->ca_file = value;
+    } else {
+      std::cerr << "unknown option " << name << "\n" << kUsage;
+      return false;
+    }
+    if (!ok) {
+      std::cerr << "bad value for " << name << ": " << value << "\n" << kUsage;
+      return false;
+    }
+  }
+  bool given = !line->cert_file.empty() || !line->key_file.empty() || !line->ca_file.empty();
+  if (given && (line->cert_file.empty() || line->key_file.empty() || line->ca_file.empty())) {
+    std::cerr << "--cert, --key and --ca go together\n" << kUsage;
+    return false;
+  }
+  return true;
+}
+
+// One JSON object per line; the mutex keeps lines of concurrent requests whole.
+class RequestLog {
+ public:
+  bool Open(const std::string& path) {
+    if (path.empty()) return true;
+    out_.open(path, std::ios::app);
+    return out_.is_open();
+  }
+  void Write(const httplib::Request& request) {
+    if (!out_.is_open()) return;
+    nlohmann::json headers = nlohmann::json::array();
+    for (const auto& [name, value] : request.headers) {
+      if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
+          name == "LOCAL_PORT") {
+        continue;
+      }
+      headers.push_back({name, value});
+    }
+    std::string query;
+    std::size_t mark = request.target.find('?');
+    if (mark != std::string::npos) query = request.target.substr(mark + 1);
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    nlohmann::json entry = {
+        {"time_ms", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()},
+        {"method", request.method},
+        {"path", request.path},
+        {"query", query},
+        {"headers", headers}};
+    std::lock_guard<std::mutex> lock(mutex_);
+    out_ << entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    out_.flush();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::ofstream out_;
+};
+
+std::string MakeTempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
+                        "/articlecheck-service-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr) return "";
+  return pattern;
+}
+
+int Run(int argc, char** argv) {
+  CommandLine line;
+  if (!ParseCommandLine(argc, argv, &line)) return 2;
+  ServiceOptions& options = line.service;
+
+  // Signals are taken by a dedicated thread with sigwait, so stopping the
+  // server happens in ordinary code. Blocked before any thread starts so that
+  // every thread inherits the mask.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGTERM);
+  sigaddset(&stop_signals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  if (line.cert_file.empty()) {
+    if (options.cert_dir.empty()) options.cert_dir = MakeTempDir();
+    if (options.cert_dir.empty()) {
+      std::cerr << "cannot create a temporary certificate folder\n";
+      return 1;
+    }
+    std::string error;
+    CertificateFiles files = GenerateCertificates(options.cert_dir, &error);
+    if (files.ca.empty()) {
+      std::cerr << error << "\n";
+      return 1;
+    }
+    line.cert_file = files.cert;
+    line.key_file = files.key;
+    line.ca_file = files.ca;
+  }
+
+  RequestLog log;
+  if (!log.Open(options.log_file)) {
+    std::cerr << "cannot open the log file " << options.log_file << "\n";
+    return 1;
+  }
+
+  httplib::SSLServer server(line.cert_file.c_str(), line.key_file.c_str());
+  if (!server.is_valid()) {
+    std::cerr << "cannot load the certificate " << line.cert_file << " and key " << line.key_file
+              << "\n";
+    return 1;
+  }
+  const int latency_ms = options.latency_ms;
+  server.set_pre_routing_handler(
+      [&log, latency_ms](const httplib::Request& request, httplib::Response&) {
+        log.Write(request);
+        if (latency_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(latency_ms));
+        return httplib::Server::HandlerResponse::Unhandled;
+      });
+  AddHttpTestRoutes(server, options);
+  AddSearchRoutes(server, options);
+
+  int port = options.port;
+  if (port == 0) {
+    port = server.bind_to_any_port("127.0.0.1");
+  } else if (!server.bind_to_port("127.0.0.1", port)) {
+    port = -1;
+  }
+  if (port <= 0) {
+    std::cerr << "cannot listen on 127.0.0.1 port " << options.port << "\n";
+    return 1;
+  }
+  std::printf("%d\nca %s\n", port, line.ca_file.c_str());
+  std::fflush(stdout);
+
+  std::thread waiter([&server, &stop_signals] {
+    int signal_number = 0;
+    sigwait(&stop_signals, &signal_number);
+    server.stop();
+  });
+  bool listened = server.listen_after_bind();
+  if (!listened) {
+    // The listener ended by itself: wake the waiter so it can be joined.
+    kill(getpid(), SIGTERM);
+  }
+  waiter.join();
+  return 0;
+}
+
+}  // namespace
+}  // namespace articlecheck::sample
+
+int main(int argc, char** argv) { return articlecheck::sample::Run(argc, argv); }
