@@ -4,6 +4,11 @@
 // Start-up prints the listening port alone on the first stdout line and
 // "ca <path>" on the second, so a parent process can connect and trust the
 // service's private CA. SIGTERM or SIGINT stops it cleanly.
+//
+// With --log FILE every request is appended to FILE as one JSON line when its
+// head arrives: {"time_ms", "method", "path", "query", "headers": [[name,
+// value], ...]}, headers in the order and spelling of the wire, path and
+// query still percent-encoded.
 #include <httplib.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -22,6 +27,9 @@
 #include "tools/sample_service/certificates.h"
 #include "tools/sample_service/routes.h"
 #include "tools/sample_service/service_options.h"
+#include "tools/sample_service/service_stop.h"
+#include "tools/sample_service/tls_front.h"
+#include "tools/sample_service/wire_request.h"
 
 namespace articlecheck::sample {
 namespace {
@@ -101,28 +109,20 @@ class RequestLog {
     out_.open(path, std::ios::app);
     return out_.is_open();
   }
-  void Write(const httplib::Request& request) {
+  void Write(const WireRequest& request) {
     if (!out_.is_open()) return;
     nlohmann::json headers = nlohmann::json::array();
-    for (const auto& [name, value] : request.headers) {
-      if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
-          name == "LOCAL_PORT") {
-        continue;
-      }
-      headers.push_back({name, value});
-    }
-    std::string query;
-    std::size_t mark = request.target.find('?');
-    if (mark != std::string::npos) query = request.target.substr(mark + 1);
+    for (const auto& [name, value] : request.headers) headers.push_back({name, value});
     auto now = std::chrono::system_clock::now().time_since_epoch();
     nlohmann::json entry = {
         {"time_ms", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()},
         {"method", request.method},
         {"path", request.path},
-        {"query", query},
+        {"query", request.query},
         {"headers", headers}};
+    std::string line = entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::lock_guard<std::mutex> lock(mutex_);
-    out_ << entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    out_ << line << "\n";
     out_.flush();
   }
 
@@ -177,46 +177,57 @@ int Run(int argc, char** argv) {
     return 1;
   }
 
-  httplib::SSLServer server(line.cert_file.c_str(), line.key_file.c_str());
-  if (!server.is_valid()) {
-    std::cerr << "cannot load the certificate " << line.cert_file << " and key " << line.key_file
-              << "\n";
+  // TLS is ended by the front, which passes plain bytes on to the httplib
+  // server on a private loopback port and records every request head.
+  WireRegistry registry;
+  TlsFront front(&registry, [&log](const WireRequest& request) { log.Write(request); });
+  std::string error;
+  if (!front.LoadIdentity(line.cert_file, line.key_file, &error)) {
+    std::cerr << error << "\n";
     return 1;
   }
-  const int latency_ms = options.latency_ms;
-  server.set_pre_routing_handler(
-      [&log, latency_ms](const httplib::Request& request, httplib::Response&) {
-        log.Write(request);
-        if (latency_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(latency_ms));
-        return httplib::Server::HandlerResponse::Unhandled;
-      });
-  AddHttpTestRoutes(server, options);
-  AddSearchRoutes(server, options);
-
-  int port = options.port;
-  if (port == 0) {
-    port = server.bind_to_any_port("127.0.0.1");
-  } else if (!server.bind_to_port("127.0.0.1", port)) {
-    port = -1;
-  }
+  int port = front.Listen(options.port);
   if (port <= 0) {
     std::cerr << "cannot listen on 127.0.0.1 port " << options.port << "\n";
     return 1;
   }
+
+  httplib::Server server;
+  // Slow endpoints hold a thread each; a roomy pool keeps them from starving
+  // the quick ones.
+  server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+  const int latency_ms = options.latency_ms;
+  server.set_pre_routing_handler(
+      [&registry, latency_ms](const httplib::Request& request, httplib::Response&) {
+        thread_local WireRequest wire;
+        SetCurrentWireRequest(registry.Pop(request.remote_port, &wire) ? &wire : nullptr);
+        if (latency_ms > 0) SleepUnlessStopping(latency_ms);
+        return httplib::Server::HandlerResponse::Unhandled;
+      });
+  AddHttpTestRoutes(server, options);
+  AddSearchRoutes(server, options);
+  int backend_port = server.bind_to_any_port("127.0.0.1");
+  if (backend_port <= 0) {
+    std::cerr << "cannot listen on a loopback port for the backend\n";
+    return 1;
+  }
+  std::thread backend([&server] { server.listen_after_bind(); });
+
   std::printf("%d\nca %s\n", port, line.ca_file.c_str());
   std::fflush(stdout);
 
-  std::thread waiter([&server, &stop_signals] {
+  std::thread waiter([&front, &stop_signals] {
     int signal_number = 0;
     sigwait(&stop_signals, &signal_number);
-    server.stop();
+    MarkServiceStopping();
+    front.Stop();
   });
-  bool listened = server.listen_after_bind();
-  if (!listened) {
-    // The listener ended by itself: wake the waiter so it can be joined.
-    kill(getpid(), SIGTERM);
-  }
+  front.Run(backend_port);
+  // Run() also returns when accepting fails for good; wake the waiter then.
+  if (!ServiceStopping()) kill(getpid(), SIGTERM);
   waiter.join();
+  server.stop();
+  backend.join();
   return 0;
 }
 
