@@ -1,0 +1,88 @@
+// CheckController: the logic behind the window's Check and Close buttons,
+// independent of any user interface. It owns the process's RunState and thread
+// kit; the window and the command-line tool drive it from one thread (the
+// user-interface thread) and watch the check through their CheckView.
+#ifndef ARTICLECHECK_ENGINE_CHECK_CONTROLLER_H_
+#define ARTICLECHECK_ENGINE_CHECK_CONTROLLER_H_
+
+#include <chrono>
+#include <vector>
+
+#include "data/text.h"
+#include "engine/check_view.h"
+#include "engine/run_state.h"
+#include "engine/settings.h"
+#include "engine/view_gate.h"
+
+namespace articlecheck {
+
+// Status text written when a check starts: " 正在启动多线程处理检测文本……"
+// (GBK, with the leading space).
+extern const char kStartingStatus[];
+
+class CheckController {
+ public:
+  // `view` is not owned and must outlive the controller.
+  CheckController(CheckView* view, Settings settings);
+  // Stops every thread of every check and joins them. No view call starts
+  // once the destructor has begun, and none is in progress when it returns.
+  ~CheckController();
+  CheckController(const CheckController&) = delete;
+  CheckController& operator=(const CheckController&) = delete;
+
+  enum class StartResult {
+    kStarted,      // the dispatcher runs; status part 1 says so
+    kEmptyText,    // the view's text is "": nothing started, nothing written
+    kStartFailed,  // the dispatcher thread could not be created
+  };
+
+  // The Check button minus the window's own work (emptying its list, the
+  // reminder box): forgets the current check's sentences and worker handles,
+  // reads view->ReadText() on the calling thread and, for a non-empty text,
+  // starts a dispatcher that segments that text. Threads of earlier checks
+  // are neither stopped nor waited for, but their progress and verdict no
+  // longer reach the view.
+  StartResult StartCheck();
+
+  // The Close button: terminates the current dispatcher and, only when that
+  // succeeds, suspends and terminates every worker of the check and closes the
+  // handles of those already ended. Nothing else changes. Returns at once;
+  // the threads end at their next checkpoint (transfers are aborted), and the
+  // check then finishes with kStopped unless it had already finished.
+  void StopRun();
+
+  // Blocks until the current check's dispatcher and every one of its workers
+  // have ended and its verdict was given; true at once when no check was
+  // started. False on time-out.
+  bool WaitUntilIdle(std::chrono::milliseconds timeout);
+
+  // Figures of the current check (zeros before the first check). Any thread.
+  CheckProgress Progress() const;
+  int FoundFlag() const;
+  int SentenceCount() const;
+  int MatchThreshold() const;
+  int StartedCount() const;
+  int RunningCount() const;
+  // The current check's sentences; empty until its dispatcher has cut them.
+  TextList Sentences() const;
+  // The current check's worker handles so far (0 for a failed start).
+  std::vector<ThreadHandle> WorkerHandles() const;
+  ThreadHandle DispatcherHandle() const { return state_.dispatcher_handle; }
+
+  // The kit of the process, for the state of individual threads.
+  ThreadKit& kit() { return state_.kit; }
+  const Settings& settings() const { return settings_; }
+
+ private:
+  void ReapEarlierThreads();
+
+  CheckView* view_;
+  Settings settings_;
+  ViewGate view_gate_;
+  // Declared last: destroyed (threads joined) before the gate and settings.
+  RunState state_;
+};
+
+}  // namespace articlecheck
+
+#endif  // ARTICLECHECK_ENGINE_CHECK_CONTROLLER_H_

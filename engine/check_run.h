@@ -1,0 +1,104 @@
+// CheckRun: everything one check owns, shared by its dispatcher, its workers
+// and the controller that started it. A new check gets a new CheckRun, so the
+// threads of an earlier check never read what a later one released; the
+// process-wide parts (the lock, the reported addresses) live in RunState.
+#ifndef ARTICLECHECK_ENGINE_CHECK_RUN_H_
+#define ARTICLECHECK_ENGINE_CHECK_RUN_H_
+
+#include <atomic>
+#include <cstddef>
+#include <utility>
+
+#include "data/text.h"
+#include "engine/check_view.h"
+#include "engine/settings.h"
+#include "engine/view_gate.h"
+#include "engine/worker_handle_list.h"
+
+namespace articlecheck {
+
+struct RunState;
+
+class CheckRun {
+ public:
+  // `state` and `view_gate` are not owned and must outlive every thread of the
+  // check. `text` is the whole text to check (GBK).
+  CheckRun(RunState* state, ViewGate* view_gate, CheckView* view, Settings settings, Text text);
+  CheckRun(const CheckRun&) = delete;
+  CheckRun& operator=(const CheckRun&) = delete;
+
+  RunState& state() { return *state_; }
+  const Settings& settings() const { return settings_; }
+  const Text& text() const { return text_; }
+  const Text& article_marker() const { return article_marker_; }
+
+  // Sentences: stored once by the dispatcher before any worker starts and
+  // never changed afterwards. sentences() is for the dispatcher and its
+  // workers; SentencesSnapshot() for any thread (empty until stored).
+  void SetSentences(TextList sentences);
+  const TextList& sentences() const { return sentences_; }
+  TextList SentencesSnapshot() const;
+
+  // The run's counters; read without the lock, raised as the spec of each
+  // thread routine says.
+  std::atomic<int> found_flag{0};
+  std::atomic<int> sentence_count{0};
+  std::atomic<int> match_threshold{0};
+  std::atomic<int> started_count{0};
+  std::atomic<int> running_count{0};
+  WorkerHandleList worker_handles;
+
+  // Outcome figures (CheckProgress).
+  std::atomic<int> searched{0};
+  std::atomic<int> search_failed{0};
+  std::atomic<int> articles_compared{0};
+  std::atomic<int> articles_failed{0};
+  std::atomic<int> requests{0};
+  std::atomic<int> reported{0};
+  std::atomic<int> already_listed{0};
+
+  CheckProgress Progress() const;
+
+  // The view calls of the check's threads: the status text, the rows and the
+  // report notification go to the view while the controller lives; progress
+  // and the final verdict only while this check is the current one.
+  template <typename Fn>
+  void CallView(Fn&& fn) {
+    view_gate_->Call(std::forward<Fn>(fn));
+  }
+  void NotifyProgress();
+
+  // Thread accounting: the dispatcher counts itself before it starts and each
+  // worker before its start; every one of them calls ThreadEnded last thing,
+  // also when stopped. The call that ends the last one reports the outcome.
+  void ThreadStarting() { live_threads_.fetch_add(1); }
+  void ThreadEnded();
+
+  // The stop sequence ended this check (reported as kStopped).
+  void MarkStopped() { stopped_.store(true); }
+  bool stopped() const { return stopped_.load(); }
+  // A newer check took over: after this returns no progress or verdict of
+  // this check reaches the view. UI thread.
+  void Supersede();
+  // True once every thread of the check has ended and the verdict was given.
+  bool idle() const { return idle_.load(); }
+
+  CheckVerdict Verdict() const;
+
+ private:
+  RunState* state_;
+  ViewGate* view_gate_;
+  ViewGate notify_gate_;  // closed by Supersede
+  Settings settings_;
+  Text text_;
+  Text article_marker_;
+  TextList sentences_;
+  std::atomic<bool> sentences_stored_{false};
+  std::atomic<int> live_threads_{0};
+  std::atomic<bool> stopped_{false};
+  std::atomic<bool> idle_{false};
+};
+
+}  // namespace articlecheck
+
+#endif  // ARTICLECHECK_ENGINE_CHECK_RUN_H_

@@ -1,0 +1,30 @@
+// The dispatcher: the thread routine that runs one check. It cuts the text
+// into sentences, sets the check's counters and starts one worker per
+// sentence in sentence order, never more than kMaxRunningWorkers running at
+// once, with a Delay of kStartIntervalMs after every pass of its loop. It
+// leaves when every sentence was handed out or an article was found, without
+// waiting for its workers.
+#ifndef ARTICLECHECK_ENGINE_DISPATCHER_H_
+#define ARTICLECHECK_ENGINE_DISPATCHER_H_
+
+#include <memory>
+
+#include "engine/check_run.h"
+
+namespace articlecheck {
+
+inline constexpr int kMaxRunningWorkers = 4;
+inline constexpr int kStartIntervalMs = 50;
+
+// floor(sentence_count x 7 / 10), computed in double precision and truncated
+// toward zero: 1 -> 0, 2 -> 1, 10 -> 7.
+int MatchThreshold(int sentence_count);
+
+// Runs the check on the calling thread (a kit thread started for it). A worker
+// that cannot be started gives back its place, is counted as a failed search
+// and is not retried; its handle 0 is listed all the same.
+void Dispatcher(const std::shared_ptr<CheckRun>& run);
+
+}  // namespace articlecheck
+
+#endif  // ARTICLECHECK_ENGINE_DISPATCHER_H_

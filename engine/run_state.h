@@ -1,0 +1,52 @@
+// RunState: the process-wide record shared by the controller (on the
+// user-interface thread), the dispatchers and the workers. What belongs to one
+// check (its sentences, counters and worker handles) lives in that check's
+// CheckRun; `current` names the check the controller started last.
+#ifndef ARTICLECHECK_ENGINE_RUN_STATE_H_
+#define ARTICLECHECK_ENGINE_RUN_STATE_H_
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "data/text.h"
+#include "engine/check_run.h"
+#include "engine/thread_kit.h"
+
+namespace articlecheck {
+
+struct RunState {
+  RunState() = default;
+  // Stops and joins every thread before the lock and the map go.
+  ~RunState() {
+    kit.StopAll();
+    kit.JoinAll();
+  }
+  RunState(const RunState&) = delete;
+  RunState& operator=(const RunState&) = delete;
+
+  // The one lock. Dispatchers and workers only; the user-interface thread
+  // never enters it.
+  KitLock run_lock;
+
+  // The current check's dispatcher (0 = none) and the check itself. Written
+  // and read on the user-interface thread only.
+  ThreadHandle dispatcher_handle = kNoThread;
+  std::shared_ptr<CheckRun> current;
+
+  // Handles of earlier checks' threads that were still running when a new
+  // check started; closed once they have ended. User-interface thread only.
+  std::vector<ThreadHandle> earlier_handles;
+
+  // Every address listed since the process started (value 66, unused). Never
+  // emptied. Under run_lock.
+  std::map<Text, int> reported_urls;
+
+  // Declared last so that it is destroyed first: its threads use the members
+  // above.
+  ThreadKit kit;
+};
+
+}  // namespace articlecheck
+
+#endif  // ARTICLECHECK_ENGINE_RUN_STATE_H_

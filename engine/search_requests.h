@@ -1,0 +1,92 @@
+// What a check exchanges with the search service and the article platform:
+// for one sentence a search page (which carries the lid token) and a JSON
+// result list from the search service, then one page per result that is an
+// article address. All three are GET requests with a new client each, the
+// default time-outs and redirects followed; every body is read as UTF-8 and
+// becomes GBK Text by ResponseText. No request retries or reports anything:
+// a failed request gives "".
+#ifndef ARTICLECHECK_ENGINE_SEARCH_REQUESTS_H_
+#define ARTICLECHECK_ENGINE_SEARCH_REQUESTS_H_
+
+#include <atomic>
+#include <stop_token>
+#include <string_view>
+
+#include "data/json_document.h"
+#include "data/text.h"
+#include "engine/settings.h"
+
+namespace articlecheck {
+
+// What every request needs beside its own inputs.
+struct RequestContext {
+  const Settings* settings = nullptr;    // hosts, cookie list, CA file, proxy; not owned
+  std::stop_token stop;                  // aborts a transfer in progress
+  std::atomic<int>* requests = nullptr;  // when set, +1 per request sent; not owned
+};
+
+// The outcome of one request beside its text.
+struct RequestStatus {
+  int http_status = 0;  // 0 when no response came (or no request was made)
+  bool sent = false;    // false when the request was refused before sending
+};
+
+// True for 2xx statuses.
+bool IsSuccessStatus(int http_status);
+
+// The fixed header block of the search page request: seven lines joined by
+// CR LF (none after the last), the first "Host: " + search_host.
+Text SearchHeaderBlock(std::string_view search_host);
+
+// "https://" + host + the search page path and query + the sentence encoded
+// by UrlEncode(sentence, true, true).
+Text SearchPageUrl(std::string_view search_host, std::string_view sentence);
+
+// "https://" + host + "/sf/vsearch?word=" + encoded sentence + the fixed
+// query + "&lid=" + lid, the lid appended as it is (an empty lid leaves the
+// address ending in "&lid=").
+Text ResultListUrl(std::string_view search_host, std::string_view sentence, std::string_view lid);
+
+// GETs the search page with SearchHeaderBlock and the settings' cookie list
+// (sent as a "Cookie" header even when empty). Returns the page, "" on
+// failure.
+Text SearchPageRequest(const RequestContext& context, std::string_view sentence,
+                       RequestStatus* status = nullptr);
+
+// The text between the first "lid=" and the first "&amp" after it; "" when
+// either marker is missing.
+Text ExtractLid(std::string_view search_page);
+
+// GETs the result list (no header block, no cookies). Returns the JSON text,
+// "" on failure.
+Text ResultListRequest(const RequestContext& context, std::string_view sentence,
+                       std::string_view lid, RequestStatus* status = nullptr);
+
+// True when a parsed result list holds "data.list" as an array (even empty):
+// the sign that the search itself answered.
+bool IsResultList(const JsonDocument& document);
+
+// Number of entries of "data.list"; 0 or less when there is none.
+int ResultCount(const JsonDocument& document);
+
+// "data.list[index].titleurl" (index 0-based); "" when missing.
+Text ResultUrl(const JsonDocument& document, int index);
+
+// True when `url` holds `marker` (ArticleUrlMarker of the settings) anywhere,
+// exact bytes. "" is never an article address.
+bool IsArticleUrl(std::string_view url, std::string_view marker);
+
+// True when `url` may be requested as an article: it starts with "http://" or
+// "https://" (either letter case) and holds no control byte (so nothing can
+// slip into the request's header lines).
+bool IsFetchableUrl(std::string_view url);
+
+// GETs the article page at `url` exactly as given. A url that is not
+// IsFetchableUrl is not requested (status->sent stays false). Returns the
+// page, "" on failure.
+Text ArticlePageRequest(const RequestContext& context, std::string_view url,
+                        RequestStatus* status = nullptr);
+
+}  // namespace articlecheck
+
+#endif  // ARTICLECHECK_ENGINE_SEARCH_REQUESTS_H_

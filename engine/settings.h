@@ -1,0 +1,55 @@
+// Settings: the hosts, cookie list and transport options of the search
+// requests, read from a small "key = value" file.
+//
+// The cookie list is a secret: it is never printed, logged or put into an
+// error message, and a file holding one must be readable by its owner only.
+#ifndef ARTICLECHECK_ENGINE_SETTINGS_H_
+#define ARTICLECHECK_ENGINE_SETTINGS_H_
+
+#include <string>
+
+#include "data/text.h"
+
+namespace articlecheck {
+
+struct Settings {
+  // Host of the search service and of the article platform; either may carry
+  // a port ("127.0.0.1:8443").
+  Text search_host = "m.baidu.com";
+  Text article_host = "baijiahao.baidu.com";
+  // Cookies sent with the search page request: name=value pairs joined by
+  // "; ". Empty sends an empty "Cookie" header.
+  std::string cookie_list;
+  // Extra CA bundle (PEM) trusted beside the system store; "" none.
+  std::string ca_file;
+  // Proxy handed to the HTTP client; "" none.
+  std::string proxy;
+};
+
+// $XDG_CONFIG_HOME/articlecheck/settings.ini, else
+// $HOME/.config/articlecheck/settings.ini; "" when neither variable is set.
+std::string DefaultSettingsPath();
+
+// Reads `path` into *settings. A missing file (or an empty path) leaves the
+// defaults and returns true. The file holds lines "key = value" with the keys
+// search_host, article_host, cookie_list, ca_file and proxy; blank lines and
+// lines starting with '#' are skipped; a later line wins over an earlier one.
+// Returns false with *error naming the file and line for an unknown key, a
+// line without '=', a host that is not "name[:port]" or a value holding a
+// control character, and false with a fix-it message ("chmod 600 <path>")
+// when the file holds a non-empty cookie_list and group or others may read it.
+// On false *settings is left unchanged.
+bool LoadSettings(const std::string& path, Settings* settings, std::string* error);
+
+// Reads a cookie list from a file of one line (a trailing line end is
+// dropped). False with *error when the file cannot be read, holds more than
+// one line or a control character, or is readable by group or others while
+// not empty.
+bool ReadCookieFile(const std::string& path, std::string* cookies, std::string* error);
+
+// The text whose presence marks an article address: article_host + "/s?id=".
+Text ArticleUrlMarker(const Settings& settings);
+
+}  // namespace articlecheck
+
+#endif  // ARTICLECHECK_ENGINE_SETTINGS_H_
