@@ -42,7 +42,7 @@ size_t PatternFinder::Find(std::string_view text, size_t begin) {
       return kNotFound;
     }
     size_t k = static_cast<const char*>(hit) - text.data();
-    memmem_bytes_ += k - from + p;
+    memmem_bytes_ += k + 1 - from;
     if (starts.IsStart(k)) return k;
     from = k + 1;
     if (memmem_calls_ * (p + 256) > 4 * memmem_bytes_ + 4096) use_table_ = true;

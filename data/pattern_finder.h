@@ -39,10 +39,11 @@ class PatternFinder {
   std::string folded_;
   std::vector<size_t> failure_;
   bool use_table_ = false;
-  // Work spent in memmem so far: calls and bytes handed over. Every call
-  // costs a set-up in the size of the pattern, so when candidates rejected at
-  // the second byte of two-byte characters (or very dense matches) make the
-  // calls many and short, the table search takes over for good.
+  // memmem calls so far and the bytes they moved the search forward. Every
+  // call costs a set-up and a check of the candidate in the size of the
+  // pattern, so when candidates rejected at the second byte of two-byte
+  // characters (or very dense matches) make the calls many and short, the
+  // table search takes over for good.
   size_t memmem_calls_ = 0;
   size_t memmem_bytes_ = 0;
 };
