@@ -2,7 +2,15 @@
 //
 // Paths use script notation relative to the document: member names joined by
 // ".", array elements by a 0-based index in brackets, as in
-// "data.list[10].titleurl". An empty path is the document itself.
+// "data.list[10].titleurl"; a path may begin with an index ("[0]"), and every
+// operation reads such a path alike. An empty path is the document itself.
+// A path only reads members and elements: "a.length" is a member named
+// "length", and an index on an object names the member spelled by its digits.
+// A malformed path (see data/json_path.h) reads like a path through a missing
+// value.
+//
+// Input is strict JSON (RFC 8259) nested at most 1000 levels deep; a repeated
+// member name keeps its last value.
 //
 // Texts crossing in and out are GBK. Nothing here throws: input that is not
 // JSON, truncated, empty or nested too deeply simply leaves the document
@@ -40,14 +48,19 @@ class JsonDocument {
   // Back to the constructed state: an empty object.
   void Init();
   // Replaces the value with the parsed GBK text; true when the document now
-  // holds a value other than null.
+  // holds a value other than null. Whatever the document held before is gone
+  // either way: empty, "null", truncated, invalid or too deeply nested text
+  // leaves it without a value. False after Destroy until the next Init.
   bool Parse(std::string_view json);
   // Own members of an object or elements of an array at the path; 0 for a
-  // missing value, a scalar, or a document without a value.
+  // missing value, a string, number or boolean, or a document without a value.
   int MemberCount(std::string_view path) const;
-  // The string at the path in GBK; a number by NumberToText; "" for null, a
-  // missing member or a path through a missing value. With as_json the value
-  // is written as JSON text.
+  // The string at the path in GBK ("?" for what GBK lacks, cut at a zero
+  // character); a number by NumberToText(double) (10 -> "10", 2.5 -> "2.5");
+  // a boolean as "true" or "false"; an object or array as compact JSON text;
+  // "" for null, a missing member or a path through a missing value. With
+  // as_json every value is written as JSON text (null as "null") and a
+  // missing one as "".
   Text GetText(std::string_view path, bool as_json = false) const;
   // The number at the path; 0 when it is not a number.
   double GetNumber(std::string_view path) const;

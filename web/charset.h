@@ -14,9 +14,11 @@ namespace articlecheck {
 // `target_charset` (default "GBK"); an empty name means the default. The text
 // passes through GBK on its way, so a character GBK cannot hold becomes "?"
 // whatever the two names are; an invalid source byte becomes "?" too and the
-// rest converts. With `skip_bytes` the result leaves out that many leading
-// bytes (empty when it passes the end). An unknown charset name gives empty
-// bytes.
+// rest converts (see data/charset_codec.h for how many "?" a fault gives).
+// A UTF-8 source loses a leading byte-order mark; no mark is ever written.
+// With `skip_bytes` the result leaves out that many leading bytes (empty when
+// it reaches the end; 0 or less skips nothing). An unknown charset name gives
+// empty bytes. Safe to call from any number of threads at once.
 Bytes ConvertCharset(const Bytes& data, std::string_view source_charset = {},
                      std::string_view target_charset = {},
                      std::optional<int> skip_bytes = std::nullopt);
