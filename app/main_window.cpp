@@ -1,0 +1,283 @@
+#include "app/main_window.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFont>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPalette>
+#include <QScreen>
+#include <QStringList>
+#include <QThread>
+
+#include "app/sample_article.h"
+#include "app/window_text.h"
+
+namespace articlecheck {
+namespace {
+
+constexpr int kClientWidth = 624;
+constexpr int kClientHeight = 409;
+
+const char16_t kCaption[] = u"文章检测";
+const char16_t kTitleText[] = u"检测文章对比百家号文章库文章是否相似";
+const char16_t kContactText[] = u"反馈：articlecheck 项目";
+const char16_t kStatusLabel[] = u"检测状态：";
+const char16_t kStatusContact[] = u"意见反馈：articlecheck 项目";
+const char16_t kColumnHeader[] = u"相似文章地址(双击查看相似文章)";
+const char16_t kReminderTitle[] = u"温馨提示：";
+const char16_t kReminderText[] = u"请复制需要检测的文本内容，到文本框里，然后检测.";
+const char16_t kSettingsTitle[] = u"设置文件有误";
+const char16_t kNotFoundText[] = u"检测完成，未发现相似文章。";
+const char16_t kInconclusiveText[] = u"检测未完成：部分句子未能检索（搜索服务拒绝），结果不可靠。";
+const char16_t kNoSentencesText[] = u"没有可检测的句子：每句至少需要14个汉字。";
+
+QFont WindowFont(int pixel_size) {
+  QFont font;
+  // The requested face first; the CJK face the install script provides takes
+  // over where it is missing.
+  font.setFamilies({QStringLiteral("微软雅黑"), QStringLiteral("WenQuanYi Micro Hei")});
+  font.setPixelSize(pixel_size);
+  font.setWeight(QFont::Normal);
+  return font;
+}
+
+template <typename W>
+W* Place(W* widget, const char16_t* name, int left, int top, int width, int height) {
+  widget->setObjectName(QString::fromUtf16(name));
+  widget->setGeometry(left, top, width, height);
+  return widget;
+}
+
+void ShowInformation(QWidget* owner, const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, owner);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Settings settings, QString startup_problem, WindowHooks hooks)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      settings_(std::move(settings)),
+      startup_problem_(std::move(startup_problem)),
+      hooks_(std::move(hooks)) {
+  setObjectName(QStringLiteral("窗口"));
+  setFixedSize(kClientWidth, kClientHeight);
+  updates_ = new QObject(this);
+  BuildControls();
+  CentreOnScreen();
+  OnWindowCreated();
+}
+
+MainWindow::~MainWindow() { OnWindowClosing(); }
+
+void MainWindow::BuildControls() {
+  setFont(WindowFont(12));
+
+  top_panel_ = Place(new QFrame(this), u"外形框1", -1, -1, 626, 37);
+  top_panel_->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+  title_label_ =
+      Place(new QLabel(QString::fromUtf16(kTitleText), top_panel_), u"标签1", 17, 8, 256, 24);
+  title_label_->setFont(WindowFont(14));
+  contact_label_ =
+      Place(new QLabel(QString::fromUtf16(kContactText), top_panel_), u"标签2", 509, 9, 112, 24);
+  contact_label_->setFont(WindowFont(10));
+
+  main_panel_ = Place(new QFrame(this), u"外形框2", -1, 36, 626, 339);
+  main_panel_->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+  check_button_ =
+      Place(new QPushButton(QStringLiteral("检测"), main_panel_), u"按钮_检测", 532, 20, 84, 28);
+  close_button_ =
+      Place(new QPushButton(QStringLiteral("关闭"), main_panel_), u"按钮_关闭", 532, 64, 84, 28);
+
+  text_group_ =
+      Place(new QGroupBox(QStringLiteral("检测内容"), main_panel_), u"分组框1", 8, 8, 512, 210);
+  text_edit_ = Place(new QPlainTextEdit(text_group_), u"编辑框_检测内容", 10, 22, 492, 176);
+  text_edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  text_edit_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  text_edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  text_edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  text_edit_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  QPalette edit_colours = text_edit_->palette();
+  edit_colours.setColor(QPalette::Text, QColor(144, 0, 255));
+  edit_colours.setColor(QPalette::Base, Qt::white);
+  text_edit_->setPalette(edit_colours);
+  text_edit_->setPlainText(SampleArticle());
+
+  result_group_ =
+      Place(new QGroupBox(QStringLiteral("检测结果"), main_panel_), u"分组框2", 8, 222, 610, 110);
+  result_list_ = Place(new ResultList(QString::fromUtf16(kColumnHeader), result_group_),
+                       u"超级列表框1", 10, 22, 590, 76);
+
+  status_bar_ = Place(new StatusBar(this), u"状态条", 0, kClientHeight - StatusBar::kHeight,
+                      kClientWidth, StatusBar::kHeight);
+  status_bar_->SetPartText(0, QString::fromUtf16(kStatusLabel));
+  status_bar_->SetPartText(2, QString::fromUtf16(kStatusContact));
+
+  connect(check_button_, &QPushButton::clicked, this, &MainWindow::OnCheckClicked);
+  connect(close_button_, &QPushButton::clicked, this, &MainWindow::OnCloseClicked);
+  connect(result_list_, &ResultList::LeftDoubleClicked, this, &MainWindow::OnResultDoubleClicked);
+}
+
+void MainWindow::CentreOnScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  QRect frame(QPoint(0, 0), size());
+  frame.moveCenter(screen->availableGeometry().center());
+  move(frame.topLeft());
+}
+
+void MainWindow::OnWindowCreated() {
+  setWindowTitle(QString::fromUtf16(kCaption));
+  controller_ = std::make_unique<CheckController>(this, settings_);
+  if (!startup_problem_.isEmpty()) {
+    // Shown once the window is up, over it rather than before it.
+    QMetaObject::invokeMethod(
+        this, [this] { ShowMessage(QString::fromUtf16(kSettingsTitle), startup_problem_); },
+        Qt::QueuedConnection);
+  }
+}
+
+void MainWindow::OnWindowClosing() {
+  // Joining the threads first means no view call can start after this; the
+  // updates they already queued die with their receiver.
+  controller_.reset();
+  std::lock_guard lock(mutex_);
+  delete updates_;
+  updates_ = nullptr;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  OnWindowClosing();
+  event->accept();
+}
+
+void MainWindow::OnCheckClicked() {
+  ClearResults();
+  if (controller_ == nullptr) return;
+  if (controller_->StartCheck() == CheckController::StartResult::kEmptyText) {
+    ShowMessage(QString::fromUtf16(kReminderTitle), QString::fromUtf16(kReminderText));
+  }
+}
+
+void MainWindow::OnCloseClicked() { StopRun(); }
+
+void MainWindow::StopRun() {
+  if (controller_ != nullptr) controller_->StopRun();
+}
+
+void MainWindow::OnResultDoubleClicked() {
+  const int row = result_list_->SelectedRow();
+  // Without a selected row there is no address to open.
+  if (row < 0) return;
+  OpenAddress(ToText(result_list_->ItemText(row, 0)));
+}
+
+void MainWindow::OpenAddress(const Text& address) {
+  // The list holds addresses that came from the network; handing any other
+  // kind of text to the desktop could open a local file or start a program.
+  const QString text = FromText(address);
+  if (!text.startsWith(u"http://") && !text.startsWith(u"https://")) return;
+  const QUrl url(text);
+  if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https")) return;
+  if (hooks_.open_url) {
+    hooks_.open_url(url);
+  } else {
+    QDesktopServices::openUrl(url);
+  }
+}
+
+void MainWindow::ShowMessage(const QString& title, const QString& text) {
+  if (hooks_.show_message) {
+    hooks_.show_message(this, title, text);
+  } else {
+    ShowInformation(this, title, text);
+  }
+}
+
+void MainWindow::ClearResults() {
+  {
+    std::lock_guard lock(mutex_);
+    ++generation_;
+    next_row_ = 0;
+  }
+  result_list_->Clear();
+}
+
+template <typename Fn>
+void MainWindow::Post(Fn&& update) {
+  std::lock_guard lock(mutex_);
+  if (updates_ != nullptr) {
+    QMetaObject::invokeMethod(updates_, std::forward<Fn>(update), Qt::QueuedConnection);
+  }
+}
+
+Text MainWindow::ReadText() {
+  if (QThread::currentThread() != thread()) {
+    std::lock_guard lock(mutex_);
+    return last_text_;
+  }
+  Text text = EditTextToText(text_edit_->toPlainText());
+  std::lock_guard lock(mutex_);
+  last_text_ = text;
+  return text;
+}
+
+void MainWindow::SetStatusText(int part, const Text& text) {
+  if (part < 0 || part > 2) return;
+  Post([this, part, shown = FromText(text)] { status_bar_->SetPartText(part, shown); });
+}
+
+int MainWindow::AddRow() {
+  int row = 0;
+  int generation = 0;
+  {
+    std::lock_guard lock(mutex_);
+    row = next_row_++;
+    generation = generation_;
+    row_generation_[std::this_thread::get_id()] = generation;
+  }
+  Post([this, generation] {
+    if (generation == generation_) result_list_->AppendRow();
+  });
+  return row;
+}
+
+void MainWindow::SetItemText(int row, int column, const Text& text) {
+  int generation = 0;
+  {
+    std::lock_guard lock(mutex_);
+    const auto added = row_generation_.find(std::this_thread::get_id());
+    generation = added != row_generation_.end() ? added->second : generation_;
+  }
+  Post([this, generation, row, column, shown = FromText(text)] {
+    if (generation == generation_) result_list_->SetItemText(row, column, shown);
+  });
+}
+
+void MainWindow::OnCheckFinished(const CheckOutcome& outcome) {
+  // A check that ends without a listed article must not leave the "starting"
+  // text standing, and a refused search must not pass for "nothing similar".
+  QString text;
+  switch (outcome.verdict) {
+    case CheckVerdict::kNotFound:
+      text = QString::fromUtf16(kNotFoundText);
+      break;
+    case CheckVerdict::kInconclusive:
+      text = QString::fromUtf16(kInconclusiveText);
+      break;
+    case CheckVerdict::kNoSentences:
+      text = QString::fromUtf16(kNoSentencesText);
+      break;
+    case CheckVerdict::kFound:
+    case CheckVerdict::kStopped:
+      return;
+  }
+  Post([this, text] { status_bar_->SetPartText(1, text); });
+}
+
+}  // namespace articlecheck

@@ -1,0 +1,140 @@
+// MainWindow: the program's one window. The user pastes a text into the edit
+// box and presses 检测 (Check); the list shows the address of an article that
+// holds the text, the status bar says how the check goes, and a double-click
+// on a listed address opens it in the web browser. 关闭 (Close) stops a
+// running check; closing the window stops it too.
+//
+// Geometry: the client area is 624 x 409 pixels and cannot be resized. The
+// two panels are 626 pixels wide at x = -1, so they cover the client width
+// with their side borders just outside it; the status bar takes the bottom 20
+// pixels (top at 389). Every other control sits at its fixed place relative
+// to its parent.
+//
+// The window is the check's CheckView. The check's threads call it from any
+// thread; each call is queued to the window's thread in call order, and
+// nothing reaches the widgets once the window has begun to close.
+#ifndef ARTICLECHECK_APP_MAIN_WINDOW_H_
+#define ARTICLECHECK_APP_MAIN_WINDOW_H_
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "app/result_list.h"
+#include "app/status_bar.h"
+#include "engine/check_controller.h"
+#include "engine/check_view.h"
+#include "engine/settings.h"
+
+namespace articlecheck {
+
+// How the window reaches the desktop. An empty member uses the real thing;
+// tests put observers here instead.
+struct WindowHooks {
+  // Shows an information box with one OK button, modal to the application and
+  // owned by `owner`; returns when it is closed.
+  std::function<void(QWidget* owner, const QString& title, const QString& text)> show_message;
+  // Opens a web address in the desktop's browser.
+  std::function<void(const QUrl& url)> open_url;
+};
+
+class MainWindow : public QWidget, public CheckView {
+  Q_OBJECT
+
+ public:
+  // `settings` drive the checks. `startup_problem`, when not empty, is shown
+  // once in a message box as soon as the event loop runs (a settings file
+  // that could not be used, say).
+  explicit MainWindow(Settings settings, QString startup_problem = QString(),
+                      WindowHooks hooks = {});
+  // Stops the check's threads and waits for them before any widget goes.
+  ~MainWindow() override;
+
+  // CheckView. ReadText belongs on the window's thread; anywhere else it
+  // returns the text the window's thread read last. The other calls may come
+  // from any thread.
+  Text ReadText() override;
+  void SetStatusText(int part, const Text& text) override;
+  int AddRow() override;
+  void SetItemText(int row, int column, const Text& text) override;
+  void OnCheckFinished(const CheckOutcome& outcome) override;
+
+  // Event handlers, on the window's thread.
+  void OnWindowCreated();
+  void OnWindowClosing();
+  void OnCheckClicked();
+  void OnCloseClicked();
+  void OnResultDoubleClicked();
+
+  // Stops the running check, if any; the list, the status text and the
+  // addresses already reported stay as they are.
+  void StopRun();
+  // Opens `address` in the browser when it is a web address ("http://" or
+  // "https://"); any other text, the empty one included, opens nothing.
+  void OpenAddress(const Text& address);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildControls();
+  void CentreOnScreen();
+  void ShowMessage(const QString& title, const QString& text);
+  // Empties the result list and restarts its row numbering. Window's thread.
+  void ClearResults();
+  // Queues `update` to the window's thread; dropped once the window closes.
+  template <typename Fn>
+  void Post(Fn&& update);
+
+  const Settings settings_;
+  const QString startup_problem_;
+  const WindowHooks hooks_;
+
+  // Controls, owned by their parents.
+  QFrame* top_panel_ = nullptr;          // 外形框1
+  QLabel* title_label_ = nullptr;        // 标签1
+  QLabel* contact_label_ = nullptr;      // 标签2
+  QFrame* main_panel_ = nullptr;         // 外形框2
+  QPushButton* check_button_ = nullptr;  // 按钮_检测
+  QPushButton* close_button_ = nullptr;  // 按钮_关闭
+  QGroupBox* text_group_ = nullptr;      // 分组框1
+  QPlainTextEdit* text_edit_ = nullptr;  // 编辑框_检测内容
+  QGroupBox* result_group_ = nullptr;    // 分组框2
+  ResultList* result_list_ = nullptr;    // 超级列表框1
+  StatusBar* status_bar_ = nullptr;      // 状态条
+
+  // Receives the queued view updates; deleting it drops the pending ones.
+  QObject* updates_ = nullptr;
+
+  // Guards updates_ and the row bookkeeping below, which the check's threads
+  // share with the window's thread.
+  std::mutex mutex_;
+  // Rows handed out by AddRow in the list's current generation; the queued
+  // inserts catch up with it in order.
+  int next_row_ = 0;
+  // Raised each time the list is emptied; an update made for an earlier
+  // generation is dropped.
+  int generation_ = 0;
+  // The generation of each thread's last AddRow, so that its following
+  // SetItemText lands in the list it added the row to.
+  std::map<std::thread::id, int> row_generation_;
+  Text last_text_;
+
+  // Destroyed first: its threads call this object until they are joined.
+  std::unique_ptr<CheckController> controller_;
+};
+
+}  // namespace articlecheck
+
+#endif  // ARTICLECHECK_APP_MAIN_WINDOW_H_
