@@ -5,7 +5,8 @@
 //
 // Character rule: a byte below 0x80 is a one-byte character; a byte of 0x80 or
 // above starts a two-byte character whose second byte is the next byte,
-// whatever its value. FindText, ReplaceText, SplitText, TrimSpaces and
+// whatever its value; a lead byte that is the last byte of the text counts
+// as a one-byte character. FindText, ReplaceText, SplitText, TrimSpaces and
 // RemoveSpaces try matches only at character starts and step over both bytes
 // of a two-byte character. TextLength, TextLeft, TextRight and TextMid count
 // bytes and may cut a two-byte character in half.
@@ -38,7 +39,8 @@ Text TextRight(std::string_view text, int n);
 // 1..length or n <= 0; ends at the last byte when the run passes it.
 Text TextMid(std::string_view text, int position, int n);
 
-// A one-byte text holding the byte `code` (0..255); empty for 0.
+// A one-byte text holding the byte `code` (0..255; other values give their
+// low 8 bits); empty for 0.
 Text CharFromCode(int code);
 // The byte at the 1-based position as a signed 8-bit value; 0 for an empty
 // text or a position outside 1..length.
@@ -46,15 +48,16 @@ int CharCode(std::string_view text, int position = 1);
 
 // 1-based position of the first match of `pattern` that begins at a character
 // start at or after `start` (start <= 0 means the first byte); -1 when there
-// is none or when start is past the end. An empty pattern gives -1.
+// is none or when start is past the end. An empty pattern gives -1. The walk
+// over characters begins at `start`, even inside a two-byte character.
 int FindText(std::string_view text, std::string_view pattern, int start = 0,
              bool ignore_case = false);
 
 // The text with every non-overlapping occurrence of `pattern` (left to right,
 // at character starts) replaced; an empty text or pattern gives the text as
 // it is. The inserted replacement is never scanned again.
-Text ReplaceText(std::string_view text, std::string_view pattern,
-                 std::string_view replacement = {}, bool ignore_case = false);
+Text ReplaceText(std::string_view text, std::string_view pattern, std::string_view replacement = {},
+                 bool ignore_case = false);
 
 // The pieces between separators (exact match, at character starts).
 // Consecutive separators give empty pieces; a trailing separator gives no
@@ -70,11 +73,13 @@ Text TrimSpaces(std::string_view text);
 Text RemoveSpaces(std::string_view text);
 
 // The bytes strictly between the first `start_marker` (searched from `start`)
-// and the first `end_marker` at or after its end; "" when either is missing.
+// and the first `end_marker` at or after its end; "" when either is missing
+// or empty.
 // "#引号" in a marker stands for a double quote.
-Text TextBetween(std::string_view text, std::string_view start_marker,
-                 std::string_view end_marker, int start = 0, bool ignore_case = false);
-// Every byte before the first occurrence of `marker`; "" when it is missing.
+Text TextBetween(std::string_view text, std::string_view start_marker, std::string_view end_marker,
+                 int start = 0, bool ignore_case = false);
+// Every byte before the first occurrence of `marker` (taken literally); ""
+// when it is missing or empty.
 Text TextBefore(std::string_view text, std::string_view marker, int start = 0,
                 bool ignore_case = false);
 
