@@ -1,7 +1,246 @@
+// The stand-in for the search service and the article platform.
+//
+//   GET /sf/vsearch?word=W               the search page: UTF-8 HTML whose first
+//                                        link carries "&amp;lid=TOKEN&amp;",
+//                                        TOKEN derived from W
+//   GET /sf/vsearch?word=W&...&data_type=json&...&lid=TOKEN
+//                                        the result list: {"errno":0,"data":
+//                                        {"list":[{"title","titleurl"},...]}};
+//                                        the corpus articles whose text holds
+//                                        W, shortest first, mixed with entries
+//                                        that are no article pages, --results
+//                                        entries in all. A lid that is not W's
+//                                        token gets {"errno":1001,...} without
+//                                        a list.
+//   GET /s?id=N                          article N of the corpus as HTML, one
+//                                        <p> per paragraph; 404 when unknown
+//   GET /verify                          the robot check page
+//
+// Addresses in the result list name the host as the request's Host header
+// gave it, so the client's article marker "HOST:PORT/s?id=" finds them.
+//
+// Fault modes (--fault NAME, repeatable) and exactly what they change:
+//
+//   nolid         search page: the link carries no lid, so the client sends
+//                 an empty one and the result list answers without a list
+//   nonjson       result list: an HTML page with status 200
+//   emptylist     result list: "data":{"list":[]}
+//   notitleurl    result list: every entry has "url" instead of "titleurl"
+//   httparticles  result list: article addresses begin with "http://"; the
+//                 service speaks only HTTPS, so downloading them fails
+//   huge          result list: 10,000 entries whatever --results says
+//   deep          result list: "list" is an array nested 100,000 levels deep
+//   blocked       both search requests: 302 to "/verify", whose page asks
+//                 "请输入验证码" (what a search service does to a robot)
+//   slow          both search requests: answered after 6 seconds (articles
+//                 and /verify at once); the wait ends early when the service
+//                 stops
+//   article500    articles: status 500 with an HTML error page
+//   reset         articles: the full Content-Length is announced, half the
+//                 body is written, then the connection is closed
+//   bigarticle    articles: the page is padded to 50 MiB with paragraphs that
+//                 are in no article; the real paragraphs come first
+//   nul           articles: a zero byte stands between the two halves of the
+//                 paragraphs
+//   emoji         articles: emoji and the invalid UTF-8 bytes C3 28 and FF
+//                 between the paragraphs and in the heading
+//
+// Faults combine; an unknown name changes nothing.
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "tools/sample_service/corpus.h"
 #include "tools/sample_service/routes.h"
+#include "tools/sample_service/search_pages.h"
+#include "tools/sample_service/service_stop.h"
 
 namespace articlecheck::sample {
+namespace {
 
-void AddSearchRoutes(httplib::Server& server, const ServiceOptions& options) {}
+constexpr int kSlowDelayMs = 6000;
+constexpr int kHugeResultCount = 10000;
+constexpr int kDeepNesting = 100000;
+constexpr std::size_t kBigArticleBytes = 50u << 20;
+
+const char kHtml[] = "text/html; charset=utf-8";
+const char kJson[] = "application/json; charset=utf-8";
+
+struct SearchService {
+  ServiceOptions options;
+  Corpus corpus;
+
+  bool Fault(const char* name) const { return options.faults.count(name) != 0; }
+};
+
+bool IsHostChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' ||
+         c == '-' || c == ':' || c == '[' || c == ']';
+}
+
+// host[:port] as the client addressed the service; the socket's own address
+// when the Host header is missing or holds anything a host cannot.
+std::string HostOf(const httplib::Request& request) {
+  std::string host = request.get_header_value("Host");
+  if (!host.empty() && std::all_of(host.begin(), host.end(), IsHostChar)) return host;
+  return request.get_header_value("LOCAL_ADDR") + ":" + request.get_header_value("LOCAL_PORT");
+}
+
+void AnswerResultList(const SearchService& service, const httplib::Request& request,
+                      httplib::Response& response) {
+  const std::string word = request.get_param_value("word");
+  if (service.Fault("nonjson")) {
+    response.set_content(ErrorPage(500), kHtml);
+    return;
+  }
+  if (request.get_param_value("lid") != LidFor(word)) {
+    response.set_content(BadLidJson(), kJson);
+    return;
+  }
+  if (service.Fault("deep")) {
+    response.set_content(DeepResultListJson(kDeepNesting), kJson);
+    return;
+  }
+  ResultListStyle style;
+  style.host = HostOf(request);
+  style.count = service.Fault("huge") ? kHugeResultCount : service.options.result_count;
+  style.http_articles = service.Fault("httparticles");
+  style.with_titleurl = !service.Fault("notitleurl");
+  std::vector<const CorpusArticle*> articles;
+  if (!service.Fault("emptylist")) {
+    articles = service.corpus.Containing(word);
+  } else {
+    style.count = 0;
+  }
+  response.set_content(ResultListJson(word, articles, style), kJson);
+}
+
+void AnswerSearch(const SearchService& service, const httplib::Request& request,
+                  httplib::Response& response) {
+  if (service.Fault("blocked")) {
+    response.set_redirect(
+        "https://" + HostOf(request) + "/verify?from=" + PercentEncode(request.target), 302);
+    return;
+  }
+  if (service.Fault("slow")) SleepUnlessStopping(kSlowDelayMs);
+  if (request.get_param_value("data_type") == "json") {
+    AnswerResultList(service, request, response);
+    return;
+  }
+  response.set_content(SearchPage(request.get_param_value("word"), !service.Fault("nolid")), kHtml);
+}
+
+// A 50 MiB page made on the fly: the article's own page without its closing
+// tags, then whole filler paragraphs, spaces up to the size, the closing tags.
+class BigPage {
+ public:
+  explicit BigPage(std::string page) {
+    const std::string closing = "</body></html>\n";
+    prefix_ = page.substr(0, page.rfind(closing));
+    suffix_ = closing;
+    unit_ = "<p>这一段只是为了把页面撑大而写的填充文字，它不属于任何一篇文章。</p>\n";
+    std::size_t room = kBigArticleBytes - prefix_.size() - suffix_.size();
+    units_bytes_ = room / unit_.size() * unit_.size();
+    spaces_ = room - units_bytes_;
+  }
+
+  std::size_t size() const { return kBigArticleBytes; }
+
+  std::string Slice(std::size_t offset, std::size_t length) const {
+    std::string out;
+    length = std::min(length, size() - offset);
+    out.reserve(length);
+    while (out.size() < length) {
+      std::size_t pos = offset + out.size();
+      std::size_t want = length - out.size();
+      std::size_t fill_start = prefix_.size();
+      std::size_t spaces_start = fill_start + units_bytes_;
+      std::size_t suffix_start = spaces_start + spaces_;
+      if (pos < fill_start) {
+        out.append(prefix_, pos, std::min(want, fill_start - pos));
+      } else if (pos < spaces_start) {
+        std::size_t in = (pos - fill_start) % unit_.size();
+        out.append(unit_, in, std::min({want, unit_.size() - in, spaces_start - pos}));
+      } else if (pos < suffix_start) {
+        out.append(std::min(want, suffix_start - pos), ' ');
+      } else {
+        out.append(suffix_, pos - suffix_start, want);
+      }
+    }
+    return out;
+  }
+
+ private:
+  std::string prefix_, suffix_, unit_;
+  std::size_t units_bytes_ = 0;
+  std::size_t spaces_ = 0;
+};
+
+void AnswerArticle(const SearchService& service, const httplib::Request& request,
+                   httplib::Response& response) {
+  const std::string id_text = request.get_param_value("id");
+  char* end = nullptr;
+  long id = std::strtol(id_text.c_str(), &end, 10);
+  const CorpusArticle* article = nullptr;
+  if (!id_text.empty() && *end == '\0' && id > 0 && id < 1000000000) {
+    article = service.corpus.Find(static_cast<int>(id));
+  }
+  if (article == nullptr) {
+    response.status = 404;
+    response.set_content(ErrorPage(404), kHtml);
+    return;
+  }
+  if (service.Fault("article500")) {
+    response.status = 500;
+    response.set_content(ErrorPage(500), kHtml);
+    return;
+  }
+  ArticleStyle style;
+  style.emoji = service.Fault("emoji");
+  style.nul = service.Fault("nul");
+  std::string page = ArticlePage(*article, style);
+  if (service.Fault("bigarticle")) {
+    auto big = std::make_shared<BigPage>(std::move(page));
+    response.set_content_provider(
+        big->size(), kHtml, [big](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+          std::string slice = big->Slice(offset, std::min<std::size_t>(length, 1u << 20));
+          return sink.write(slice.data(), slice.size());
+        });
+    return;
+  }
+  if (service.Fault("reset")) {
+    auto body = std::make_shared<std::string>(std::move(page));
+    response.set_content_provider(body->size(), kHtml,
+                                  [body](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                    sink.write(body->data(), body->size() / 2);
+                                    return false;  // httplib drops the connection in mid-body
+                                  });
+    return;
+  }
+  response.set_content(page, kHtml);
+}
+
+}  // namespace
+
+void AddSearchRoutes(httplib::Server& server, const ServiceOptions& options) {
+  auto service = std::make_shared<SearchService>();
+  service->options = options;
+  std::string error;
+  service->corpus = Corpus::Load(options.corpus_dir, &error);
+  if (!error.empty()) std::cerr << error << "\n";
+
+  server.Get("/sf/vsearch",
+             [service](const httplib::Request& request, httplib::Response& response) {
+               AnswerSearch(*service, request, response);
+             });
+  server.Get("/s", [service](const httplib::Request& request, httplib::Response& response) {
+    AnswerArticle(*service, request, response);
+  });
+  server.Get("/verify", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(VerifyPage(), kHtml);
+  });
+}
 
 }  // namespace articlecheck::sample
