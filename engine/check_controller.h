@@ -56,7 +56,9 @@ class CheckController {
   // started. False on time-out.
   bool WaitUntilIdle(std::chrono::milliseconds timeout);
 
-  // Figures of the current check (zeros before the first check). Any thread.
+  // Figures of the current check (zeros before the first check, and after a
+  // Check that found no text). Call them on the thread that drives the
+  // controller, like everything above.
   CheckProgress Progress() const;
   int FoundFlag() const;
   int SentenceCount() const;

@@ -82,6 +82,8 @@ class CheckRun {
   void Supersede();
   // True once every thread of the check has ended and the verdict was given.
   bool idle() const { return idle_.load(); }
+  // The dispatcher could not be started: the check is over without a verdict.
+  void MarkStartFailed() { idle_.store(true); }
 
   CheckVerdict Verdict() const;
 

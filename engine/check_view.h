@@ -21,13 +21,16 @@ struct CheckProgress {
   int articles_failed = 0;    // article downloads that gave no page
   int requests = 0;           // HTTP requests sent
   int reported = 0;           // articles listed
+  int already_listed = 0;     // articles that held enough sentences but had been
+                              // listed by an earlier check of this process
 };
 
 // How a check ended.
 enum class CheckVerdict {
-  kFound,         // at least one article was listed
+  kFound,         // at least one article was listed, now or (already_listed)
+                  // by an earlier check of this process
   kNotFound,      // nothing listed and every search succeeded
-  kInconclusive,  // nothing listed and some searches failed
+  kInconclusive,  // nothing listed and some searches or article downloads failed
   kNoSentences,   // the text has no qualifying sentence
   kStopped,       // stopped before it ended by itself
 };

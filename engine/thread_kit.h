@@ -16,6 +16,7 @@
 #define ARTICLECHECK_ENGINE_THREAD_KIT_H_
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -68,7 +69,11 @@ class KitLock {
   void Leave();
 
  private:
-  std::timed_mutex mutex_;
+  // A hand-made lock rather than a mutex held directly, so that a waiting
+  // thread can be woken by its stop request.
+  std::mutex mutex_;
+  std::condition_variable_any released_;
+  bool held_ = false;
 };
 
 // Holds a KitLock for its scope; leaves it on every way out, unwinding included.
@@ -139,9 +144,10 @@ class ThreadKit {
   // whenever a thread starts or a handle is closed.
   std::size_t RecordCount() const;
 
- private:
+  // The control record of one thread; opaque outside the kit.
   struct Control;
 
+ private:
   std::shared_ptr<Control> Find(ThreadHandle handle) const;
   void ReapLocked(std::vector<std::shared_ptr<Control>>* to_join);
 

@@ -1,0 +1,132 @@
+#include "engine/check_controller.h"
+
+#include <thread>
+
+#include "engine/dispatcher.h"
+#include "web/http_request.h"
+
+namespace articlecheck {
+
+// " 正在启动多线程处理检测文本……"
+const char kStartingStatus[] =
+    " \xD5\xFD\xD4\xDA\xC6\xF4\xB6\xAF\xB6\xE0\xCF\xDF\xB3\xCC\xB4\xA6\xC0\xED\xBC\xEC\xB2\xE2\xCE"
+    "\xC4\xB1\xBE\xA1\xAD\xA1\xAD";
+
+CheckController::CheckController(CheckView* view, Settings settings)
+    : view_(view), settings_(std::move(settings)), view_gate_(view) {
+  HttpGlobalInit();
+}
+
+CheckController::~CheckController() {
+  // Views may be half torn down once their owner's destructor runs, so the
+  // threads lose the view before they are stopped.
+  view_gate_.Close();
+  state_.kit.StopAll();
+  state_.kit.JoinAll();
+}
+
+void CheckController::ReapEarlierThreads() {
+  std::vector<ThreadHandle> still_running;
+  for (ThreadHandle handle : state_.earlier_handles) {
+    if (state_.kit.ThreadState(handle) == kThreadRunning) {
+      still_running.push_back(handle);
+    } else {
+      state_.kit.CloseThread(handle);  // false for one the stop sequence closed
+    }
+  }
+  state_.earlier_handles = std::move(still_running);
+}
+
+CheckController::StartResult CheckController::StartCheck() {
+  // The current check's sentences and worker handles are forgotten; its
+  // threads run on with their own CheckRun, but no longer report.
+  if (state_.current != nullptr) {
+    state_.current->Supersede();
+    if (state_.dispatcher_handle != kNoThread) {
+      state_.earlier_handles.push_back(state_.dispatcher_handle);
+    }
+    for (ThreadHandle handle : state_.current->worker_handles.Snapshot()) {
+      if (handle != kNoThread) state_.earlier_handles.push_back(handle);
+    }
+    state_.current.reset();
+  }
+  ReapEarlierThreads();
+
+  Text text = view_->ReadText();
+  if (text.empty()) return StartResult::kEmptyText;
+
+  auto run = std::make_shared<CheckRun>(&state_, &view_gate_, view_, settings_, std::move(text));
+  run->ThreadStarting();
+  ThreadHandle handle = kNoThread;
+  bool started =
+      state_.kit.StartThread([run](int) { Dispatcher(run); }, 0, &handle, /*keep_handle=*/true);
+  state_.dispatcher_handle = handle;
+  state_.current = run;
+  if (!started) {
+    run->MarkStartFailed();
+    return StartResult::kStartFailed;
+  }
+  view_->SetStatusText(1, kStartingStatus);
+  return StartResult::kStarted;
+}
+
+void CheckController::StopRun() {
+  ThreadKit& kit = state_.kit;
+  // Terminate fails exactly for a handle that is 0 or closed; the check is
+  // marked first so that a thread ending right after the stop request already
+  // reports the stop.
+  if (kit.ThreadState(state_.dispatcher_handle) == kThreadUnknown) return;
+  if (state_.current != nullptr) state_.current->MarkStopped();
+  if (!kit.Terminate(state_.dispatcher_handle)) return;
+  if (state_.current == nullptr) return;
+  for (ThreadHandle handle : state_.current->worker_handles.Snapshot()) {
+    kit.Suspend(handle);
+    kit.Terminate(handle);
+    if (kit.ThreadState(handle) == kThreadEnded) kit.CloseThread(handle);
+  }
+}
+
+bool CheckController::WaitUntilIdle(std::chrono::milliseconds timeout) {
+  if (state_.current == nullptr) return true;
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!state_.current->idle()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+CheckProgress CheckController::Progress() const {
+  return state_.current != nullptr ? state_.current->Progress() : CheckProgress{};
+}
+
+int CheckController::FoundFlag() const {
+  return state_.current != nullptr ? state_.current->found_flag.load() : 0;
+}
+
+int CheckController::SentenceCount() const {
+  return state_.current != nullptr ? state_.current->sentence_count.load() : 0;
+}
+
+int CheckController::MatchThreshold() const {
+  return state_.current != nullptr ? state_.current->match_threshold.load() : 0;
+}
+
+int CheckController::StartedCount() const {
+  return state_.current != nullptr ? state_.current->started_count.load() : 0;
+}
+
+int CheckController::RunningCount() const {
+  return state_.current != nullptr ? state_.current->running_count.load() : 0;
+}
+
+TextList CheckController::Sentences() const {
+  return state_.current != nullptr ? state_.current->SentencesSnapshot() : TextList{};
+}
+
+std::vector<ThreadHandle> CheckController::WorkerHandles() const {
+  return state_.current != nullptr ? state_.current->worker_handles.Snapshot()
+                                   : std::vector<ThreadHandle>{};
+}
+
+}  // namespace articlecheck

@@ -1,0 +1,70 @@
+#include "engine/dispatcher.h"
+
+#include "data/number.h"
+#include "engine/run_state.h"
+#include "engine/segmentation.h"
+#include "engine/thread_kit.h"
+#include "engine/wait.h"
+#include "engine/worker.h"
+
+namespace articlecheck {
+
+int MatchThreshold(int sentence_count) {
+  return static_cast<int>(TruncToInt(sentence_count * 7.0 / 10.0));
+}
+
+namespace {
+
+// Ends the dispatcher's part in the check however the routine is left.
+struct DispatcherExit {
+  CheckRun& run;
+  ~DispatcherExit() { run.ThreadEnded(); }
+};
+
+}  // namespace
+
+void Dispatcher(const std::shared_ptr<CheckRun>& run) {
+  DispatcherExit exit{*run};
+  RunState& state = run->state();
+
+  run->SetSentences(SegmentText(run->text()));
+  const int sentence_count = static_cast<int>(run->sentences().size());
+  run->found_flag.store(0);
+  run->sentence_count.store(sentence_count);
+  run->match_threshold.store(MatchThreshold(sentence_count));
+  run->started_count.store(0);
+  run->NotifyProgress();
+
+  while (run->started_count.load() < sentence_count) {
+    if (run->found_flag.load() != 0) break;
+    if (run->running_count.load() < kMaxRunningWorkers) {
+      int sentence_number;
+      {
+        LockHolder hold(state.run_lock);
+        run->running_count.fetch_add(1);
+        sentence_number = run->started_count.fetch_add(1) + 1;
+      }
+      run->ThreadStarting();
+      ThreadHandle handle = kNoThread;
+      // The workers are linked to this thread's stop, so stopping the
+      // dispatcher also reaches a worker it started after the stop sequence
+      // read the handle list.
+      bool started = state.kit.StartThread([run](int number) { Worker(run, number); },
+                                           sentence_number, &handle, true, CurrentStopToken());
+      if (!started) {
+        // The place is given back and the sentence stays unsearched.
+        run->ThreadEnded();
+        run->search_failed.fetch_add(1);
+        LockHolder hold(state.run_lock);
+        run->running_count.fetch_sub(1);
+      }
+      run->worker_handles.Append(handle);
+      run->NotifyProgress();
+      PumpPendingInput();
+    }
+    Delay(kStartIntervalMs);
+    PumpPendingInput();
+  }
+}
+
+}  // namespace articlecheck

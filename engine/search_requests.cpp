@@ -1,0 +1,131 @@
+#include "engine/search_requests.h"
+
+#include "data/number.h"
+#include "web/charset.h"
+#include "web/http_request.h"
+#include "web/url_encode.h"
+
+namespace articlecheck {
+
+namespace {
+
+constexpr std::string_view kSearchPagePath =
+    "/sf/vsearch?pd=realtime&from=844b&atn=index&tn=vsearch&ss=100&t_it=1&sa=tb&rsv_sug4=3664&"
+    "inputT=3660&word=";
+constexpr std::string_view kResultListPath = "/sf/vsearch?word=";
+constexpr std::string_view kResultListQuery =
+    "&pd=realtime&tn=vsearch&pn=0&sa=vs_tab&mod=5&p_type=1&data_type=json&atn=index&lid=";
+
+HttpOptions BaseOptions(const RequestContext& context, Text url) {
+  HttpOptions options;
+  options.Url = std::move(url);
+  if (context.settings != nullptr) {
+    options.CaFile = context.settings->ca_file;
+    options.Proxy = context.settings->proxy;
+  }
+  options.Stop = context.stop;
+  return options;
+}
+
+Text Fetch(const RequestContext& context, const HttpOptions& options, RequestStatus* status) {
+  if (context.requests != nullptr) context.requests->fetch_add(1);
+  HttpResult result;
+  HttpRequest(options, &result);
+  if (status != nullptr) {
+    status->sent = true;
+    status->http_status = result.Status;
+  }
+  return ResponseText(result.Body);
+}
+
+const Text& Host(const RequestContext& context) {
+  static const Text kNone;
+  return context.settings != nullptr ? context.settings->search_host : kNone;
+}
+
+}  // namespace
+
+bool IsSuccessStatus(int http_status) { return http_status >= 200 && http_status <= 299; }
+
+Text SearchHeaderBlock(std::string_view search_host) {
+  return ConcatText(
+      "Host: ", search_host,
+      "\r\nConnection: keep-alive"
+      "\r\nCache-Control: max-age=0"
+      "\r\nUpgrade-Insecure-Requests: 1"
+      "\r\nUser-Agent: Mozilla/5.0 (iPhone; CPU iPhone OS 11_0 like Mac OS X) "
+      "AppleWebKit/604.1.38 (KHTML, like Gecko) Version/11.0 Mobile/15A372 Safari/604.1"
+      "\r\nAccept: "
+      "text/html,application/xhtml+xml,application/xml;q=0.9,image/webp,image/apng,*/*;q=0.8"
+      "\r\nAccept-Language: zh-CN,zh;q=0.9");
+}
+
+Text SearchPageUrl(std::string_view search_host, std::string_view sentence) {
+  return ConcatText("https://", search_host, kSearchPagePath, UrlEncode(sentence, true, true));
+}
+
+Text ResultListUrl(std::string_view search_host, std::string_view sentence, std::string_view lid) {
+  return ConcatText("https://", search_host, kResultListPath, UrlEncode(sentence, true, true),
+                    kResultListQuery, lid);
+}
+
+Text SearchPageRequest(const RequestContext& context, std::string_view sentence,
+                       RequestStatus* status) {
+  HttpOptions options = BaseOptions(context, SearchPageUrl(Host(context), sentence));
+  options.Method = 0;
+  options.HeaderBlock = SearchHeaderBlock(Host(context));
+  // Sent even when empty: the service always sees a Cookie header.
+  options.Cookies = context.settings != nullptr ? context.settings->cookie_list : Text();
+  return Fetch(context, options, status);
+}
+
+Text ExtractLid(std::string_view search_page) { return TextBetween(search_page, "lid=", "&amp"); }
+
+Text ResultListRequest(const RequestContext& context, std::string_view sentence,
+                       std::string_view lid, RequestStatus* status) {
+  return Fetch(context, BaseOptions(context, ResultListUrl(Host(context), sentence, lid)), status);
+}
+
+bool IsResultList(const JsonDocument& document) {
+  return document.TypeOf("data.list") == JsonValueType::kArray;
+}
+
+int ResultCount(const JsonDocument& document) { return document.MemberCount("data.list"); }
+
+Text ResultUrl(const JsonDocument& document, int index) {
+  return document.GetText(ConcatText("data.list[", NumberToText(index), "].titleurl"));
+}
+
+bool IsArticleUrl(std::string_view url, std::string_view marker) {
+  return !url.empty() && !marker.empty() && FindText(url, marker) != -1;
+}
+
+bool IsFetchableUrl(std::string_view url) {
+  auto starts_with_ignoring_case = [url](std::string_view prefix) {
+    if (url.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+      char c = url[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != prefix[i]) return false;
+    }
+    return true;
+  };
+  if (!starts_with_ignoring_case("http://") && !starts_with_ignoring_case("https://")) {
+    return false;
+  }
+  // The address also becomes the Referer header line, so a CR or LF in it
+  // would add header lines of its own.
+  for (unsigned char c : url) {
+    if (c < 0x20 || c == 0x7F) return false;
+  }
+  return true;
+}
+
+Text ArticlePageRequest(const RequestContext& context, std::string_view url,
+                        RequestStatus* status) {
+  if (status != nullptr) *status = RequestStatus{};
+  if (!IsFetchableUrl(url)) return Text();
+  return Fetch(context, BaseOptions(context, Text(url)), status);
+}
+
+}  // namespace articlecheck

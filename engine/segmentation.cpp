@@ -1,0 +1,48 @@
+#include "engine/segmentation.h"
+
+#include "engine/wait.h"
+
+namespace articlecheck {
+
+namespace {
+
+// GBK bytes, in the order of replacement: ",", "，", ".", "。", "：", "；",
+// ":", ";", "、", LF, CR.
+constexpr std::string_view kSeparators[] = {
+    ",", "\xA3\xAC", ".", "\xA1\xA3", "\xA3\xBA", "\xA3\xBB", ":", ";", "\xA1\xA2", "\n", "\r",
+};
+
+}  // namespace
+
+Text NormaliseSeparators(std::string_view text) {
+  Text normalised(text);
+  for (std::string_view separator : kSeparators) {
+    normalised = ReplaceText(normalised, separator, kSplitMark);
+  }
+  return normalised;
+}
+
+int SplitNonEmpty(std::string_view text, std::string_view separator, std::optional<int> max_count,
+                  TextList* out) {
+  out->clear();
+  if (separator.empty()) separator = ",";
+  if (max_count.has_value() && *max_count == 0) max_count.reset();
+  for (Text& piece : SplitText(text, separator, max_count)) {
+    if (!piece.empty()) out->push_back(std::move(piece));
+  }
+  return static_cast<int>(out->size());
+}
+
+TextList SegmentText(std::string_view text) {
+  TextList pieces;
+  SplitNonEmpty(NormaliseSeparators(text), kSplitMark, std::nullopt, &pieces);
+  TextList sentences;
+  for (Text& piece : pieces) {
+    if (TextLength(piece) < kMinSentenceBytes) continue;
+    sentences.push_back(std::move(piece));
+    PumpPendingInput();
+  }
+  return sentences;
+}
+
+}  // namespace articlecheck

@@ -1,0 +1,198 @@
+#include "engine/settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace articlecheck {
+
+namespace {
+
+enum class ReadResult { kRead, kMissing, kFailed };
+
+// Reads the whole file and its mode through one descriptor, so the mode
+// belongs to the bytes read.
+ReadResult ReadWholeFile(const std::string& path, std::string* content, mode_t* mode,
+                         std::string* error) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return ReadResult::kMissing;
+    *error = path + ": cannot open: " + std::strerror(errno);
+    return ReadResult::kFailed;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    *error = path + ": not a regular file";
+    return ReadResult::kFailed;
+  }
+  *mode = info.st_mode;
+  content->clear();
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      *error = path + ": cannot read: " + std::strerror(errno);
+      return ReadResult::kFailed;
+    }
+    if (n == 0) break;
+    content->append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ReadResult::kRead;
+}
+
+// A file holding a cookie list must be private to its owner.
+bool CheckPrivate(const std::string& path, mode_t mode, std::string* error) {
+  if ((mode & (S_IRWXG | S_IRWXO)) == 0) return true;
+  *error = path +
+           ": holds a cookie list but group or others may read it; make it private with "
+           "\"chmod 600 " +
+           path + "\"";
+  return false;
+}
+
+std::string_view Trim(std::string_view text) {
+  size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string_view::npos) return {};
+  size_t end = text.find_last_not_of(" \t");
+  return text.substr(begin, end - begin + 1);
+}
+
+bool HasControlByte(std::string_view text) {
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) return true;
+  }
+  return false;
+}
+
+// "name" or "name:port": letters, digits, '.', '-', and an IPv6 literal's
+// brackets and colons; no scheme, path, user or spaces.
+bool IsHostAndPort(std::string_view host) {
+  if (host.empty()) return false;
+  for (unsigned char c : host) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string DefaultSettingsPath() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && *config != '\0') {
+    return std::string(config) + "/articlecheck/settings.ini";
+  }
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && *home != '\0') {
+    return std::string(home) + "/.config/articlecheck/settings.ini";
+  }
+  return "";
+}
+
+bool LoadSettings(const std::string& path, Settings* settings, std::string* error) {
+  std::string scratch;
+  if (error == nullptr) error = &scratch;
+  if (path.empty()) return true;
+  std::string content;
+  mode_t mode = 0;
+  switch (ReadWholeFile(path, &content, &mode, error)) {
+    case ReadResult::kMissing:
+      return true;
+    case ReadResult::kFailed:
+      return false;
+    case ReadResult::kRead:
+      break;
+  }
+
+  Settings loaded = *settings;
+  int line_number = 0;
+  size_t pos = 0;
+  while (pos < content.size()) {
+    size_t end = content.find('\n', pos);
+    if (end == std::string::npos) end = content.size();
+    std::string_view line(content.data() + pos, end - pos);
+    pos = end + 1;
+    ++line_number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    line = Trim(line);
+    if (line.empty() || line.front() == '#') continue;
+
+    // Messages name the line but never quote it: it may hold the cookie list.
+    std::string where = path + " line " + std::to_string(line_number) + ": ";
+    size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+      *error = where + "expected \"key = value\"";
+      return false;
+    }
+    std::string_view key = Trim(line.substr(0, equals));
+    std::string_view value = Trim(line.substr(equals + 1));
+    if (HasControlByte(value)) {
+      *error = where + "the value holds a control character";
+      return false;
+    }
+    if (key == "search_host" || key == "article_host") {
+      if (!IsHostAndPort(value)) {
+        *error = where + std::string(key) + " must be a host name, optionally with \":port\"";
+        return false;
+      }
+      (key == "search_host" ? loaded.search_host : loaded.article_host) = Text(value);
+    } else if (key == "cookie_list") {
+      loaded.cookie_list = std::string(value);
+    } else if (key == "ca_file") {
+      loaded.ca_file = std::string(value);
+    } else if (key == "proxy") {
+      loaded.proxy = std::string(value);
+    } else {
+      *error = where +
+               "unknown key; the keys are search_host, article_host, cookie_list, ca_file "
+               "and proxy";
+      return false;
+    }
+  }
+  if (!loaded.cookie_list.empty() && !CheckPrivate(path, mode, error)) return false;
+  *settings = std::move(loaded);
+  return true;
+}
+
+bool ReadCookieFile(const std::string& path, std::string* cookies, std::string* error) {
+  std::string scratch;
+  if (error == nullptr) error = &scratch;
+  std::string content;
+  mode_t mode = 0;
+  switch (ReadWholeFile(path, &content, &mode, error)) {
+    case ReadResult::kMissing:
+      *error = path + ": no such file";
+      return false;
+    case ReadResult::kFailed:
+      return false;
+    case ReadResult::kRead:
+      break;
+  }
+  if (!content.empty() && content.back() == '\n') content.pop_back();
+  if (!content.empty() && content.back() == '\r') content.pop_back();
+  if (content.find_first_of("\r\n") != std::string::npos) {
+    *error = path + ": must hold the cookie list on one line";
+    return false;
+  }
+  if (HasControlByte(content)) {
+    *error = path + ": the cookie list holds a control character";
+    return false;
+  }
+  if (!content.empty() && !CheckPrivate(path, mode, error)) return false;
+  *cookies = std::move(content);
+  return true;
+}
+
+Text ArticleUrlMarker(const Settings& settings) { return settings.article_host + "/s?id="; }
+
+}  // namespace articlecheck

@@ -1,0 +1,162 @@
+#include "engine/worker.h"
+
+#include "data/json_document.h"
+#include "engine/run_state.h"
+#include "engine/search_requests.h"
+#include "engine/thread_kit.h"
+#include "engine/wait.h"
+
+namespace articlecheck {
+
+// "检测相似度70%以上的文章中……"
+const char kSearchingStatus[] =
+    "\xBC\xEC\xB2\xE2\xCF\xE0\xCB\xC6\xB6\xC8"
+    "70%"
+    "\xD2\xD4\xC9\xCF\xB5\xC4\xCE\xC4\xD5\xC2\xD6\xD0\xA1\xAD\xA1\xAD";
+// "检测成功，双击查看相似文章……"
+const char kFoundStatus[] =
+    "\xBC\xEC\xB2\xE2\xB3\xC9\xB9\xA6\xA3\xAC\xCB\xAB\xBB\xF7\xB2\xE9\xBF\xB4\xCF\xE0\xCB\xC6\xCE"
+    "\xC4\xD5\xC2\xA1\xAD\xA1\xAD";
+
+namespace {
+
+// The value the reported addresses map to; nothing reads it.
+constexpr int kReportedMark = 66;
+
+// Gives back the worker's place however the routine is left. A worker that
+// runs to its end does so under the lock (Finish); one that is stopped on
+// the way cannot wait for the lock any more, and the count is an atomic.
+class WorkerExit {
+ public:
+  explicit WorkerExit(CheckRun& run) : run_(run) {}
+  ~WorkerExit() {
+    if (!place_returned_) run_.running_count.fetch_sub(1);
+    run_.ThreadEnded();
+  }
+  void Finish() {
+    LockHolder hold(run_.state().run_lock);
+    run_.running_count.fetch_sub(1);
+    place_returned_ = true;
+  }
+
+ private:
+  CheckRun& run_;
+  bool place_returned_ = false;
+};
+
+// The report step: lists `url` unless this process listed it before. Holds
+// the lock for the whole step so that the address check, the row, the status
+// text and the flag form one unit.
+void Report(CheckRun& run, const Text& url, int matched, int sentence_count) {
+  RunState& state = run.state();
+  LockHolder hold(state.run_lock);
+  if (!state.reported_urls.emplace(url, kReportedMark).second) {
+    run.already_listed.fetch_add(1);
+    run.NotifyProgress();
+    return;
+  }
+  ReportedArticle article;
+  article.url = url;
+  article.matched = matched;
+  article.sentences = sentence_count;
+  article.threshold = run.match_threshold.load();
+  run.CallView([&](CheckView& view) {
+    int row = view.AddRow();
+    view.SetItemText(row, 0, url);
+    view.SetStatusText(1, kFoundStatus);
+  });
+  run.found_flag.store(1);
+  run.reported.fetch_add(1);
+  run.CallView([&](CheckView& view) { view.OnArticleReported(article); });
+  run.NotifyProgress();
+}
+
+// Searches every sentence of the check in `page` and reports the page at
+// `url` once MatchThreshold of them were found.
+void Compare(CheckRun& run, const Text& url, const Text& page) {
+  const TextList& sentences = run.sentences();
+  const int sentence_count = run.sentence_count.load();
+  int match_count = 0;
+  for (int j = 1; j <= sentence_count; ++j) {
+    bool found;
+    {
+      LockHolder hold(run.state().run_lock);
+      found = j <= static_cast<int>(sentences.size()) && FindText(page, sentences[j - 1]) != -1;
+    }
+    if (found) {
+      ++match_count;
+      if (match_count >= run.match_threshold.load()) {
+        Report(run, url, match_count, sentence_count);
+        return;
+      }
+    }
+    PumpPendingInput();
+  }
+}
+
+}  // namespace
+
+void Worker(const std::shared_ptr<CheckRun>& run, int sentence_number) {
+  WorkerExit exit(*run);
+  JsonDocument document;
+  RunState& state = run->state();
+
+  if (run->found_flag.load() == 0) {
+    Text sentence;
+    {
+      LockHolder hold(state.run_lock);
+      run->CallView([](CheckView& view) { view.SetStatusText(1, kSearchingStatus); });
+      const TextList& sentences = run->sentences();
+      if (sentence_number >= 1 && sentence_number <= static_cast<int>(sentences.size())) {
+        sentence = sentences[sentence_number - 1];
+      }
+    }
+
+    RequestContext context;
+    context.settings = &run->settings();
+    context.stop = CurrentStopToken();
+    context.requests = &run->requests;
+
+    Text page = SearchPageRequest(context, sentence);
+    Checkpoint();  // a stop aborted the transfer: its empty page means nothing
+    Text lid = ExtractLid(page);
+
+    RequestStatus list_status;
+    Text list = ResultListRequest(context, sentence, lid, &list_status);
+    Checkpoint();
+    bool parsed = document.Parse(list);
+    // The search counts as answered when the list came with a success status
+    // and holds "data.list" as an array, even an empty one.
+    if (IsSuccessStatus(list_status.http_status) && parsed && IsResultList(document)) {
+      run->searched.fetch_add(1);
+    } else {
+      run->search_failed.fetch_add(1);
+    }
+    run->NotifyProgress();
+
+    const int result_count = ResultCount(document);
+    for (int i = 1; i <= result_count; ++i) {
+      Text url = ResultUrl(document, i - 1);
+      if (!IsArticleUrl(url, run->article_marker())) continue;
+
+      RequestStatus article_status;
+      Text article = ArticlePageRequest(context, url, &article_status);
+      Checkpoint();
+      if (IsSuccessStatus(article_status.http_status) && !article.empty()) {
+        run->articles_compared.fetch_add(1);
+      } else {
+        run->articles_failed.fetch_add(1);
+      }
+      run->NotifyProgress();
+
+      Compare(*run, url, article);
+      if (run->found_flag.load() != 0) break;
+      PumpPendingInput();
+    }
+  }
+
+  exit.Finish();
+  document.Destroy();
+}
+
+}  // namespace articlecheck
