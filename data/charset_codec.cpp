@@ -18,6 +18,8 @@ namespace {
 constexpr char kWideCharset[] = "UTF-32LE";
 constexpr char kWideSubstitute[4] = {'?', 0, 0, 0};
 constexpr std::size_t kWideUnit = 4;
+// Room for one substitute in any target form.
+constexpr std::size_t kSubstituteRoom = 32;
 
 // One descriptor per conversion call: iconv keeps shift state in it, so it
 // must never be shared between threads.
@@ -52,12 +54,14 @@ std::string IconvName(std::string_view name) {
 
 // Runs `input` through `cd`, appending to *out. When the descriptor stops at
 // input it cannot take (an invalid or unconvertible sequence, or an incomplete
-// one at the end), `on_error` appends the substitute and `skip` input bytes
-// are stepped over; the conversion then goes on. `expansion` is a first guess
-// of output bytes per input byte.
-template <typename OnError>
+// one at the end), `substitute(cd, buffer)` writes the replacement into a
+// buffer of kSubstituteRoom bytes and returns its length, and `skip` input bytes are stepped
+// over; the conversion then goes on. `expansion` is a first guess of output
+// bytes per input byte. The output buffer only ever grows (geometrically),
+// so input full of faults still converts in linear time.
+template <typename Substitute>
 void RunIconv(iconv_t cd, std::string_view input, std::size_t skip, std::size_t expansion,
-              std::string* out, OnError on_error) {
+              std::string* out, Substitute substitute) {
   char* in = const_cast<char*>(input.data());
   std::size_t in_left = input.size();
   std::size_t used = out->size();
@@ -76,9 +80,11 @@ void RunIconv(iconv_t cd, std::string_view input, std::size_t skip, std::size_t 
       continue;
     }
     // EILSEQ or EINVAL; in points at the start of the offending sequence.
-    out->resize(used);
-    on_error(cd, out);
-    used = out->size();
+    char replacement[kSubstituteRoom];
+    std::size_t length = substitute(cd, replacement);
+    ensure_room(length);
+    std::memcpy(out->data() + used, replacement, length);
+    used += length;
     std::size_t n = std::min(skip, in_left);
     in += n;
     in_left -= n;
@@ -100,8 +106,10 @@ void RunIconv(iconv_t cd, std::string_view input, std::size_t skip, std::size_t 
 // becomes one U+003F.
 std::string DecodeToWide(iconv_t cd, std::string_view input) {
   std::string wide;
-  RunIconv(cd, input, 1, kWideUnit, &wide,
-           [](iconv_t, std::string* out) { out->append(kWideSubstitute, kWideUnit); });
+  RunIconv(cd, input, 1, kWideUnit, &wide, [](iconv_t, char* buffer) {
+    std::memcpy(buffer, kWideSubstitute, kWideUnit);
+    return kWideUnit;
+  });
   return wide;
 }
 
@@ -109,15 +117,13 @@ std::string DecodeToWide(iconv_t cd, std::string_view input) {
 // target's own form.
 std::string EncodeFromWide(iconv_t cd, std::string_view wide) {
   std::string out;
-  RunIconv(cd, wide, kWideUnit, 1, &out, [](iconv_t cd, std::string* out) {
-    char buffer[32];
+  RunIconv(cd, wide, kWideUnit, 1, &out, [](iconv_t cd, char* buffer) -> std::size_t {
     char* in = const_cast<char*>(kWideSubstitute);
     std::size_t in_left = kWideUnit;
     char* dst = buffer;
-    std::size_t room = sizeof buffer;
-    if (iconv(cd, &in, &in_left, &dst, &room) != static_cast<std::size_t>(-1)) {
-      out->append(buffer, dst - buffer);
-    }
+    std::size_t room = kSubstituteRoom;
+    if (iconv(cd, &in, &in_left, &dst, &room) == static_cast<std::size_t>(-1)) return 0;
+    return dst - buffer;
   });
   return out;
 }

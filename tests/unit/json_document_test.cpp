@@ -170,6 +170,7 @@ TEST(JsonDocumentTest, NestingLimit) {
   JsonDocument doc;
   EXPECT_TRUE(doc.Parse(nested(1000, true)));
   EXPECT_EQ(doc.TypeOf("[0][0][0]"), JsonValueType::kArray);
+  EXPECT_EQ(doc.GetText(""), nested(1000, true));  // written back at the deepest level
   EXPECT_FALSE(doc.Parse(nested(1001, true)));
   EXPECT_FALSE(doc.Parse(nested(100000, true)));
   EXPECT_FALSE(doc.Parse(nested(100000, false)));
