@@ -1,0 +1,168 @@
+#include "engine/settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace articlecheck {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kSecret[] = "BAIDUID=S3CR3TVALUE; BDUSS=ALSOSECRET";
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/settings_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Writes `content` to a file of the temporary folder with `mode`.
+  std::string Write(const std::string& name, const std::string& content, mode_t mode = 0600) {
+    std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    chmod(path.c_str(), mode);
+    return path;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(SettingsFileTest, MissingFileKeepsTheDefaults) {
+  Settings settings;
+  std::string error;
+  EXPECT_TRUE(LoadSettings(dir_ + "/none.ini", &settings, &error));
+  EXPECT_TRUE(LoadSettings("", &settings, &error));
+  EXPECT_EQ(settings.search_host, "m.baidu.com");
+  EXPECT_EQ(settings.article_host, "baijiahao.baidu.com");
+  EXPECT_EQ(ArticleUrlMarker(settings), "baijiahao.baidu.com/s?id=");
+  EXPECT_TRUE(settings.cookie_list.empty());
+}
+
+TEST_F(SettingsFileTest, ReadsEveryKeyWithCommentsBlankLinesAndCrLf) {
+  std::string path = Write("settings.ini",
+                           "# local service\r\n"
+                           "\r\n"
+                           "search_host = 127.0.0.1:8443\r\n"
+                           "  article_host=127.0.0.1:8443  \r\n"
+                           "cookie_list = " +
+                               std::string(kSecret) +
+                               "\r\n"
+                               "ca_file = /tmp/ca.pem\n"
+                               "proxy = http://proxy:3128\n"
+                               "proxy = http://later:3128\n");
+  Settings settings;
+  std::string error;
+  ASSERT_TRUE(LoadSettings(path, &settings, &error)) << error;
+  EXPECT_EQ(settings.search_host, "127.0.0.1:8443");
+  EXPECT_EQ(settings.article_host, "127.0.0.1:8443");
+  EXPECT_EQ(ArticleUrlMarker(settings), "127.0.0.1:8443/s?id=");
+  EXPECT_EQ(settings.cookie_list, kSecret);
+  EXPECT_EQ(settings.ca_file, "/tmp/ca.pem");
+  EXPECT_EQ(settings.proxy, "http://later:3128");  // the later line wins
+}
+
+TEST_F(SettingsFileTest, BadLinesAreRefusedWithFileAndLineButNeverTheirText) {
+  struct Case {
+    const char* name;
+    std::string content;
+    const char* line;
+  } const cases[] = {
+      {"unknown key", "search_host = a.example\ncookies = " + std::string(kSecret) + "\n",
+       "line 2"},
+      {"no '='", "# x\n\ncookie_list " + std::string(kSecret) + "\n", "line 3"},
+      {"host with a path", "search_host = a.example/S3CR3TVALUE\n", "line 1"},
+      {"control character", "cookie_list = a=1\x01S3CR3TVALUE\n", "line 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = Write("bad.ini", c.content);
+    Settings settings;
+    settings.proxy = "kept";
+    std::string error;
+    EXPECT_FALSE(LoadSettings(path, &settings, &error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(c.line), std::string::npos) << error;
+    EXPECT_EQ(error.find("S3CR3TVALUE"), std::string::npos) << error;
+    EXPECT_EQ(settings.search_host, "m.baidu.com");  // unchanged on failure
+    EXPECT_EQ(settings.proxy, "kept");
+  }
+}
+
+TEST_F(SettingsFileTest, CookieListNeedsAPrivateFile) {
+  std::string content = "cookie_list = " + std::string(kSecret) + "\n";
+  for (mode_t mode : {0644, 0640, 0604}) {
+    SCOPED_TRACE(mode);
+    std::string path = Write("open.ini", content, mode);
+    Settings settings;
+    std::string error;
+    EXPECT_FALSE(LoadSettings(path, &settings, &error));
+    EXPECT_NE(error.find("chmod 600 " + path), std::string::npos) << error;
+    EXPECT_EQ(error.find("S3CR3TVALUE"), std::string::npos);
+    EXPECT_TRUE(settings.cookie_list.empty());
+  }
+  // Without a cookie list the same permissions are fine.
+  Settings settings;
+  std::string error;
+  EXPECT_TRUE(
+      LoadSettings(Write("hosts.ini", "search_host = h.example\n", 0644), &settings, &error));
+  EXPECT_TRUE(LoadSettings(Write("private.ini", content, 0600), &settings, &error)) << error;
+  EXPECT_EQ(settings.cookie_list, kSecret);
+}
+
+TEST_F(SettingsFileTest, CookieFileHoldsOnePrivateLine) {
+  std::string cookies;
+  std::string error;
+  ASSERT_TRUE(ReadCookieFile(Write("c1", std::string(kSecret) + "\r\n"), &cookies, &error))
+      << error;
+  EXPECT_EQ(cookies, kSecret);
+
+  struct Case {
+    const char* name;
+    std::string content;
+    mode_t mode;
+    const char* says;
+  } const cases[] = {
+      {"two lines", std::string(kSecret) + "\nb=2\n", 0600, "one line"},
+      {"readable by others", std::string(kSecret) + "\n", 0644, "chmod 600"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cookies = "before";
+    EXPECT_FALSE(ReadCookieFile(Write("c2", c.content, c.mode), &cookies, &error));
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_EQ(error.find("S3CR3TVALUE"), std::string::npos);
+    EXPECT_EQ(cookies, "before");
+  }
+  EXPECT_FALSE(ReadCookieFile(dir_ + "/missing", &cookies, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(DefaultSettingsPathTest, PrefersXdgConfigHome) {
+  const char* saved_xdg = std::getenv("XDG_CONFIG_HOME");
+  const char* saved_home = std::getenv("HOME");
+  std::string xdg = saved_xdg ? saved_xdg : "";
+  std::string home = saved_home ? saved_home : "";
+
+  setenv("XDG_CONFIG_HOME", "/x/config", 1);
+  setenv("HOME", "/home/u", 1);
+  EXPECT_EQ(DefaultSettingsPath(), "/x/config/articlecheck/settings.ini");
+  setenv("XDG_CONFIG_HOME", "", 1);
+  EXPECT_EQ(DefaultSettingsPath(), "/home/u/.config/articlecheck/settings.ini");
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("HOME");
+  EXPECT_EQ(DefaultSettingsPath(), "");
+
+  if (saved_xdg) setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+  if (saved_home) setenv("HOME", home.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace articlecheck
