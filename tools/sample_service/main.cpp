@@ -6,9 +6,10 @@
 // service's private CA. SIGTERM or SIGINT stops it cleanly.
 //
 // With --log FILE every request is appended to FILE as one JSON line when its
-// head arrives: {"time_ms", "method", "path", "query", "headers": [[name,
-// value], ...]}, headers in the order and spelling of the wire, path and
-// query still percent-encoded.
+// head arrives: {"time_ms", "connection", "method", "path", "query",
+// "headers": [[name, value], ...]}, headers in the order and spelling of the
+// wire, path and query still percent-encoded; "connection" numbers the TLS
+// connections from 1, so requests that shared a connection can be told.
 #include <httplib.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -116,6 +117,7 @@ class RequestLog {
     auto now = std::chrono::system_clock::now().time_since_epoch();
     nlohmann::json entry = {
         {"time_ms", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()},
+        {"connection", request.connection},
         {"method", request.method},
         {"path", request.path},
         {"query", request.query},

@@ -9,7 +9,7 @@
 //   /delay?ms=N        waits N ms, then answers "delayed"
 //   /drip?ms=N&bytes=K announces K bytes and sends one every N ms
 //   /cut?bytes=K&after=M  announces K bytes, sends M and drops the connection
-//   /large?bytes=N     N bytes of "x"
+//   /large?bytes=N[&chunked=1]  N bytes of "x", with a length or chunked
 #include <algorithm>
 #include <string>
 
@@ -109,10 +109,21 @@ void AddHttpTestRoutes(httplib::Server& server, const ServiceOptions& options) {
   server.Get("/large", [](const httplib::Request& request, httplib::Response& response) {
     std::size_t total =
         static_cast<std::size_t>(std::min(Number(request, "bytes", 1 << 20), kMaxLarge));
+    static const std::string block(64 * 1024, 'x');
+    if (Number(request, "chunked", 0) == 1) {
+      response.set_chunked_content_provider(
+          "application/octet-stream", [total](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= total) {
+              sink.done();
+              return true;
+            }
+            return sink.write(block.data(), std::min(total - offset, block.size()));
+          });
+      return;
+    }
     response.set_content_provider(
         total, "application/octet-stream",
         [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-          static const std::string block(64 * 1024, 'x');
           return sink.write(block.data(), std::min(length, block.size()));
         });
   });

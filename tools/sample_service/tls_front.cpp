@@ -27,6 +27,7 @@ constexpr int kWriteWaitMs = 30000;
 // unrecorded (our clients always send a length).
 class HeadReader {
  public:
+  explicit HeadReader(int connection) : connection_(connection) {}
   void Feed(const char* data, std::size_t size, std::vector<WireRequest>* heads) {
     if (lost_) return;
     buffer_.append(data, size);
@@ -44,6 +45,7 @@ class HeadReader {
         return;
       }
       WireRequest request;
+      request.connection = connection_;
       bool parsed = ParseWireRequest(std::string_view(buffer_).substr(0, end + 4), &request);
       buffer_.erase(0, end + 4);
       if (!parsed) {
@@ -63,6 +65,7 @@ class HeadReader {
   }
 
  private:
+  int connection_;
   std::string buffer_;
   unsigned long long body_left_ = 0;
   bool lost_ = false;
@@ -195,8 +198,9 @@ void TlsFront::Run(int backend_port) {
       std::lock_guard<std::mutex> lock(mutex_);
       ++open_connections_;
     }
-    std::thread([this, client_fd, backend_port] {
-      Serve(client_fd, backend_port);
+    int connection = ++accepted_;
+    std::thread([this, client_fd, backend_port, connection] {
+      Serve(client_fd, backend_port, connection);
       ConnectionEnded();
     }).detach();
   }
@@ -218,7 +222,7 @@ void TlsFront::ConnectionEnded() {
   if (--open_connections_ == 0) idle_.notify_all();
 }
 
-void TlsFront::Serve(int client_fd, int backend_port) {
+void TlsFront::Serve(int client_fd, int backend_port, int connection) {
   SSL* ssl = SSL_new(context_);
   int backend_port_local = 0;
   int backend_fd = -1;
@@ -229,7 +233,7 @@ void TlsFront::Serve(int client_fd, int backend_port) {
   if (backend_fd >= 0) {
     SetTimeouts(client_fd, 0);
     fcntl(client_fd, F_SETFL, fcntl(client_fd, F_GETFL) | O_NONBLOCK);
-    HeadReader reader;
+    HeadReader reader(connection);
     std::vector<char> buffer(64 * 1024);
     std::vector<WireRequest> heads;
     bool open = true;

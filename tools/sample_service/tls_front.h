@@ -42,7 +42,7 @@ class TlsFront {
   void Stop();
 
  private:
-  void Serve(int client_fd, int backend_port);
+  void Serve(int client_fd, int backend_port, int connection);
   void ConnectionEnded();
 
   WireRegistry* registry_;
@@ -54,6 +54,7 @@ class TlsFront {
   std::mutex mutex_;
   std::condition_variable idle_;
   int open_connections_ = 0;
+  int accepted_ = 0;  // connections so far; only Run() touches it
 };
 
 }  // namespace articlecheck::sample

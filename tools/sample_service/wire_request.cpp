@@ -14,7 +14,9 @@ thread_local const WireRequest* current_request = nullptr;
 }  // namespace
 
 bool ParseWireRequest(std::string_view raw_head, WireRequest* request) {
+  int connection = request->connection;
   *request = WireRequest{};
+  request->connection = connection;
   request->raw_head = std::string(raw_head);
   std::size_t line_end = raw_head.find("\r\n");
   if (line_end == std::string_view::npos) return false;

@@ -19,6 +19,7 @@
 namespace articlecheck::sample {
 
 struct WireRequest {
+  int connection = 0;    // number of the TLS connection it came on, from 1
   std::string raw_head;  // request line and header lines, CR LF CR LF included
   std::string method;
   std::string path;   // the target before "?", still percent-encoded
