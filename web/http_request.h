@@ -5,6 +5,7 @@
 #ifndef ARTICLECHECK_WEB_HTTP_REQUEST_H_
 #define ARTICLECHECK_WEB_HTTP_REQUEST_H_
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -14,9 +15,11 @@
 
 namespace articlecheck {
 
-// A reusable client: one curl handle with its connections and cookie state.
-// Several calls may share one (on one thread at a time); without one every
-// call uses a new client.
+// A reusable client: one libcurl handle with its live connections, TLS
+// sessions and name cache, which the calls that share it reuse. It keeps no
+// cookies: every request carries only the "Cookie" header its caller gives.
+// Several calls may share one, on one thread at a time; without one every
+// call uses a new client and nothing carries over between calls.
 class HttpClient {
  public:
   HttpClient();
@@ -33,38 +36,61 @@ class HttpClient {
 
 // The inputs. Every field but Url may be left at its default.
 struct HttpOptions {
-  Text Url;                      // the address; also the default Referer
-  int Method = 0;                // 0 GET, 1 POST, 2 HEAD, 3 PUT, 4 OPTIONS, 5 DELETE,
-                                 // 6 TRACE, 7 CONNECT; anything else is GET
-  Text BodyText;                 // sent when BodyBytes is empty
-  std::optional<Text> Cookies;   // when present (even ""), sent as "Cookie"
-  Text HeaderBlock;              // "Name: value" lines joined by CR LF
+  Text Url;                     // the address; also the default Referer
+  int Method = 0;               // 0 GET, 1 POST, 2 HEAD, 3 PUT, 4 OPTIONS, 5 DELETE,
+                                // 6 TRACE, 7 CONNECT; anything else is GET
+  Text BodyText;                // sent when BodyBytes is empty
+  std::optional<Text> Cookies;  // when present (even ""), sent as "Cookie"
+  Text HeaderBlock;             // "Name: value" lines joined by CR LF
   bool DisableRedirects = false;
-  Bytes BodyBytes;               // wins over BodyText when not empty
-  Text Proxy;                    // "" means no proxy setting
-  int TimeoutSeconds = 0;        // -1 client's own; >= 1 seconds; else 15
+  Bytes BodyBytes;         // wins over BodyText when not empty
+  Text Proxy;              // "" means no proxy setting
+  int TimeoutSeconds = 0;  // -1 libcurl's own; >= 1 seconds (at most
+                           // 2147483); else 15. It bounds resolving and
+                           // connecting together, and any stretch with
+                           // no byte sent or received.
   Text ProxyUser;
   Text ProxyPassword;
   bool ProxyBasicAuth = true;
   HttpClient* Client = nullptr;  // not owned
   bool MergeCookies = true;
 
-  // Extra CA bundle (PEM file) trusted beside the system's store; "" none.
+  // Server certificates are always verified, against the system's trust store
+  // and, when this names a PEM file, the certificates in it as well. A
+  // certificate that fails (or a file that cannot be read) gives the empty
+  // results, like an unreachable server.
   Text CaFile;
-  // When a stop is requested the transfer is aborted promptly and the call
-  // gives the empty results.
+  // When a stop is requested the transfer is aborted within milliseconds,
+  // even while the server sends nothing, and the call gives the empty
+  // results.
   std::stop_token Stop;
+  // Bounds against hostile servers; both end the exchange with the empty
+  // results. A body longer than MaxBodyBytes (default 64 MiB; <= 0 no bound),
+  // and an exchange, redirects included, lasting longer than
+  // MaxTransferSeconds (default 120 s, also with TimeoutSeconds -1; <= 0 no
+  // bound). Response header lines are bounded to 1 MiB in all.
+  std::int64_t MaxBodyBytes = 64LL * 1024 * 1024;
+  int MaxTransferSeconds = 120;
 };
 
-// The outputs.
+// The outputs. After a failed exchange (no connection, a time-out, a broken
+// or refused certificate, a connection lost before the response was complete,
+// a redirect loop or a redirect to a scheme other than http or https, a stop)
+// Body is empty, ResponseHeaders "" and Status 0.
 struct HttpResult {
   Bytes Body;
-  Text ResponseHeaders;  // header lines (no status line) joined by CR LF
+  Text ResponseHeaders;  // the final response's header lines (no status line)
+                         // joined by CR LF, no CR LF at the end
   int Status = 0;        // 0 when no response came
-  Text ResponseCookies;
+  Text ResponseCookies;  // the "Set-Cookie" pairs, merged with Cookies when
+                         // MergeCookies is set and Cookies is present
 };
 
-// Runs the exchange; fills `result` (when given) and returns Body.
+// Runs the exchange on the calling thread; fills `result` (when given) and
+// returns Body. Only http and https addresses are fetched, for the first
+// request and every redirect (at most 10 are followed). Never throws. When the
+// client cannot be created, Body is empty and the other fields of `result`
+// are left as they were.
 Bytes HttpRequest(const HttpOptions& options, HttpResult* result = nullptr);
 
 // Initialises libcurl for the process; call once before any thread starts.

@@ -1,0 +1,270 @@
+#include "web/http_request.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+
+#include "web/cookies.h"
+#include "web/curl_handle.h"
+#include "web/default_headers.h"
+#include "web/transfer.h"
+#include "web/wire_headers.h"
+
+namespace articlecheck {
+
+struct HttpClient::Impl {
+  CurlEasy easy;
+  CurlMulti multi;
+};
+
+HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {
+  HttpGlobalInit();
+  impl_->easy.reset(curl_easy_init());
+  impl_->multi.reset(curl_multi_init());
+}
+
+HttpClient::~HttpClient() = default;
+
+void HttpGlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+namespace {
+
+constexpr int kDefaultTimeoutSeconds = 15;
+// The largest number of seconds whose milliseconds fit in 32 bits.
+constexpr int kMaxTimeoutSeconds = 2147483;
+constexpr long kMaxRedirects = 10;
+// Far more than any CA bundle; keeps a wrong path from reading a huge file.
+constexpr std::streamsize kMaxCaFileBytes = 16 << 20;
+
+// libcurl copies string options but not the body or header lists; this keeps
+// everything the handle points at alive for the whole transfer.
+struct RequestParts {
+  Bytes body;
+  CurlSlist server_headers;
+  CurlSlist proxy_headers;
+  std::string ca_bundle;
+};
+
+// Every option is required: a handle that silently lacks, say, the protocol
+// restriction or certificate checks must not be used.
+class Options {
+ public:
+  explicit Options(CURL* easy) : easy_(easy) {}
+  template <typename Value>
+  void Set(CURLoption option, Value value) {
+    ok_ = ok_ && curl_easy_setopt(easy_, option, value) == CURLE_OK;
+  }
+  void Fail() { ok_ = false; }
+  bool ok() const { return ok_; }
+
+ private:
+  CURL* easy_;
+  bool ok_ = true;
+};
+
+bool ReadFile(const std::string& path, std::string* contents) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  contents->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad() && contents->size() <= static_cast<std::size_t>(kMaxCaFileBytes);
+}
+
+// libcurl's built-in CA bundle (the system's store), read once per process;
+// "" when there is none.
+const std::string& SystemCaBundle() {
+  static std::once_flag once;
+  static std::string bundle;
+  std::call_once(once, [] {
+    CurlEasy probe(curl_easy_init());
+    char* path = nullptr;
+    if (probe && curl_easy_getinfo(probe.get(), CURLINFO_CAINFO, &path) == CURLE_OK &&
+        path != nullptr && !ReadFile(path, &bundle)) {
+      bundle.clear();
+    }
+  });
+  return bundle;
+}
+
+// The system's certificates followed by those of `extra_file`; false when the
+// file cannot be read or holds nothing.
+bool CombinedCaBundle(const Text& extra_file, std::string* bundle) {
+  std::string extra;
+  if (!ReadFile(extra_file, &extra) || extra.empty()) return false;
+  *bundle = SystemCaBundle();
+  *bundle += "\n";
+  *bundle += extra;
+  return true;
+}
+
+void SetMethodAndBody(const HttpOptions& options, Options* set, RequestParts* parts) {
+  const char* verb = HttpVerb(options.Method);
+  parts->body = !options.BodyBytes.empty() ? options.BodyBytes : TextToBytes(options.BodyText);
+  const std::string_view name(verb);
+  if (name == "HEAD") {
+    // A HEAD answer has no body; libcurl must not wait for one.
+    set->Set(CURLOPT_NOBODY, 1L);
+    return;
+  }
+  bool send_body = name == "POST" || !parts->body.empty();
+  if (name == "POST") {
+    // A plain POST keeps libcurl's browser-like redirect handling (303 and
+    // friends continue as GET).
+    set->Set(CURLOPT_POST, 1L);
+  } else if (name != "GET" || send_body) {
+    set->Set(CURLOPT_CUSTOMREQUEST, verb);
+  }
+  if (send_body) {
+    static const char kEmpty[] = "";
+    const char* data =
+        parts->body.empty() ? kEmpty : reinterpret_cast<const char*>(parts->body.data());
+    set->Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(parts->body.size()));
+    set->Set(CURLOPT_POSTFIELDS, data);
+  }
+}
+
+// Puts every option of one exchange on a freshly reset handle.
+bool Configure(const HttpOptions& options, CURL* easy, Transfer* transfer, RequestParts* parts) {
+  Options set(easy);
+  set.Set(CURLOPT_NOSIGNAL, 1L);
+  set.Set(CURLOPT_URL, options.Url.c_str());
+  // Only web addresses, also where a redirect leads: a server must not be
+  // able to send us to file:, ftp: or the like.
+  set.Set(CURLOPT_PROTOCOLS_STR, "http,https");
+  set.Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // HTTP/1.1 keeps header names on the wire exactly as written.
+  set.Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  set.Set(CURLOPT_FOLLOWLOCATION, options.DisableRedirects ? 0L : 1L);
+  set.Set(CURLOPT_MAXREDIRS, kMaxRedirects);
+
+  // Certificates are always checked: the requests carry the user's session
+  // cookies, and accepting any certificate would hand them, and forged
+  // pages, to whoever sits on the path.
+  set.Set(CURLOPT_SSL_VERIFYPEER, 1L);
+  set.Set(CURLOPT_SSL_VERIFYHOST, 2L);
+  set.Set(CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
+  set.Set(CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
+  if (!options.CaFile.empty()) {
+    // An in-memory bundle replaces libcurl's default one, so it holds the
+    // system's certificates too. libcurl compares bundles when it matches
+    // connections for reuse, so a connection trusted through this file is
+    // never reused by a call that does not trust it.
+    if (!CombinedCaBundle(options.CaFile, &parts->ca_bundle)) {
+      set.Fail();
+    } else {
+      curl_blob blob{parts->ca_bundle.data(), parts->ca_bundle.size(), CURL_BLOB_COPY};
+      set.Set(CURLOPT_CAINFO_BLOB, &blob);
+      set.Set(CURLOPT_PROXY_CAINFO_BLOB, &blob);
+    }
+  }
+
+  if (options.TimeoutSeconds != -1) {
+    int seconds = options.TimeoutSeconds >= 1 ? std::min(options.TimeoutSeconds, kMaxTimeoutSeconds)
+                                              : kDefaultTimeoutSeconds;
+    // Resolving, connecting and the TLS handshake together; sending and
+    // receiving by the transfer's idle limit.
+    set.Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(seconds) * 1000L);
+  }
+  if (options.MaxTransferSeconds > 0) {
+    set.Set(CURLOPT_TIMEOUT, static_cast<long>(options.MaxTransferSeconds));
+  }
+  if (options.MaxBodyBytes > 0) {
+    set.Set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.MaxBodyBytes));
+  }
+
+  bool lists_ok = true;
+  bool proxy_ok = true;
+  if (!options.Proxy.empty()) set.Set(CURLOPT_PROXY, options.Proxy.c_str());
+  // The proxy list goes to the proxy alone (never to the server), also for
+  // a proxy the environment names.
+  parts->proxy_headers =
+      MakeCurlSlist(ProxyHeaderList(options.Proxy.empty() ? "" : options.ProxyUser,
+                                    options.ProxyPassword, options.ProxyBasicAuth),
+                    &proxy_ok);
+  set.Set(CURLOPT_HEADEROPT, static_cast<long>(CURLHEADER_SEPARATE));
+  set.Set(CURLOPT_PROXYHEADER, parts->proxy_headers.get());
+  set.Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+
+  SetMethodAndBody(options, &set, parts);
+  Text block = CompleteHeaderBlock(options.HeaderBlock, options.Url, options.Method == 1);
+  parts->server_headers = MakeCurlSlist(ServerHeaderList(block, options.Cookies), &lists_ok);
+  set.Set(CURLOPT_HTTPHEADER, parts->server_headers.get());
+  if (!lists_ok || !proxy_ok) set.Fail();
+  if (set.ok() && !transfer->Attach(easy)) set.Fail();
+  return set.ok();
+}
+
+Text JoinLines(const std::vector<std::string>& lines) {
+  Text joined;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) joined += "\r\n";
+    joined += lines[i];
+  }
+  return joined;
+}
+
+}  // namespace
+
+Bytes HttpRequest(const HttpOptions& options, HttpResult* result) {
+  HttpGlobalInit();
+  HttpResult local;
+  HttpResult& out = result != nullptr ? *result : local;
+
+  std::unique_ptr<HttpClient> own_client;
+  HttpClient* client = options.Client;
+  if (client == nullptr) {
+    own_client = std::make_unique<HttpClient>();
+    client = own_client.get();
+  }
+  HttpClient::Impl* handles = client->impl();
+  if (handles == nullptr || !handles->easy || !handles->multi) {
+    out.Body.clear();
+    return {};
+  }
+  CURL* easy = handles->easy.get();
+  // Reset clears every option of an earlier call on a shared client, but
+  // keeps its live connections and caches.
+  curl_easy_reset(easy);
+
+  Transfer::Limits limits;
+  if (options.TimeoutSeconds != -1) {
+    int seconds = options.TimeoutSeconds >= 1 ? std::min(options.TimeoutSeconds, kMaxTimeoutSeconds)
+                                              : kDefaultTimeoutSeconds;
+    limits.idle_ms = seconds * 1000;
+  }
+  limits.max_body_bytes = options.MaxBodyBytes;
+  Transfer transfer(limits);
+  RequestParts parts;
+
+  bool completed = Configure(options, easy, &transfer, &parts) &&
+                   transfer.Run(easy, handles->multi.get(), options.Stop) == CURLE_OK;
+  long status = 0;
+  if (completed && curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK) {
+    completed = false;
+  }
+  // A failed exchange hands back nothing of what arrived: half a page read
+  // as a whole one would be worse than none.
+  if (completed) {
+    out.Body = std::move(transfer.body());
+    out.ResponseHeaders = JoinLines(transfer.header_lines());
+    out.Status = static_cast<int>(status);
+  } else {
+    out.Body.clear();
+    out.ResponseHeaders.clear();
+    out.Status = 0;
+  }
+  // The handle must not keep pointers into this call's lists and buffers.
+  curl_easy_reset(easy);
+
+  out.ResponseCookies = ExtractSetCookies(out.ResponseHeaders);
+  if (options.MergeCookies && options.Cookies.has_value()) {
+    out.ResponseCookies = MergeCookieLists(*options.Cookies, out.ResponseCookies);
+  }
+  return out.Body;
+}
+
+}  // namespace articlecheck
