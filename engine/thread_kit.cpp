@@ -252,6 +252,15 @@ void ThreadKit::JoinAll() {
   // Reaped records were joined above; releasing them here is safe.
 }
 
+int ThreadKit::LiveThreadCount() const {
+  std::lock_guard lock(table_mutex_);
+  int live = 0;
+  for (const auto& control : all_) {
+    if (!control->ended.load()) ++live;
+  }
+  return live;
+}
+
 std::size_t ThreadKit::RecordCount() const {
   std::lock_guard lock(table_mutex_);
   return all_.size();

@@ -139,6 +139,9 @@ class ThreadKit {
   // Waits for every thread of the kit to end and joins it. Handles stay open.
   void JoinAll();
 
+  // Threads of the kit that have not ended yet, open handle or not.
+  int LiveThreadCount() const;
+
   // Control records still held (threads not yet joined plus open handles).
   // Records of ended threads whose handle was closed are joined and dropped
   // whenever a thread starts or a handle is closed.
