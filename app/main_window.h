@@ -80,6 +80,9 @@ class MainWindow : public QWidget, public CheckView {
   // Stops the running check, if any; the list, the status text and the
   // addresses already reported stay as they are.
   void StopRun();
+  // The engine behind the window; null once the window has begun to close.
+  CheckController* controller() { return controller_.get(); }
+
   // Opens `address` in the browser when it is a web address ("http://" or
   // "https://"); any other text, the empty one included, opens nothing.
   void OpenAddress(const Text& address);

@@ -62,6 +62,13 @@ void ResultList::Clear() {
   setRowCount(0);
 }
 
+void ResultList::mousePressEvent(QMouseEvent* event) {
+  // A press below the last row leaves no row selected, so a double-click
+  // there never acts on a row chosen earlier.
+  if (!indexAt(event->position().toPoint()).isValid()) clearSelection();
+  QTableWidget::mousePressEvent(event);
+}
+
 void ResultList::mouseDoubleClickEvent(QMouseEvent* event) {
   // The base class selects (or, below the last row, deselects) first, so the
   // handler reads the selection the double-click left.

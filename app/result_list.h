@@ -36,6 +36,7 @@ class ResultList : public QTableWidget {
   void LeftDoubleClicked();
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 

@@ -1,0 +1,22 @@
+// articlecheck: the window that tells whether an article was published
+// already. It takes no arguments; the settings file at its usual place (see
+// engine/settings.h) may point the checks at other services.
+#include <QApplication>
+
+#include "app/main_window.h"
+#include "app/startup_settings.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QString problem;
+  articlecheck::Settings settings =
+      articlecheck::LoadStartupSettings(articlecheck::DefaultSettingsPath(), &problem);
+  {
+    // Closing the window ends the event loop; leaving this scope joins every
+    // thread of a check still running before the application goes.
+    articlecheck::MainWindow window(std::move(settings), problem);
+    window.show();
+    QApplication::exec();
+  }
+  return 0;
+}

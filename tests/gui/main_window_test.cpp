@@ -1,0 +1,536 @@
+// The main window on the offscreen platform: its controls, the view calls the
+// check's threads make, the handlers, and whole checks against the local
+// sample service.
+//
+// With ARTICLECHECK_SCREENSHOT=FILE.png set, WindowScreenshot writes a picture
+// of the window after a found article (tools/screenshot.sh runs it on a
+// virtual X display).
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "app/result_list.h"
+#include "app/startup_settings.h"
+#include "app/status_bar.h"
+#include "data/charset_codec.h"
+#include "support/service_process.h"
+
+namespace articlecheck {
+namespace {
+
+using namespace std::chrono_literals;
+
+// One QApplication for the whole binary, made before the first test.
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char name_[32] = "main_window_test";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+::testing::Environment* const qt_env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+const QString kFoundStatus = QStringLiteral("检测成功，双击查看相似文章……");
+const QString kSearchingStatus = QStringLiteral("检测相似度70%以上的文章中……");
+const QString kStartingStatus = QStringLiteral(" 正在启动多线程处理检测文本……");
+
+// Runs the event loop until `done` holds; false after `limit`.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
+  QDeadlineTimer deadline(limit);
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+// Lets every update already queued reach the window.
+void Drain() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+struct Message {
+  QString title;
+  QString text;
+};
+
+// A window whose message box and browser are observed instead of shown.
+class WindowTest : public ::testing::Test {
+ protected:
+  void OpenWindow(Settings settings = {}, QString startup_problem = QString()) {
+    WindowHooks hooks;
+    hooks.show_message = [this](QWidget* owner, const QString& title, const QString& text) {
+      EXPECT_EQ(owner, window_.get());
+      messages_.push_back({title, text});
+    };
+    hooks.open_url = [this](const QUrl& url) { opened_.push_back(url); };
+    window_ = std::make_unique<MainWindow>(std::move(settings), std::move(startup_problem),
+                                           std::move(hooks));
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  }
+
+  void SetUp() override { OpenWindow(); }
+
+  template <typename W>
+  W* Find(const char* name) {
+    W* widget = window_->findChild<W*>(QString::fromUtf8(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  QPlainTextEdit* Edit() { return Find<QPlainTextEdit>("编辑框_检测内容"); }
+  ResultList* List() { return Find<ResultList>("超级列表框1"); }
+  StatusBar* Status() { return Find<StatusBar>("状态条"); }
+  QString Status1() { return Status()->PartText(1); }
+  void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
+
+  // Adds a listed address the way a worker does.
+  void AddAddress(const char* utf8) {
+    const int row = window_->AddRow();
+    window_->SetItemText(row, 0, Utf8ToGbk(utf8));
+  }
+
+  void DoubleClickRow(int row) {
+    ResultList* list = List();
+    const QPoint centre = list->visualRect(list->model()->index(row, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+  }
+
+  std::unique_ptr<MainWindow> window_;
+  std::vector<Message> messages_;
+  std::vector<QUrl> opened_;
+};
+
+QString TextOf(QWidget* widget) {
+  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+  if (auto* button = qobject_cast<QPushButton*>(widget)) return button->text();
+  if (auto* group = qobject_cast<QGroupBox*>(widget)) return group->title();
+  return QString();
+}
+
+TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThem) {
+  struct Control {
+    const char* name;
+    const char* parent;
+    QRect geometry;
+    const char* text;  // nullptr: the control has no fixed text of its own
+    int font_pixels;
+  };
+  const Control controls[] = {
+      {"外形框1", "窗口", {-1, -1, 626, 37}, nullptr, 12},
+      {"标签1", "外形框1", {17, 8, 256, 24}, "检测文章对比百家号文章库文章是否相似", 14},
+      {"标签2", "外形框1", {509, 9, 112, 24}, nullptr, 10},
+      {"外形框2", "窗口", {-1, 36, 626, 339}, nullptr, 12},
+      {"按钮_检测", "外形框2", {532, 20, 84, 28}, "检测", 12},
+      {"按钮_关闭", "外形框2", {532, 64, 84, 28}, "关闭", 12},
+      {"分组框1", "外形框2", {8, 8, 512, 210}, "检测内容", 12},
+      {"编辑框_检测内容", "分组框1", {10, 22, 492, 176}, nullptr, 12},
+      {"分组框2", "外形框2", {8, 222, 610, 110}, "检测结果", 12},
+      {"超级列表框1", "分组框2", {10, 22, 590, 76}, nullptr, 12},
+      {"状态条", "窗口", {0, 389, 624, 20}, nullptr, 12},
+  };
+  for (const Control& control : controls) {
+    SCOPED_TRACE(control.name);
+    QWidget* widget = Find<QWidget>(control.name);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->parentWidget()->objectName(), QString::fromUtf8(control.parent));
+    EXPECT_EQ(widget->geometry(), control.geometry);
+    if (control.text != nullptr) {
+      EXPECT_EQ(TextOf(widget), QString::fromUtf8(control.text));
+    }
+    EXPECT_EQ(widget->font().pixelSize(), control.font_pixels);
+    EXPECT_EQ(widget->font().families().value(0), QStringLiteral("微软雅黑"));
+    EXPECT_TRUE(widget->isVisible());
+  }
+  EXPECT_FALSE(TextOf(Find<QLabel>("标签2")).isEmpty());
+}
+
+TEST_F(WindowTest, WindowIsFixedWithoutMaximiseAndCaptioned) {
+  EXPECT_EQ(window_->objectName(), QStringLiteral("窗口"));
+  EXPECT_EQ(window_->windowTitle(), QStringLiteral("文章检测"));
+  EXPECT_EQ(window_->size(), QSize(624, 409));
+  EXPECT_EQ(window_->minimumSize(), window_->maximumSize());
+  const Qt::WindowFlags flags = window_->windowFlags();
+  EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+}
+
+TEST_F(WindowTest, StatusBarHasThreeFixedParts) {
+  StatusBar* status = Status();
+  const int lefts[] = {0, 62, 482};
+  const int widths[] = {62, 420, 200};
+  for (int part = 0; part < 3; ++part) {
+    SCOPED_TRACE(part);
+    auto* label = status->findChild<QLabel*>(QStringLiteral("part%1").arg(part));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->geometry(), QRect(lefts[part], 0, widths[part], 20));
+  }
+  EXPECT_EQ(status->PartText(0), QStringLiteral("检测状态："));
+  EXPECT_EQ(status->PartText(1), QString());
+  EXPECT_FALSE(status->PartText(2).isEmpty());
+
+  // Parts outside 0..2 change nothing, from a worker thread as from anywhere.
+  std::thread([&] {
+    window_->SetStatusText(3, Utf8ToGbk("x"));
+    window_->SetStatusText(-1, Utf8ToGbk("x"));
+    window_->SetStatusText(1, Utf8ToGbk("检测相似度70%以上的文章中……"));
+  }).join();
+  ASSERT_TRUE(WaitUntil([&] { return Status1() == kSearchingStatus; }));
+  EXPECT_EQ(status->PartText(0), QStringLiteral("检测状态："));
+  EXPECT_NE(status->PartText(2), QStringLiteral("x"));
+}
+
+TEST_F(WindowTest, ResultListIsOneUnsortedReportColumn) {
+  ResultList* list = List();
+  ASSERT_EQ(list->columnCount(), 1);
+  EXPECT_EQ(list->horizontalHeaderItem(0)->text(),
+            QStringLiteral("相似文章地址(双击查看相似文章)"));
+  EXPECT_EQ(list->columnWidth(0), 560);
+  EXPECT_TRUE(list->horizontalHeader()->isVisible());
+  EXPECT_FALSE(list->horizontalHeader()->sectionsClickable());
+  EXPECT_FALSE(list->isSortingEnabled());
+  EXPECT_TRUE(list->showGrid());
+  EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_EQ(list->rowCount(), 0);
+}
+
+TEST_F(WindowTest, EditBoxOpensWithTheSampleArticleAndReadsAsCrLfGbk) {
+  QPlainTextEdit* edit = Edit();
+  EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(144, 0, 255));
+  EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(Qt::white));
+  EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_FALSE(edit->isReadOnly());
+
+  QFile sample(QStringLiteral(ARTICLECHECK_SOURCE_DIR "/tools/corpus/sample_article.txt"));
+  ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+  std::string expected = sample.readAll().toStdString();
+  std::string crlf;
+  for (char c : expected) {
+    if (c == '\r') continue;
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  const Text text = window_->ReadText();
+  EXPECT_EQ(text, Utf8ToGbk(crlf));
+  EXPECT_NE(text.find("\r\n\r\n"), std::string::npos) << "paragraphs are apart";
+
+  // Return inserts a line break; a character GBK cannot hold becomes "?".
+  edit->setPlainText(QStringLiteral("第一段"));
+  edit->moveCursor(QTextCursor::End);
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_Return);
+  edit->insertPlainText(QStringLiteral("第二段\U0001F600"));
+  EXPECT_EQ(window_->ReadText(), Utf8ToGbk("第一段\r\n第二段?"));
+}
+
+TEST_F(WindowTest, EmptyEditBoxGivesTheReminderAndStartsNothing) {
+  AddAddress("https://example.org/s?id=1");
+  Drain();
+  ASSERT_EQ(List()->rowCount(), 1);
+  Edit()->clear();
+
+  Click("按钮_检测");
+  Drain();
+
+  EXPECT_EQ(List()->rowCount(), 0);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].title, QStringLiteral("温馨提示："));
+  EXPECT_EQ(messages_[0].text, QStringLiteral("请复制需要检测的文本内容，到文本框里，然后检测."));
+  EXPECT_EQ(Status1(), QString());
+  EXPECT_EQ(window_->controller()->DispatcherHandle(), kNoThread);
+}
+
+TEST_F(WindowTest, RowsFromManyThreadsLandInOrderAndAnEmptiedListDropsLateOnes) {
+  // Each thread adds a row and sets its text; the indexes handed out are the
+  // rows the texts land in.
+  std::vector<std::thread> workers;
+  std::vector<int> rows(8, -1);
+  for (int i = 0; i < 8; ++i) {
+    workers.emplace_back([&, i] {
+      rows[i] = window_->AddRow();
+      window_->SetItemText(rows[i], 0, Utf8ToGbk("https://a.example/s?id=") + std::to_string(i));
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  Drain();
+  ResultList* list = List();
+  ASSERT_EQ(list->rowCount(), 8);
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(list->ItemText(rows[i], 0), QStringLiteral("https://a.example/s?id=%1").arg(i));
+  }
+
+  // A thread that added its row before the list was emptied: neither the
+  // queued row nor its later text may appear in the emptied list, while a
+  // thread of the new list numbers its rows from 0.
+  std::atomic<int> stage{0};
+  std::thread late([&] {
+    const int row = window_->AddRow();
+    stage = 1;
+    while (stage != 2) std::this_thread::yield();
+    window_->SetItemText(row, 0, Utf8ToGbk("https://old.example/s?id=1"));
+  });
+  while (stage != 1) std::this_thread::yield();
+  Edit()->clear();
+  Click("按钮_检测");  // empties the list
+  int fresh = -1;
+  std::thread([&] {
+    fresh = window_->AddRow();
+    window_->SetItemText(fresh, 0, Utf8ToGbk("https://new.example/s?id=2"));
+  }).join();
+  stage = 2;
+  late.join();
+  Drain();
+  EXPECT_EQ(fresh, 0);
+  ASSERT_EQ(list->rowCount(), 1);
+  EXPECT_EQ(list->ItemText(0, 0), QStringLiteral("https://new.example/s?id=2"));
+}
+
+TEST_F(WindowTest, FinishedCheckWritesItsVerdict) {
+  struct Case {
+    CheckVerdict verdict;
+    QString status;  // part 1 afterwards; the earlier text for no change
+  };
+  const Case cases[] = {
+      {CheckVerdict::kNotFound, QStringLiteral("检测完成，未发现相似文章。")},
+      {CheckVerdict::kInconclusive,
+       QStringLiteral("检测未完成：部分句子未能检索（搜索服务拒绝），结果不可靠。")},
+      {CheckVerdict::kNoSentences, QStringLiteral("没有可检测的句子：每句至少需要14个汉字。")},
+      {CheckVerdict::kFound, kFoundStatus},
+      {CheckVerdict::kStopped, kFoundStatus},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.verdict));
+    std::thread([&] {
+      window_->SetStatusText(1, Utf8ToGbk("检测成功，双击查看相似文章……"));
+      CheckOutcome outcome;
+      outcome.verdict = c.verdict;
+      window_->OnCheckFinished(outcome);
+    }).join();
+    Drain();
+    EXPECT_EQ(Status1(), c.status);
+  }
+}
+
+TEST_F(WindowTest, DoubleClickOpensOnlyASelectedWebAddress) {
+  AddAddress("https://127.0.0.1:1/s?id=1001");
+  AddAddress("file:///etc/passwd");
+  Drain();
+  ASSERT_EQ(List()->rowCount(), 2);
+
+  DoubleClickRow(0);
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0], QUrl(QStringLiteral("https://127.0.0.1:1/s?id=1001")));
+
+  DoubleClickRow(1);
+  EXPECT_EQ(List()->SelectedRow(), 1);
+  EXPECT_EQ(opened_.size(), 1u) << "a local file is never handed to the desktop";
+
+  // Below the last row nothing is selected, so nothing opens, even though a
+  // row was selected before.
+  DoubleClickRow(0);
+  ASSERT_EQ(opened_.size(), 2u);
+  const QPoint below(20, List()->viewport()->height() - 3);
+  QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, below);
+  EXPECT_EQ(List()->SelectedRow(), -1);
+  EXPECT_EQ(opened_.size(), 2u);
+}
+
+TEST_F(WindowTest, OpenAddressAcceptsOnlyWebAddresses) {
+  struct Case {
+    const char* address;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"https://baijiahao.baidu.com/s?id=1", true},
+      {"http://baijiahao.baidu.com/s?id=1", true},
+      {"", false},
+      {"file:///etc/passwd", false},
+      {"/usr/bin/xterm", false},
+      {"javascript:alert(1)", false},
+      {" https://leading.space/", false},
+      {"httpx://odd.scheme/", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    opened_.clear();
+    window_->OpenAddress(Utf8ToGbk(c.address));
+    ASSERT_EQ(opened_.size(), c.opens ? 1u : 0u);
+    if (c.opens) {
+      EXPECT_EQ(opened_[0].toString(), QString::fromUtf8(c.address));
+    }
+  }
+}
+
+TEST_F(WindowTest, CloseBeforeAnyCheckChangesNothing) {
+  Click("按钮_关闭");
+  Click("按钮_关闭");
+  Drain();
+  EXPECT_EQ(Status1(), QString());
+  EXPECT_EQ(List()->rowCount(), 0);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(WindowTest, UnusableSettingsFileIsReportedOnceAndDefaultsApply) {
+  const std::string path = ::testing::TempDir() + "/window_settings.ini";
+  {
+    std::ofstream file(path);
+    file << "search_host = 127.0.0.1:1\nno_such_key = 1\n";
+  }
+  QString problem;
+  const Settings settings = LoadStartupSettings(path, &problem);
+  EXPECT_FALSE(problem.isEmpty());
+  EXPECT_EQ(settings.search_host, Settings().search_host);
+  EXPECT_EQ(settings.article_host, Settings().article_host);
+
+  OpenWindow(settings, problem);
+  ASSERT_TRUE(WaitUntil([&] { return !messages_.empty(); }));
+  Drain();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].text, problem);
+  EXPECT_EQ(window_->controller()->settings().search_host, Settings().search_host);
+
+  // A good file gives its values and no problem.
+  {
+    std::ofstream file(path, std::ios::trunc);
+    file << "search_host = 127.0.0.1:1\n";
+  }
+  EXPECT_EQ(LoadStartupSettings(path, &problem).search_host, "127.0.0.1:1");
+  EXPECT_TRUE(problem.isEmpty());
+  std::remove(path.c_str());
+}
+
+// Whole checks against the local service, whose corpus holds the sample
+// article the edit box opens with.
+class ServiceCheckTest : public WindowTest {
+ protected:
+  void SetUp() override {}
+
+  void StartService(std::vector<std::string> faults = {}) {
+    std::vector<std::string> args = {"--corpus", ARTICLECHECK_SOURCE_DIR "/tools/corpus"};
+    for (const std::string& fault : faults) {
+      args.push_back("--fault");
+      args.push_back(fault);
+    }
+    service_ = std::make_unique<ServiceProcess>(args);
+    ASSERT_TRUE(service_->started()) << service_->error();
+    Settings settings;
+    settings.search_host = settings.article_host = service_->host();
+    settings.ca_file = service_->ca_file();
+    OpenWindow(settings);
+  }
+
+  void TearDown() override {
+    window_.reset();  // joins the check's threads before the service goes
+    service_.reset();
+  }
+
+  std::unique_ptr<ServiceProcess> service_;
+};
+
+TEST_F(ServiceCheckTest, FindsTheSampleArticleOnceInARun) {
+  StartService();
+  Click("按钮_检测");
+  ASSERT_TRUE(WaitUntil([&] { return Status1() == kFoundStatus && List()->rowCount() == 1; }))
+      << Status1().toStdString();
+  const QString address = List()->ItemText(0, 0);
+  EXPECT_EQ(address, QString::fromStdString(service_->base_url() + "/s?id=1001"));
+  ASSERT_TRUE(window_->controller()->WaitUntilIdle(30s));
+  Drain();
+  EXPECT_EQ(List()->rowCount(), 1);
+  EXPECT_EQ(Status1(), kFoundStatus);
+
+  // The same text again: the list is emptied and the address, listed once
+  // in this run, does not come back.
+  Click("按钮_检测");
+  EXPECT_EQ(List()->rowCount(), 0);
+  ASSERT_TRUE(window_->controller()->WaitUntilIdle(30s));
+  Drain();
+  EXPECT_EQ(List()->rowCount(), 0);
+  EXPECT_NE(Status1(), kFoundStatus);
+  EXPECT_NE(Status1(), kStartingStatus);
+}
+
+TEST_F(ServiceCheckTest, CloseInMidCheckStopsEveryThread) {
+  StartService({"slow"});
+  Click("按钮_检测");
+  ASSERT_TRUE(WaitUntil([&] { return Status1() == kSearchingStatus; }));
+  CheckController* controller = window_->controller();
+  ASSERT_GT(controller->RunningCount(), 0);
+
+  Click("按钮_关闭");
+  // The service answers a search only after 6 s; a stop that works ends the
+  // threads long before that.
+  ASSERT_TRUE(controller->WaitUntilIdle(5s));
+  for (ThreadHandle handle : controller->WorkerHandles()) {
+    SCOPED_TRACE(handle);
+    EXPECT_NE(controller->kit().ThreadState(handle), kThreadRunning);
+  }
+  Drain();
+  EXPECT_EQ(List()->rowCount(), 0);
+  EXPECT_EQ(Status1(), kSearchingStatus) << "a stopped check leaves the status text";
+
+  // A new check can start its workers after the forced stop.
+  Click("按钮_检测");
+  ASSERT_TRUE(WaitUntil([&] { return controller->RunningCount() > 0; }));
+  Click("按钮_关闭");
+  EXPECT_TRUE(controller->WaitUntilIdle(5s));
+}
+
+TEST_F(ServiceCheckTest, ClosingTheWindowInMidCheckEndsCleanly) {
+  StartService({"slow"});
+  Click("按钮_检测");
+  ASSERT_TRUE(WaitUntil([&] { return window_->controller()->RunningCount() > 0; }));
+
+  EXPECT_TRUE(window_->close());
+  EXPECT_EQ(window_->controller(), nullptr) << "the threads were joined";
+  const QString status = Status1();
+  QTest::qWait(300);
+  EXPECT_EQ(Status1(), status) << "no update after the window closed";
+  EXPECT_EQ(List()->rowCount(), 0);
+  window_.reset();
+}
+
+TEST_F(ServiceCheckTest, WindowScreenshot) {
+  const char* out = std::getenv("ARTICLECHECK_SCREENSHOT");
+  if (out == nullptr || *out == '\0') GTEST_SKIP() << "ARTICLECHECK_SCREENSHOT not set";
+  StartService();
+  Click("按钮_检测");
+  ASSERT_TRUE(WaitUntil([&] { return Status1() == kFoundStatus && List()->rowCount() == 1; }));
+  List()->selectRow(0);
+  Drain();
+  ASSERT_TRUE(window_->grab().save(QString::fromLocal8Bit(out), "PNG")) << out;
+}
+
+}  // namespace
+}  // namespace articlecheck
