@@ -110,7 +110,9 @@ void SetMethodAndBody(const HttpOptions& options, Options* set, RequestParts* pa
     set->Set(CURLOPT_NOBODY, 1L);
     return;
   }
-  bool send_body = name == "POST" || !parts->body.empty();
+  // POST and PUT carry a length even when empty: without one a server may
+  // read the body until the connection closes.
+  bool send_body = name == "POST" || name == "PUT" || !parts->body.empty();
   if (name == "POST") {
     // A plain POST keeps libcurl's browser-like redirect handling (303 and
     // friends continue as GET).
