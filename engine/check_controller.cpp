@@ -56,6 +56,9 @@ CheckController::StartResult CheckController::StartCheck() {
   if (text.empty()) return StartResult::kEmptyText;
 
   auto run = std::make_shared<CheckRun>(&state_, &view_gate_, view_, settings_, std::move(text));
+  // Written before the dispatcher exists, so that its workers' status texts
+  // always come after it.
+  view_->SetStatusText(1, kStartingStatus);
   run->ThreadStarting();
   ThreadHandle handle = kNoThread;
   bool started =
@@ -66,7 +69,6 @@ CheckController::StartResult CheckController::StartCheck() {
     run->MarkStartFailed();
     return StartResult::kStartFailed;
   }
-  view_->SetStatusText(1, kStartingStatus);
   return StartResult::kStarted;
 }
 
