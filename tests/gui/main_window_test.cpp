@@ -470,8 +470,10 @@ TEST_F(ServiceCheckTest, FindsTheSampleArticleOnceInARun) {
   EXPECT_EQ(List()->rowCount(), 1);
   EXPECT_EQ(Status1(), kFoundStatus);
 
-  // The same text again: the list is emptied and the address, listed once
-  // in this run, does not come back.
+  // Part of the same article again (short, so the check that finds nothing
+  // new ends soon): the list is emptied and the address, listed once in this
+  // run, does not come back.
+  Edit()->setPlainText(Edit()->toPlainText().section(u'\n', 0, 0));
   Click("按钮_检测");
   EXPECT_EQ(List()->rowCount(), 0);
   ASSERT_TRUE(window_->controller()->WaitUntilIdle(30s));
@@ -512,11 +514,14 @@ TEST_F(ServiceCheckTest, ClosingTheWindowInMidCheckEndsCleanly) {
   Click("按钮_检测");
   ASSERT_TRUE(WaitUntil([&] { return window_->controller()->RunningCount() > 0; }));
 
+  // An update queued just before the close must not show afterwards.
+  std::thread([&] { window_->SetStatusText(1, Utf8ToGbk("检测成功，双击查看相似文章……")); }).join();
   EXPECT_TRUE(window_->close());
   EXPECT_EQ(window_->controller(), nullptr) << "the threads were joined";
   const QString status = Status1();
   QTest::qWait(300);
   EXPECT_EQ(Status1(), status) << "no update after the window closed";
+  EXPECT_NE(Status1(), kFoundStatus);
   EXPECT_EQ(List()->rowCount(), 0);
   window_.reset();
 }
