@@ -1,0 +1,52 @@
+// The command line of articlecheck-cli, parsed without side effects.
+#ifndef ARTICLECHECK_CLI_CLI_OPTIONS_H_
+#define ARTICLECHECK_CLI_CLI_OPTIONS_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace articlecheck {
+
+enum class InputEncoding { kUtf8, kGbk };
+
+struct CliOptions {
+  // Flags given on the command line; absent ones leave the settings file's
+  // value in force.
+  std::optional<std::string> search_host;   // "name[:port]"
+  std::optional<std::string> article_host;  // "name[:port]"
+  std::optional<std::string> cookies_file;
+  std::optional<std::string> ca_file;
+  std::optional<std::string> proxy;
+  std::optional<std::string> settings_path;  // instead of the default settings file
+  InputEncoding encoding = InputEncoding::kUtf8;
+  bool json = false;
+  bool quiet = false;
+  bool help = false;
+  bool version = false;
+  std::string input = "-";  // a file path; "-" is standard input
+};
+
+struct CliParseResult {
+  bool ok = false;
+  CliOptions options;  // meaningful when ok
+  std::string error;   // one line, without the program name; "" when ok
+};
+
+// Parses `args` (the arguments after the program name). Options may come
+// before or after the file; values are given as "--name VALUE" or
+// "--name=VALUE"; "--" ends the options. At most one FILE. Hosts must be
+// "name[:port]" with a port of 1..65535; values may not hold control
+// characters. --help and --version win over everything else that parses.
+CliParseResult ParseCliOptions(const std::vector<std::string>& args);
+
+// True for "name" or "name:port" (letters, digits, '.', '-'; an IPv6 literal
+// in brackets), port 1..65535.
+bool IsValidHost(const std::string& host);
+
+// The --help text.
+extern const char kCliUsage[];
+
+}  // namespace articlecheck
+
+#endif  // ARTICLECHECK_CLI_CLI_OPTIONS_H_

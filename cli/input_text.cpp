@@ -1,0 +1,137 @@
+#include "cli/input_text.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "data/charset_codec.h"
+
+namespace articlecheck {
+namespace {
+
+std::string HexByte(unsigned char c) {
+  char out[8];
+  std::snprintf(out, sizeof(out), "0x%02X", c);
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
+    unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    // The well-formed sequences: the second byte's range depends on the lead
+    // byte, which rules out overlong forms, surrogates and values past
+    // U+10FFFF; the remaining bytes are 0x80..0xBF.
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return i;
+    }
+    if (i + length > n) return i;
+    if (p[i + 1] < low || p[i + 1] > high) return i;
+    for (std::size_t k = 2; k < length; ++k) {
+      if (p[i + k] < 0x80 || p[i + k] > 0xBF) return i;
+    }
+    i += length;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> FindInvalidGbk(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
+    unsigned char c = p[i];
+    if (c <= 0x80) {
+      ++i;
+      continue;
+    }
+    if (c == 0xFF || i + 1 >= n) return i;
+    unsigned char trail = p[i + 1];
+    if (trail < 0x40 || trail == 0x7F || trail == 0xFF) return i;
+    i += 2;
+  }
+  return std::nullopt;
+}
+
+bool ReadInput(const std::string& path, std::string* bytes, std::string* error) {
+  const bool from_stdin = path == "-";
+  const std::string name = from_stdin ? "standard input" : path;
+  int fd = from_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *error = name + ": cannot open: " + std::strerror(errno);
+    return false;
+  }
+  bytes->clear();
+  char buffer[65536];
+  bool ok = true;
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof(buffer));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      *error = name + ": cannot read: " + std::strerror(errno);
+      ok = false;
+      break;
+    }
+    if (got == 0) break;
+    if (bytes->size() + static_cast<std::size_t>(got) > kMaxInputBytes) {
+      *error = name + ": larger than " + std::to_string(kMaxInputBytes >> 20) +
+               " MiB; an article is expected";
+      ok = false;
+      break;
+    }
+    bytes->append(buffer, static_cast<std::size_t>(got));
+  }
+  if (!from_stdin) ::close(fd);
+  return ok;
+}
+
+bool DecodeInput(std::string_view bytes, InputEncoding encoding, const std::string& name, Text* gbk,
+                 std::string* error) {
+  std::size_t skipped = 0;
+  if (encoding == InputEncoding::kUtf8 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    bytes.remove_prefix(3);
+    skipped = 3;
+  }
+  const bool utf8 = encoding == InputEncoding::kUtf8;
+  std::optional<std::size_t> bad = utf8 ? FindInvalidUtf8(bytes) : FindInvalidGbk(bytes);
+  if (bad) {
+    *error = name + ": not valid " + (utf8 ? "UTF-8" : "GBK") + " at byte offset " +
+             std::to_string(*bad + skipped) + " (byte " +
+             HexByte(static_cast<unsigned char>(bytes[*bad])) + ")" +
+             (utf8 ? "; for GBK text use --encoding gbk" : "");
+    return false;
+  }
+  std::size_t zero = bytes.find('\0');
+  if (zero != std::string_view::npos) {
+    *error = name + ": holds a zero byte at byte offset " + std::to_string(zero + skipped) +
+             "; is it a text file?";
+    return false;
+  }
+  *gbk = utf8 ? Utf8ToGbk(bytes) : Text(bytes);
+  return true;
+}
+
+}  // namespace articlecheck

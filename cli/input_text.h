@@ -1,0 +1,43 @@
+// Reading the article to check and turning it into the program's GBK Text.
+#ifndef ARTICLECHECK_CLI_INPUT_TEXT_H_
+#define ARTICLECHECK_CLI_INPUT_TEXT_H_
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/cli_options.h"
+#include "data/text.h"
+
+namespace articlecheck {
+
+// Inputs larger than this are refused; articles are a few tens of kilobytes.
+inline constexpr std::size_t kMaxInputBytes = 16u << 20;
+
+// The 0-based offset of the first byte at which `bytes` stops being
+// well-formed UTF-8 (the start of the bad or cut-off sequence: overlong
+// forms, surrogates and code points above U+10FFFF are bad too); nullopt
+// when all of it is well-formed.
+std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes);
+
+// The same for GBK (code page 936): bytes below 0x80 and the single byte 0x80
+// (the euro sign) stand alone; 0x81..0xFE must be followed by a trail byte
+// 0x40..0xFE other than 0x7F; 0xFF is never valid.
+std::optional<std::size_t> FindInvalidGbk(std::string_view bytes);
+
+// Reads the whole of `path` ("-" is standard input). False with *error
+// ("<name>: <reason>") when it cannot be read or is larger than
+// kMaxInputBytes.
+bool ReadInput(const std::string& path, std::string* bytes, std::string* error);
+
+// Checks `bytes` in `encoding` and gives the GBK text to check. A leading
+// UTF-8 byte order mark is dropped. False with *error naming the byte offset
+// for input that is not valid in its encoding or holds a zero byte;
+// characters that GBK cannot hold become "?". `name` is used in messages.
+bool DecodeInput(std::string_view bytes, InputEncoding encoding, const std::string& name, Text* gbk,
+                 std::string* error);
+
+}  // namespace articlecheck
+
+#endif  // ARTICLECHECK_CLI_INPUT_TEXT_H_

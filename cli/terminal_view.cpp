@@ -1,0 +1,116 @@
+#include "cli/terminal_view.h"
+
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "data/charset_codec.h"
+
+namespace articlecheck {
+
+TerminalView::TerminalView(Text text, Output output) : text_(std::move(text)), output_(output) {}
+
+Text TerminalView::ReadText() { return text_; }
+
+void TerminalView::SetStatusText(int part, const Text& text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  // Every worker writes the same text when it begins; a terminal shows each
+  // change once.
+  if (part != 1 || text == last_status_) return;
+  last_status_ = text;
+  if (output_.quiet) return;
+  ClearProgressLocked();
+  std::fprintf(output_.err, "%s\n", GbkToUtf8(text).c_str());
+  DrawProgressLocked();
+  std::fflush(output_.err);
+}
+
+int TerminalView::AddRow() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  rows_.emplace_back();
+  return static_cast<int>(rows_.size()) - 1;
+}
+
+void TerminalView::SetItemText(int row, int column, const Text& text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (row >= 0 && row < static_cast<int>(rows_.size()) && column == 0) rows_[row] = text;
+}
+
+void TerminalView::OnArticleReported(const ReportedArticle& article) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string url = GbkToUtf8(article.url);
+  reported_.push_back(url);
+  if (output_.json) {
+    nlohmann::json line = {{"url", url},
+                           {"matched", article.matched},
+                           {"sentences", article.sentences},
+                           {"threshold", article.threshold}};
+    std::fprintf(output_.out, "%s\n",
+                 line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+  } else {
+    std::fprintf(output_.out, "%s\n", url.c_str());
+  }
+  // A reader at the other end of a pipe sees each address as soon as it is
+  // found, not when the check ends.
+  std::fflush(output_.out);
+}
+
+void TerminalView::OnProgress(const CheckProgress& progress) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  progress_ = progress;
+}
+
+void TerminalView::OnCheckFinished(const CheckOutcome& outcome) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  outcome_ = outcome;
+  progress_ = outcome.figures;
+}
+
+void TerminalView::RefreshProgress() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  DrawProgressLocked();
+  std::fflush(output_.err);
+}
+
+void TerminalView::ClearProgress() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ClearProgressLocked();
+  std::fflush(output_.err);
+}
+
+void TerminalView::Note(const std::string& line) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (output_.quiet) return;
+  ClearProgressLocked();
+  std::fprintf(output_.err, "%s\n", line.c_str());
+  DrawProgressLocked();
+  std::fflush(output_.err);
+}
+
+std::optional<CheckOutcome> TerminalView::outcome() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return outcome_;
+}
+
+std::vector<std::string> TerminalView::reported() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return reported_;
+}
+
+void TerminalView::ClearProgressLocked() {
+  if (!progress_shown_) return;
+  std::fputs("\r\x1b[K", output_.err);
+  progress_shown_ = false;
+}
+
+void TerminalView::DrawProgressLocked() {
+  if (output_.quiet || !output_.live_progress || progress_.sentences == 0) return;
+  const CheckProgress& p = progress_;
+  std::fprintf(output_.err,
+               "\r\x1b[Ksentences %d/%d handed out, %d searched, %d failed; "
+               "articles %d compared, %d failed",
+               p.handed_out, p.sentences, p.searched, p.search_failed, p.articles_compared,
+               p.articles_failed);
+  progress_shown_ = true;
+}
+
+}  // namespace articlecheck

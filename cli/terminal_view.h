@@ -1,0 +1,71 @@
+// TerminalView: the command-line tool's CheckView. Found addresses go to
+// standard output (one per line, or one JSON object per line); status texts
+// and, on a terminal, a live progress line go to standard error. Everything
+// written is UTF-8; the check's texts arrive in GBK.
+#ifndef ARTICLECHECK_CLI_TERMINAL_VIEW_H_
+#define ARTICLECHECK_CLI_TERMINAL_VIEW_H_
+
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/text.h"
+#include "engine/check_view.h"
+
+namespace articlecheck {
+
+class TerminalView : public CheckView {
+ public:
+  struct Output {
+    std::FILE* out = stdout;     // found addresses
+    std::FILE* err = stderr;     // status texts and the progress line
+    bool quiet = false;          // nothing on `err`
+    bool json = false;           // JSON objects on `out` instead of bare addresses
+    bool live_progress = false;  // redraw a progress line on `err` (a terminal)
+  };
+
+  // `text` is what ReadText() hands to the check (GBK).
+  TerminalView(Text text, Output output);
+
+  // CheckView; callable from any thread.
+  Text ReadText() override;
+  void SetStatusText(int part, const Text& text) override;
+  int AddRow() override;
+  void SetItemText(int row, int column, const Text& text) override;
+  void OnArticleReported(const ReportedArticle& article) override;
+  void OnProgress(const CheckProgress& progress) override;
+  void OnCheckFinished(const CheckOutcome& outcome) override;
+
+  // Draws the progress line again with the latest figures (when live).
+  void RefreshProgress();
+  // Removes the progress line, so that closing messages start on a clean line.
+  void ClearProgress();
+  // Writes one line to `err` (UTF-8, no line end needed) unless quiet,
+  // without tearing the progress line.
+  void Note(const std::string& line);
+
+  // The outcome given by OnCheckFinished; nullopt before.
+  std::optional<CheckOutcome> outcome() const;
+  // The addresses listed so far (UTF-8), in report order.
+  std::vector<std::string> reported() const;
+
+ private:
+  void ClearProgressLocked();
+  void DrawProgressLocked();
+
+  const Text text_;
+  const Output output_;
+  mutable std::mutex mutex_;
+  std::vector<Text> rows_;
+  std::vector<std::string> reported_;
+  Text last_status_;
+  CheckProgress progress_;
+  bool progress_shown_ = false;
+  std::optional<CheckOutcome> outcome_;
+};
+
+}  // namespace articlecheck
+
+#endif  // ARTICLECHECK_CLI_TERMINAL_VIEW_H_

@@ -1,0 +1,351 @@
+// articlecheck-cli as a user runs it: a real process against the local
+// sample service, judged by its exit status and its two output streams.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/charset_codec.h"
+#include "tests/support/service_process.h"
+
+extern char** environ;
+
+namespace articlecheck {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+const std::string kCorpusDir = std::string(ARTICLECHECK_SOURCE_DIR) + "/tools/corpus";
+const std::string kSampleArticle = kCorpusDir + "/sample_article.txt";
+
+// Prose that no corpus article holds.
+const char kUnpublishedText[] =
+    "清晨的公园里总有一群老人在湖边慢慢地打着太极拳，动作舒缓而整齐。"
+    "湖面上几只白色的鸭子悠闲地游来游去，偶尔把头扎进水里寻找吃的东西。"
+    "长椅上坐着一位年轻的母亲，她一边推着婴儿车一边低声哼着一首老歌。";
+
+ServiceEnvironment* const service_env = AddServiceEnvironment({"--corpus", kCorpusDir});
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// The sample's first paragraph: published as part of article 1001, and short
+// enough to check in a moment.
+std::string SampleOpening() {
+  std::string sample = ReadFile(kSampleArticle);
+  return sample.substr(0, sample.find("\n\n"));
+}
+
+void WriteFile(const std::string& path, const std::string& content, mode_t mode = 0600) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+  ::chmod(path.c_str(), mode);
+}
+
+struct CliResult {
+  int status = -1;  // exit status; 128 + n when killed by signal n
+  std::string out;
+  std::string err;
+};
+
+// Runs the tool as a child process with `input` on standard input, in a
+// private temporary folder that also serves as XDG_CONFIG_HOME, so no
+// settings of the machine take part.
+class CliRunner {
+ public:
+  CliRunner() {
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/cli-test-XXXXXX";
+    dir_ = ::mkdtemp(pattern.data()) != nullptr ? pattern : "";
+  }
+  ~CliRunner() {
+    std::error_code ignored;
+    if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+  }
+
+  const std::string& dir() const { return dir_; }
+
+  // The options that point the tool at `service`.
+  static std::vector<std::string> ServiceArgs(const ServiceProcess& service) {
+    return {"--search-host", service.host(), "--article-host",
+            service.host(),  "--ca-file",    service.ca_file()};
+  }
+
+  pid_t Start(const std::vector<std::string>& args, const std::string& input) {
+    WriteFile(dir_ + "/stdin", input);
+    std::vector<std::string> argv_strings = {ARTICLECHECK_CLI_BIN};
+    argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : argv_strings) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> env_strings;
+    for (char** e = environ; *e != nullptr; ++e) {
+      std::string entry = *e;
+      if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0) env_strings.push_back(entry);
+    }
+    env_strings.push_back("XDG_CONFIG_HOME=" + dir_);
+    std::vector<char*> envp;
+    for (std::string& entry : env_strings) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, (dir_ + "/stdin").c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, (dir_ + "/stdout").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir_ + "/stderr").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+  }
+
+  // Waits for the child; kills it after `limit` so that a hang fails the test
+  // instead of stalling it.
+  CliResult Finish(pid_t pid, milliseconds limit = milliseconds(120000)) {
+    CliResult result;
+    if (pid <= 0) return result;
+    int status = 0;
+    const auto deadline = steady_clock::now() + limit;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+      if (steady_clock::now() > deadline) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        ADD_FAILURE() << "articlecheck-cli did not end in time";
+        break;
+      }
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = ReadFile(dir_ + "/stdout");
+    result.err = ReadFile(dir_ + "/stderr");
+    return result;
+  }
+
+  CliResult Run(const std::vector<std::string>& args, const std::string& input = "") {
+    return Finish(Start(args, input));
+  }
+
+ private:
+  std::string dir_;
+};
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+std::string SampleUrl(const ServiceProcess& service) { return service.base_url() + "/s?id=1001"; }
+
+TEST(CliTest, FindsThePublishedSampleAndListsOnlyIt) {
+  ServiceProcess& service = service_env->service();
+  CliRunner runner;
+  CliResult result = runner.Run(Concat(CliRunner::ServiceArgs(service), {kSampleArticle}));
+  EXPECT_EQ(result.status, 0) << result.err;
+  // The partial copy (1002) shares four sentences and is compared first; it
+  // must not be listed.
+  EXPECT_EQ(result.out, SampleUrl(service) + "\n");
+  EXPECT_NE(result.err.find("检测成功"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("verdict: found"), std::string::npos) << result.err;
+}
+
+TEST(CliTest, JsonLinesCarryTheMatchFigures) {
+  ServiceProcess& service = service_env->service();
+  CliRunner runner;
+  CliResult result = runner.Run(Concat(CliRunner::ServiceArgs(service), {"--json", "-q", "-"}),
+                                ReadFile(kSampleArticle));
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  nlohmann::json line = nlohmann::json::parse(result.out, nullptr, false);
+  ASSERT_FALSE(line.is_discarded()) << result.out;
+  EXPECT_EQ(line["url"], SampleUrl(service));
+  const int sentences = line["sentences"];
+  EXPECT_GT(sentences, 50);
+  EXPECT_EQ(line["threshold"], sentences * 7 / 10);
+  EXPECT_GE(line["matched"].get<int>(), line["threshold"].get<int>());
+  EXPECT_LE(line["matched"].get<int>(), sentences);
+}
+
+TEST(CliTest, VerdictsWithoutAFind) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> service_args;  // empty: the shared service
+    std::string input;
+    int status;
+    const char* err_part;
+  };
+  const Case cases[] = {
+      {"unpublished text", {}, kUnpublishedText, 1, "verdict: not found"},
+      {"no qualifying sentence", {}, "短句。也不长，真的。\n还有一句：很短。", 1, "no sentence"},
+      {"blocked search", {"--fault", "blocked"}, SampleOpening(), 3, "inconclusive"},
+      {"result list not JSON", {"--fault", "nonjson"}, kUnpublishedText, 3, "inconclusive"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<ServiceProcess> own;
+    ServiceProcess* service = &service_env->service();
+    if (!c.service_args.empty()) {
+      own = std::make_unique<ServiceProcess>(
+          Concat({"--corpus", kCorpusDir, "--results", "3"}, c.service_args));
+      ASSERT_TRUE(own->started()) << own->error();
+      service = own.get();
+    }
+    CliRunner runner;
+    CliResult result = runner.Run(CliRunner::ServiceArgs(*service), c.input);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(c.err_part), std::string::npos) << result.err;
+  }
+}
+
+TEST(CliTest, RefusesBadUsageAndBadInputWithStatus2) {
+  ServiceProcess& service = service_env->service();
+  const std::size_t before = service.LoggedCount();
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    const char* err_part;
+  };
+  const Case cases[] = {
+      {"unknown option", {"--bogus"}, "", "unknown option '--bogus'"},
+      {"host with a path", {"--search-host", "example.com/x"}, "", "not a host name"},
+      {"port out of range", {"--article-host", "127.0.0.1:70000"}, "", "not a host name"},
+      {"two files", {"a.txt", "b.txt"}, "", "more than one input file"},
+      {"unknown encoding", {"--encoding", "latin1"}, "", "unknown encoding"},
+      {"missing file", {"/nonexistent/article.txt"}, "", "cannot open"},
+      {"empty input", {}, "", "input is empty"},
+      {"stray byte",
+       {},
+       "abc\xFF"
+       "def",
+       "not valid UTF-8 at byte offset 3"},
+      {"cut-off character", {}, "中文\xE4\xB8", "not valid UTF-8 at byte offset 6"},
+      {"overlong form", {}, "x\xC0\xAF", "not valid UTF-8 at byte offset 1"},
+      {"surrogate", {}, "\xED\xA0\x80", "not valid UTF-8 at byte offset 0"},
+      {"offset counts the byte order mark",
+       {},
+       "\xEF\xBB\xBF"
+       "a\x80",
+       "byte offset 4"},
+      {"zero byte", {}, std::string("abc\0def", 7), "zero byte at byte offset 3"},
+      {"GBK bad trail byte", {"--encoding", "gbk"}, "\xD6\xD0\x81\x7F", "GBK at byte offset 2"},
+      {"GBK lone 0xFF", {"--encoding", "gbk"}, "ab\xFF", "GBK at byte offset 2"},
+      {"GBK cut-off pair", {"--encoding", "gbk"}, "ab\xD6", "GBK at byte offset 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CliRunner runner;
+    CliResult result = runner.Run(Concat(CliRunner::ServiceArgs(service), c.args), c.input);
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("articlecheck-cli: ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find(c.err_part), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(service.LoggedCount(), before) << "a refused run sent requests";
+}
+
+TEST(CliTest, GbkInputIsCheckedAsIs) {
+  ServiceProcess& service = service_env->service();
+  CliRunner runner;
+  // The sample in GBK, with the euro sign 0x80 (one byte in code page 936)
+  // in front of it.
+  const std::string gbk = "\x80" + Utf8ToGbk(ReadFile(kSampleArticle));
+  CliResult result =
+      runner.Run(Concat(CliRunner::ServiceArgs(service), {"--encoding", "gbk", "-q"}), gbk);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, SampleUrl(service) + "\n");
+}
+
+TEST(CliTest, CookieListIsSentButNeverShownAndMustBePrivate) {
+  ServiceProcess& service = service_env->service();
+  const std::string secret = "SESSIONID=s3cr3t-cookie-value";
+  CliRunner runner;
+  const std::string cookies = runner.dir() + "/cookies.txt";
+
+  WriteFile(cookies, secret + "\n", 0644);
+  CliResult refused = runner.Run(
+      Concat(CliRunner::ServiceArgs(service), {"--cookies-file", cookies}), kUnpublishedText);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("chmod 600"), std::string::npos) << refused.err;
+  EXPECT_EQ((refused.out + refused.err).find("s3cr3t"), std::string::npos);
+
+  ::chmod(cookies.c_str(), 0600);
+  const std::size_t before = service.LoggedCount();
+  CliResult result = runner.Run(
+      Concat(CliRunner::ServiceArgs(service), {"--cookies-file", cookies}), kUnpublishedText);
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_EQ((result.out + result.err).find("s3cr3t"), std::string::npos);
+  int search_pages_with_cookie = 0;
+  for (const LoggedRequest& request : service.LoggedRequests(before)) {
+    if (request.path == "/sf/vsearch" &&
+        request.query.find("data_type=json") == std::string::npos) {
+      EXPECT_EQ(request.HeaderValues("Cookie"), std::vector<std::string>{secret});
+      ++search_pages_with_cookie;
+    }
+  }
+  EXPECT_EQ(search_pages_with_cookie, 4);  // one per qualifying sentence of the text
+}
+
+TEST(CliTest, FlagsOverrideTheSettingsFile) {
+  ServiceProcess& service = service_env->service();
+  CliRunner runner;
+  const std::string settings = runner.dir() + "/settings.ini";
+  // The file names the service as the search host but a wrong article host;
+  // only the flag makes the sample's page count as an article.
+  WriteFile(settings, "search_host = " + service.host() + "\narticle_host = other.example\n" +
+                          "ca_file = " + service.ca_file() + "\n");
+  CliResult from_file = runner.Run({"--settings", settings, "-q"}, SampleOpening());
+  EXPECT_EQ(from_file.status, 1) << from_file.err;
+  CliResult with_flag =
+      runner.Run({"--settings", settings, "--article-host", service.host(), "-q"}, SampleOpening());
+  EXPECT_EQ(with_flag.status, 0) << with_flag.err;
+  EXPECT_EQ(with_flag.out, SampleUrl(service) + "\n");
+
+  WriteFile(settings, "search_host = example..com/\n");
+  CliResult bad = runner.Run({"--settings", settings, kSampleArticle});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find(settings), std::string::npos) << bad.err;
+}
+
+TEST(CliTest, InterruptStopsASlowCheckPromptly) {
+  // Every search is answered only after 6 seconds.
+  ServiceProcess service({"--corpus", kCorpusDir, "--fault", "slow"});
+  ASSERT_TRUE(service.started()) << service.error();
+  CliRunner runner;
+  pid_t pid = runner.Start(Concat(CliRunner::ServiceArgs(service), {kSampleArticle}), "");
+  ASSERT_GT(pid, 0);
+  const auto wait_until = steady_clock::now() + std::chrono::seconds(20);
+  while (service.LoggedCount() == 0 && steady_clock::now() < wait_until) {
+    std::this_thread::sleep_for(milliseconds(20));
+  }
+  ASSERT_GT(service.LoggedCount(), 0u) << "no search request arrived";
+  const auto interrupted = steady_clock::now();
+  ::kill(pid, SIGINT);
+  CliResult result = runner.Finish(pid);
+  // Well before the pending answers would come: the stop aborted them.
+  EXPECT_LT(steady_clock::now() - interrupted, std::chrono::seconds(4));
+  EXPECT_EQ(result.status, 130) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_NE(result.err.find("interrupted"), std::string::npos) << result.err;
+}
+
+}  // namespace
+}  // namespace articlecheck
