@@ -140,14 +140,6 @@ int TakeStopSignal(const sigset_t& signals, std::chrono::milliseconds wait) {
 }
 
 int Run(int argc, char** argv) {
-  // SIGINT and SIGTERM are taken with sigtimedwait on this thread; blocked
-  // before any thread starts, so that every check thread inherits the mask
-  // and none of them is interrupted by them.
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGINT);
-  sigaddset(&stop_signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
   // A closed pipe on standard output must not kill the check mid-way.
   signal(SIGPIPE, SIG_IGN);
 
@@ -191,6 +183,16 @@ int Run(int argc, char** argv) {
   output.json = options.json;
   output.live_progress = ::isatty(STDERR_FILENO) == 1;
   TerminalView view(std::move(text), output);
+
+  // From here on SIGINT and SIGTERM stop the check instead of the process:
+  // they are taken with sigtimedwait on this thread, and blocked before any
+  // thread starts so that every check thread inherits the mask. (While the
+  // input is read they still end the process at once.)
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   HttpGlobalInit();
   int exit_status = kExitInconclusive;
