@@ -155,7 +155,14 @@ void ServiceProcess::Start(std::vector<std::string> args, std::chrono::milliseco
   }
   int status = 0;
   std::string what;
-  if (waitpid(pid_, &status, WNOHANG) == pid_) {
+  // Output closed means the service is ending: give it until the deadline to
+  // do so, so that its exit status can be reported.
+  pid_t ended = waitpid(pid_, &status, WNOHANG);
+  while (closed && ended == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ended = waitpid(pid_, &status, WNOHANG);
+  }
+  if (ended == pid_) {
     pid_ = -1;
     what = DescribeStatus(status);
   } else {

@@ -198,6 +198,9 @@ int Run(int argc, char** argv) {
   // Slow endpoints hold a thread each; a roomy pool keeps them from starving
   // the quick ones.
   server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+  server.set_tcp_nodelay(true);
+  // Large request bodies are welcome (the HTTP client's tests send some).
+  server.set_payload_max_length(256u << 20);
   const int latency_ms = options.latency_ms;
   server.set_pre_routing_handler(
       [&registry, latency_ms](const httplib::Request& request, httplib::Response&) {

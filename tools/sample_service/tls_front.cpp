@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -107,6 +108,13 @@ bool TlsWriteAll(SSL* ssl, int fd, int wake_fd, const char* data, std::size_t si
   return true;
 }
 
+// Both legs pass small writes straight on; with Nagle's algorithm and delayed
+// acknowledgements every exchange would stall for tens of milliseconds.
+void SetNoDelay(int fd) {
+  int yes = 1;
+  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+}
+
 void SetTimeouts(int fd, int seconds) {
   timeval tv{seconds, 0};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
@@ -116,6 +124,7 @@ void SetTimeouts(int fd, int seconds) {
 int ConnectBackend(int port, int* local_port) {
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
+  SetNoDelay(fd);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<uint16_t>(port));
@@ -226,6 +235,7 @@ void TlsFront::Serve(int client_fd, int backend_port, int connection) {
   SSL* ssl = SSL_new(context_);
   int backend_port_local = 0;
   int backend_fd = -1;
+  SetNoDelay(client_fd);
   SetTimeouts(client_fd, kHandshakeSeconds);
   if (ssl != nullptr && SSL_set_fd(ssl, client_fd) == 1 && SSL_accept(ssl) == 1) {
     backend_fd = ConnectBackend(backend_port, &backend_port_local);
