@@ -67,6 +67,14 @@ class Options {
   bool ok_ = true;
 };
 
+// The time-out of every phase in milliseconds; 0 for libcurl's own.
+int TimeoutMs(int timeout_seconds) {
+  if (timeout_seconds == -1) return 0;
+  int seconds =
+      timeout_seconds >= 1 ? std::min(timeout_seconds, kMaxTimeoutSeconds) : kDefaultTimeoutSeconds;
+  return seconds * 1000;
+}
+
 bool ReadFile(const std::string& path, std::string* contents) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -164,12 +172,10 @@ bool Configure(const HttpOptions& options, CURL* easy, Transfer* transfer, Reque
     }
   }
 
-  if (options.TimeoutSeconds != -1) {
-    int seconds = options.TimeoutSeconds >= 1 ? std::min(options.TimeoutSeconds, kMaxTimeoutSeconds)
-                                              : kDefaultTimeoutSeconds;
+  if (int timeout_ms = TimeoutMs(options.TimeoutSeconds); timeout_ms > 0) {
     // Resolving, connecting and the TLS handshake together; sending and
-    // receiving by the transfer's idle limit.
-    set.Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(seconds) * 1000L);
+    // receiving are bounded by the transfer's idle limit.
+    set.Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout_ms));
   }
   if (options.MaxTransferSeconds > 0) {
     set.Set(CURLOPT_TIMEOUT, static_cast<long>(options.MaxTransferSeconds));
@@ -233,11 +239,7 @@ Bytes HttpRequest(const HttpOptions& options, HttpResult* result) {
   curl_easy_reset(easy);
 
   Transfer::Limits limits;
-  if (options.TimeoutSeconds != -1) {
-    int seconds = options.TimeoutSeconds >= 1 ? std::min(options.TimeoutSeconds, kMaxTimeoutSeconds)
-                                              : kDefaultTimeoutSeconds;
-    limits.idle_ms = seconds * 1000;
-  }
+  limits.idle_ms = TimeoutMs(options.TimeoutSeconds);
   limits.max_body_bytes = options.MaxBodyBytes;
   Transfer transfer(limits);
   RequestParts parts;
