@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <algorithm>
+
 #include "data/char_starts.h"
 
 namespace articlecheck {
@@ -35,17 +37,26 @@ size_t PatternFinder::Find(std::string_view text, size_t begin) {
   size_t from = begin;
   while (!use_table_) {
     if (text.size() - from < p) return kNotFound;
-    const void* hit = memmem(text.data() + from, text.size() - from, pattern_.data(), p);
+    // memmem sees one window at a time, so a call costs what it scans even
+    // where the whole rest of the text would be inspected per call (checked
+    // builds do that). Windows overlap by p - 1 bytes so that every match
+    // beginning inside a window lies wholly in it.
+    const size_t window = std::min(text.size() - from, kWindow + p - 1);
+    const void* hit = memmem(text.data() + from, window, pattern_.data(), p);
     ++memmem_calls_;
+    size_t advance;
+    size_t found = kNotFound;
     if (hit == nullptr) {
-      memmem_bytes_ += text.size() - from;
-      return kNotFound;
+      advance = window - (p - 1);
+    } else {
+      size_t k = static_cast<const char*>(hit) - text.data();
+      advance = k + 1 - from;
+      if (starts.IsStart(k)) found = k;
     }
-    size_t k = static_cast<const char*>(hit) - text.data();
-    memmem_bytes_ += k + 1 - from;
-    if (starts.IsStart(k)) return k;
-    from = k + 1;
+    memmem_bytes_ += advance;
+    from += advance;
     if (memmem_calls_ * (p + 256) > 4 * memmem_bytes_ + 4096) use_table_ = true;
+    if (found != kNotFound) return found;
   }
   return FindByTable(text, from, starts);
 }

@@ -32,6 +32,9 @@ class PatternFinder {
   size_t FindByTable(std::string_view text, size_t from, CharStartCursor& starts);
   void BuildTable();
 
+  // Bytes handed to one memmem call, besides the overlap of p - 1.
+  static constexpr size_t kWindow = 64 * 1024;
+
   std::string_view pattern_;
   bool fold_;
   // The pattern with A-Z folded to a-z, and its failure table, built the
@@ -42,8 +45,9 @@ class PatternFinder {
   // memmem calls so far and the bytes they moved the search forward. Every
   // call costs a set-up and a check of the candidate in the size of the
   // pattern, so when candidates rejected at the second byte of two-byte
-  // characters (or very dense matches) make the calls many and short, the
-  // table search takes over for good.
+  // characters, or matches close together (ReplaceText and SplitText run one
+  // finder over the whole text), make the calls many and short, the table
+  // search takes over for good.
   size_t memmem_calls_ = 0;
   size_t memmem_bytes_ = 0;
 };

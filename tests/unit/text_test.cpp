@@ -208,6 +208,24 @@ TEST(FindTextTest, LongRunsOfTwoByteCharacters) {
   EXPECT_EQ(ReplaceText(text, "\xA1\xB0", "#"), text.substr(0, hit - 1) + "#");
 }
 
+TEST(FindTextTest, MatchesAcrossTheSearchWindows) {
+  // The search hands memmem 64 KB at a time; matches at and across the window
+  // edges must be found, and a candidate there on a second byte skipped.
+  const Text needle = "\xD6\xD0needle\xA3\xAC";
+  for (size_t offset : {65536u - 10, 65536u - 1, 65536u, 65537u, 131072u - 3, 200000u}) {
+    SCOPED_TRACE(offset);
+    Text text(offset, 'x');
+    text += needle + "tail";
+    EXPECT_EQ(FindText(text, needle), static_cast<int>(offset + 1));
+    EXPECT_EQ(FindText(text, needle, static_cast<int>(offset + 2)), -1);
+    // The same bytes after a lead byte sit inside a character: the next real
+    // occurrence, one window further on, is the match.
+    Text shifted(offset - 1, 'x');
+    shifted += "\xB0" + needle + Text(70000, 'y') + needle;
+    EXPECT_EQ(FindText(shifted, needle), static_cast<int>(offset + needle.size() + 70000 + 1));
+  }
+}
+
 TEST(ReplaceTextTest, Cases) {
   struct Case {
     Text text, pattern, with;
