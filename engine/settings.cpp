@@ -115,6 +115,9 @@ bool LoadSettings(const std::string& path, Settings* settings, std::string* erro
   }
 
   Settings loaded = *settings;
+  // Only a cookie list written in this file asks for a private file; one the
+  // caller already holds is no reason to refuse it.
+  bool file_holds_cookies = false;
   int line_number = 0;
   size_t pos = 0;
   while (pos < content.size()) {
@@ -148,6 +151,7 @@ bool LoadSettings(const std::string& path, Settings* settings, std::string* erro
       (key == "search_host" ? loaded.search_host : loaded.article_host) = Text(value);
     } else if (key == "cookie_list") {
       loaded.cookie_list = std::string(value);
+      file_holds_cookies = file_holds_cookies || !value.empty();
     } else if (key == "ca_file") {
       loaded.ca_file = std::string(value);
     } else if (key == "proxy") {
@@ -159,7 +163,7 @@ bool LoadSettings(const std::string& path, Settings* settings, std::string* erro
       return false;
     }
   }
-  if (!loaded.cookie_list.empty() && !CheckPrivate(path, mode, error)) return false;
+  if (file_holds_cookies && !CheckPrivate(path, mode, error)) return false;
   *settings = std::move(loaded);
   return true;
 }
