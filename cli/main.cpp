@@ -223,7 +223,7 @@ int Run(int argc, char** argv) {
         }
       }
     }
-    view.ClearProgress();
+    view.EndProgress();
     const auto elapsed = std::chrono::steady_clock::now() - started;
     std::optional<CheckOutcome> outcome = view.outcome();
     if (stop_signal != 0) {

@@ -39,6 +39,8 @@ void TerminalView::OnArticleReported(const ReportedArticle& article) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::string url = GbkToUtf8(article.url);
   reported_.push_back(url);
+  // Both streams may be the same terminal: the address gets a line of its own.
+  ClearProgressLocked();
   if (output_.json) {
     nlohmann::json line = {{"url", url},
                            {"matched", article.matched},
@@ -52,6 +54,8 @@ void TerminalView::OnArticleReported(const ReportedArticle& article) {
   // A reader at the other end of a pipe sees each address as soon as it is
   // found, not when the check ends.
   std::fflush(output_.out);
+  DrawProgressLocked();
+  std::fflush(output_.err);
 }
 
 void TerminalView::OnProgress(const CheckProgress& progress) {
@@ -71,9 +75,10 @@ void TerminalView::RefreshProgress() {
   std::fflush(output_.err);
 }
 
-void TerminalView::ClearProgress() {
+void TerminalView::EndProgress() {
   std::lock_guard<std::mutex> lock(mutex_);
   ClearProgressLocked();
+  progress_ended_ = true;
   std::fflush(output_.err);
 }
 
@@ -103,7 +108,9 @@ void TerminalView::ClearProgressLocked() {
 }
 
 void TerminalView::DrawProgressLocked() {
-  if (output_.quiet || !output_.live_progress || progress_.sentences == 0) return;
+  if (output_.quiet || !output_.live_progress || progress_ended_ || progress_.sentences == 0) {
+    return;
+  }
   const CheckProgress& p = progress_;
   std::fprintf(output_.err,
                "\r\x1b[Ksentences %d/%d handed out, %d searched, %d failed; "

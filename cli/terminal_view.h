@@ -40,8 +40,9 @@ class TerminalView : public CheckView {
 
   // Draws the progress line again with the latest figures (when live).
   void RefreshProgress();
-  // Removes the progress line, so that closing messages start on a clean line.
-  void ClearProgress();
+  // Removes the progress line for good, so that the closing messages stand
+  // on clean lines.
+  void EndProgress();
   // Writes one line to `err` (UTF-8, no line end needed) unless quiet,
   // without tearing the progress line.
   void Note(const std::string& line);
@@ -63,6 +64,7 @@ class TerminalView : public CheckView {
   Text last_status_;
   CheckProgress progress_;
   bool progress_shown_ = false;
+  bool progress_ended_ = false;
   std::optional<CheckOutcome> outcome_;
 };
 
