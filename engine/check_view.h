@@ -21,14 +21,14 @@ struct CheckProgress {
   int articles_failed = 0;    // article downloads that gave no page
   int requests = 0;           // HTTP requests sent
   int reported = 0;           // articles listed
-  int already_listed = 0;     // articles that held enough sentences but had been
-                              // listed by an earlier check of this process
+  int already_listed = 0;     // articles that held enough sentences but whose
+                              // address this process had listed already
 };
 
 // How a check ended.
 enum class CheckVerdict {
-  kFound,         // at least one article was listed, now or (already_listed)
-                  // by an earlier check of this process
+  kFound,         // at least one article was listed, by this check or (see
+                  // already_listed) earlier in this process
   kNotFound,      // nothing listed and every search succeeded
   kInconclusive,  // nothing listed and some searches or article downloads failed
   kNoSentences,   // the text has no qualifying sentence
