@@ -67,7 +67,6 @@ MainWindow::MainWindow(Settings settings, QString startup_problem, WindowHooks h
       hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("窗口"));
   setFixedSize(kClientWidth, kClientHeight);
-  updates_ = new QObject(this);
   BuildControls();
   CentreOnScreen();
   OnWindowCreated();
@@ -147,8 +146,8 @@ void MainWindow::OnWindowClosing() {
   // updates they already queued die with their receiver.
   controller_.reset();
   std::lock_guard lock(mutex_);
-  delete updates_;
-  updates_ = nullptr;
+  closing_ = true;
+  pending_.clear();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -208,12 +207,27 @@ void MainWindow::ClearResults() {
   result_list_->Clear();
 }
 
-template <typename Fn>
-void MainWindow::Post(Fn&& update) {
+void MainWindow::Post(std::function<void()> update) {
   std::lock_guard lock(mutex_);
-  if (updates_ != nullptr) {
-    QMetaObject::invokeMethod(updates_, std::forward<Fn>(update), Qt::QueuedConnection);
+  if (closing_) return;
+  pending_.push_back(std::move(update));
+  if (run_posted_) return;
+  run_posted_ = true;
+  // Called by name, the queued call carries nothing of ours: every update
+  // crosses to the window's thread through pending_ under mutex_, a hand-over
+  // that thread checkers can see. A call still queued when the window is
+  // deleted is dropped with it.
+  QMetaObject::invokeMethod(this, "RunPendingUpdates", Qt::QueuedConnection);
+}
+
+void MainWindow::RunPendingUpdates() {
+  std::vector<std::function<void()>> updates;
+  {
+    std::lock_guard lock(mutex_);
+    updates.swap(pending_);
+    run_posted_ = false;
   }
+  for (const std::function<void()>& update : updates) update();
 }
 
 Text MainWindow::ReadText() {

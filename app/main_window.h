@@ -30,6 +30,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "app/result_list.h"
 #include "app/status_bar.h"
@@ -96,9 +97,11 @@ class MainWindow : public QWidget, public CheckView {
   void ShowMessage(const QString& title, const QString& text);
   // Empties the result list and restarts its row numbering. Window's thread.
   void ClearResults();
-  // Queues `update` to the window's thread; dropped once the window closes.
-  template <typename Fn>
-  void Post(Fn&& update);
+  // Queues `update` to run on the window's thread after every update queued
+  // before it; dropped once the window has begun to close. Any thread.
+  void Post(std::function<void()> update);
+  // Runs the queued updates in order. Window's thread.
+  Q_INVOKABLE void RunPendingUpdates();
 
   const Settings settings_;
   const QString startup_problem_;
@@ -117,21 +120,26 @@ class MainWindow : public QWidget, public CheckView {
   ResultList* result_list_ = nullptr;    // 超级列表框1
   StatusBar* status_bar_ = nullptr;      // 状态条
 
-  // Receives the queued view updates; deleting it drops the pending ones.
-  QObject* updates_ = nullptr;
-
-  // Guards updates_ and the row bookkeeping below, which the check's threads
-  // share with the window's thread.
+  // Guards everything below, which the check's threads share with the
+  // window's thread.
   std::mutex mutex_;
+  // View updates waiting for the window's thread, oldest first.
+  std::vector<std::function<void()>> pending_;
+  // A RunPendingUpdates call is queued and has not started yet.
+  bool run_posted_ = false;
+  // The window has begun to close: updates are dropped.
+  bool closing_ = false;
   // Rows handed out by AddRow in the list's current generation; the queued
   // inserts catch up with it in order.
   int next_row_ = 0;
   // Raised each time the list is emptied; an update made for an earlier
-  // generation is dropped.
+  // generation is dropped. Written only on the window's thread, which may
+  // therefore read it without the lock.
   int generation_ = 0;
   // The generation of each thread's last AddRow, so that its following
   // SetItemText lands in the list it added the row to.
   std::map<std::thread::id, int> row_generation_;
+  // The edit box text as ReadText last read it on the window's thread.
   Text last_text_;
 
   // Destroyed first: its threads call this object until they are joined.

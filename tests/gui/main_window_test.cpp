@@ -35,6 +35,17 @@
 #include "data/charset_codec.h"
 #include "support/service_process.h"
 
+// Qt's libraries (and the GLib under its event loop) are not built for the
+// thread checker, which cannot see their locks: memory Qt hands between its own threads (its image
+// thread pool, posted events) would look raced. Calls out of Qt are not checked; the program's own
+// code still is.
+extern "C" const char* __tsan_default_suppressions() {
+  return "called_from_lib:libQt6Core.so\n"
+         "called_from_lib:libQt6Gui.so\n"
+         "called_from_lib:libQt6Widgets.so\n"
+         "called_from_lib:libglib-2.0.so\n";
+}
+
 namespace articlecheck {
 namespace {
 
@@ -268,6 +279,18 @@ TEST_F(WindowTest, EmptyEditBoxGivesTheReminderAndStartsNothing) {
   EXPECT_EQ(messages_[0].text, QStringLiteral("请复制需要检测的文本内容，到文本框里，然后检测."));
   EXPECT_EQ(Status1(), QString());
   EXPECT_EQ(window_->controller()->DispatcherHandle(), kNoThread);
+}
+
+TEST_F(WindowTest, TextOfSpacesStartsACheckThatEndsWithoutSentences) {
+  // No sentence means no request, so the default hosts are never reached.
+  Edit()->setPlainText(QStringLiteral("   \n\n\u3000"));
+  Click("按钮_检测");
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_NE(window_->controller()->DispatcherHandle(), kNoThread);
+  ASSERT_TRUE(window_->controller()->WaitUntilIdle(30s));
+  Drain();
+  EXPECT_EQ(Status1(), QStringLiteral("没有可检测的句子：每句至少需要14个汉字。"));
+  EXPECT_EQ(List()->rowCount(), 0);
 }
 
 TEST_F(WindowTest, RowsFromManyThreadsLandInOrderAndAnEmptiedListDropsLateOnes) {
