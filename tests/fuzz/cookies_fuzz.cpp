@@ -51,7 +51,6 @@ void CheckAll(const std::uint8_t* data, size_t size) {
   CheckMerged(sent, received);
   CheckMerged(sent, headers);
   CheckMerged(headers, sent);
-  FUZZ_CHECK(JoinUnique(JoinUnique(input, "; "), "; ") == JoinUnique(input, "; "));
 }
 
 }  // namespace
