@@ -1,39 +1,24 @@
-// FindText against glibc memmem on GBK pages, and on inputs built to make a
-// naive character-start check quadratic.
+// FindText against glibc memmem and the standard Horspool searcher on GBK
+// pages, and on inputs built to make a naive character-start check quadratic.
 #include <benchmark/benchmark.h>
 #include <string.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 
+#include "bench/gbk_page.h"
 #include "data/text.h"
 
 namespace articlecheck {
 namespace {
 
-// Mostly two-byte characters with some ASCII and full-width commas, like an
-// article page converted to GBK.
-Text MakePage(size_t size, unsigned seed) {
-  std::mt19937 rng(seed);
-  Text page;
-  page.reserve(size + 2);
-  while (page.size() < size) {
-    unsigned r = rng() % 100;
-    if (r < 8) {
-      page += "ab1<p>,. "[rng() % 9];
-    } else if (r < 10) {
-      page += "\xA3\xAC";
-    } else {
-      page += static_cast<char>(0xB0 + rng() % 0x48);
-      page += static_cast<char>(0xA1 + rng() % 0x5E);
-    }
-  }
-  return page;
-}
-
 struct Input {
   Text page;
   Text needle;
 };
+
+using bench::MakePage;
 
 // range(0): page bytes, range(1): needle bytes, range(2): 1 for a needle
 // taken at a character start 90% into the page, 0 for one that is missing.
@@ -59,6 +44,16 @@ void BM_Memmem(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * in.page.size());
 }
 
+// Built for each search, as FindText and memmem prepare theirs per call.
+void BM_Horspool(benchmark::State& state) {
+  Input in = MakeInput(state);
+  for (auto _ : state) {
+    std::boyer_moore_horspool_searcher searcher(in.needle.begin(), in.needle.end());
+    benchmark::DoNotOptimize(std::search(in.page.begin(), in.page.end(), searcher));
+  }
+  state.SetBytesProcessed(state.iterations() * in.page.size());
+}
+
 void BM_FindText(benchmark::State& state) {
   Input in = MakeInput(state);
   for (auto _ : state) benchmark::DoNotOptimize(FindText(in.page, in.needle));
@@ -74,6 +69,7 @@ void PageArgs(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Memmem)->Apply(PageArgs);
+BENCHMARK(BM_Horspool)->Apply(PageArgs);
 BENCHMARK(BM_FindText)->Apply(PageArgs);
 
 // 1 MB of one two-byte character; the needle occurs at every odd offset,
