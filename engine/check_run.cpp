@@ -14,10 +14,12 @@ CheckRun::CheckRun(RunState* state, ViewGate* view_gate, CheckView* view, Settin
       notify_gate_(view),
       settings_(std::move(settings)),
       text_(std::move(text)),
-      article_marker_(ArticleUrlMarker(settings_)) {}
+      article_marker_(ArticleUrlMarker(settings_)),
+      sentence_matcher_(std::make_unique<SentenceMatcher>(sentences_)) {}
 
 void CheckRun::SetSentences(TextList sentences) {
   sentences_ = std::move(sentences);
+  sentence_matcher_ = std::make_unique<SentenceMatcher>(sentences_);
   sentences_stored_.store(true, std::memory_order_release);
 }
 

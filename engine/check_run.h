@@ -7,10 +7,12 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <utility>
 
 #include "data/text.h"
 #include "engine/check_view.h"
+#include "engine/sentence_matcher.h"
 #include "engine/settings.h"
 #include "engine/view_gate.h"
 #include "engine/worker_handle_list.h"
@@ -37,6 +39,9 @@ class CheckRun {
   // workers; SentencesSnapshot() for any thread (empty until stored).
   void SetSentences(TextList sentences);
   const TextList& sentences() const { return sentences_; }
+  // Built from the sentences when they are stored and read-only afterwards:
+  // the workers compare a page with all of them in one pass.
+  const SentenceMatcher& sentence_matcher() const { return *sentence_matcher_; }
   TextList SentencesSnapshot() const;
 
   // The run's counters; read without the lock, raised as the spec of each
@@ -95,6 +100,7 @@ class CheckRun {
   Text text_;
   Text article_marker_;
   TextList sentences_;
+  std::unique_ptr<const SentenceMatcher> sentence_matcher_;
   std::atomic<bool> sentences_stored_{false};
   std::atomic<int> live_threads_{0};
   std::atomic<bool> stopped_{false};

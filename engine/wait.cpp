@@ -48,12 +48,18 @@ DelayTicks DelayLength(std::optional<int> duration, int unit) {
 
 bool Delay(std::optional<int> duration, int unit) {
   DelayTicks length = DelayLength(duration, unit);
+  // A thread suspended here waits its full time once resumed.
   Checkpoint();
   // Centuries are as good as for ever, and keep the deadline representable.
   constexpr auto kLongest = std::chrono::hours(24 * 365 * 100);
   auto wait = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
       std::min<DelayTicks>(length, std::chrono::duration_cast<DelayTicks>(kLongest)));
-  auto deadline = std::chrono::steady_clock::now() + wait;
+  DelayUntil(std::chrono::steady_clock::now() + wait);
+  return true;
+}
+
+void DelayUntil(std::chrono::steady_clock::time_point deadline) {
+  Checkpoint();
   std::mutex mutex;
   std::condition_variable_any timer;
   std::unique_lock lock(mutex);
@@ -61,7 +67,6 @@ bool Delay(std::optional<int> duration, int unit) {
   timer.wait_until(lock, CurrentStopToken(), deadline, [] { return false; });
   lock.unlock();
   Checkpoint();
-  return true;
 }
 
 }  // namespace articlecheck

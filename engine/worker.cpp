@@ -1,8 +1,11 @@
 #include "engine/worker.h"
 
+#include <vector>
+
 #include "data/json_document.h"
 #include "engine/run_state.h"
 #include "engine/search_requests.h"
+#include "engine/sentence_matcher.h"
 #include "engine/thread_kit.h"
 #include "engine/wait.h"
 
@@ -71,19 +74,21 @@ void Report(CheckRun& run, const Text& url, int matched, int sentence_count) {
   run.NotifyProgress();
 }
 
-// Searches every sentence of the check in `page` and reports the page at
-// `url` once MatchThreshold of them were found.
-void Compare(CheckRun& run, const Text& url, const Text& page) {
-  const TextList& sentences = run.sentences();
+// Finds the check's sentences in `page` and reports the page at `url` once
+// MatchThreshold of them were found. The page is read once, in one stretch
+// under the lock; the count then goes through the sentences in order, so the
+// report comes at the same sentence as with one search per sentence, and a
+// sentence that appears twice in the text counts twice.
+void Compare(CheckRun& run, SentenceMatcher::Scratch& scratch, std::vector<char>& found,
+             const Text& url, const Text& page) {
   const int sentence_count = run.sentence_count.load();
+  {
+    LockHolder hold(run.state().run_lock);
+    run.sentence_matcher().FindSentences(page, scratch, &found);
+  }
   int match_count = 0;
   for (int j = 1; j <= sentence_count; ++j) {
-    bool found;
-    {
-      LockHolder hold(run.state().run_lock);
-      found = j <= static_cast<int>(sentences.size()) && FindText(page, sentences[j - 1]) != -1;
-    }
-    if (found) {
+    if (j <= static_cast<int>(found.size()) && found[j - 1]) {
       ++match_count;
       if (match_count >= run.match_threshold.load()) {
         Report(run, url, match_count, sentence_count);
@@ -135,6 +140,8 @@ void Worker(const std::shared_ptr<CheckRun>& run, int sentence_number) {
     run->NotifyProgress();
 
     const int result_count = ResultCount(document);
+    SentenceMatcher::Scratch scratch(run->sentence_matcher());
+    std::vector<char> found;
     for (int i = 1; i <= result_count; ++i) {
       Text url = ResultUrl(document, i - 1);
       if (!IsArticleUrl(url, run->article_marker())) continue;
@@ -149,7 +156,7 @@ void Worker(const std::shared_ptr<CheckRun>& run, int sentence_number) {
       }
       run->NotifyProgress();
 
-      Compare(*run, url, article);
+      Compare(*run, scratch, found, url, article);
       if (run->found_flag.load() != 0) break;
       PumpPendingInput();
     }
