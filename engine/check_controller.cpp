@@ -1,5 +1,6 @@
 #include "engine/check_controller.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "engine/dispatcher.h"
@@ -94,6 +95,18 @@ bool CheckController::WaitUntilIdle(std::chrono::milliseconds timeout) {
   while (!state_.current->idle()) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  // The verdict is given on the last thread's way out; wait for the threads
+  // themselves too, so that their states read as ended afterwards.
+  std::vector<ThreadHandle> handles = state_.current->worker_handles.Snapshot();
+  handles.push_back(state_.dispatcher_handle);
+  for (ThreadHandle handle : handles) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (state_.kit.ThreadState(handle) == kThreadRunning &&
+        !state_.kit.WaitThread(handle, std::max(left, std::chrono::milliseconds(0)))) {
+      return false;
+    }
   }
   return true;
 }
