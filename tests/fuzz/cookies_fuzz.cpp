@@ -40,13 +40,13 @@ void CheckAll(const std::uint8_t* data, size_t size) {
       line_end == std::string_view::npos ? std::string_view() : input.substr(line_end + 1);
 
   Text received = ExtractSetCookies(headers);
-  // As many entries as "Set-Cookie: " lines, none of them holding a line end.
+  // No "Set-Cookie: " line, no cookie. (A value may hold a CR LF: removing
+  // "Set-Cookie:" from a line joins a lone CR to a lone LF.)
   int header_lines = 0;
   for (const Text& line : SplitText(headers, "\r\n")) {
     if (TextBefore(line, ": ") == "Set-Cookie") ++header_lines;
   }
   if (header_lines == 0) FUZZ_CHECK(received.empty());
-  FUZZ_CHECK(FindText(received, "\r\n") == -1);
 
   CheckMerged(sent, received);
   CheckMerged(sent, headers);
