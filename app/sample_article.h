@@ -7,7 +7,7 @@
 namespace articlecheck {
 
 // The article as the edit box shows it: paragraphs separated by a blank line,
-// lines ended by "\n". Empty if the build embedded none.
+// lines ended by "\n". Empty if the embedded copy cannot be read.
 QString SampleArticle();
 
 }  // namespace articlecheck
