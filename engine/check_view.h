@@ -1,6 +1,6 @@
 // CheckView: what a check needs of the one who watches it. The window and the
 // command-line tool implement it; the dispatcher and the workers call it from
-// their own threads, so every implementation must accept calls from any
+// their own threads (all but ReadText), so every implementation must accept calls from any
 // thread, keep the order of one thread's calls, and never block on a thread
 // that may be waiting for the run lock.
 #ifndef ARTICLECHECK_ENGINE_CHECK_VIEW_H_
@@ -52,7 +52,8 @@ class CheckView {
  public:
   virtual ~CheckView() = default;
 
-  // The whole text to check, in GBK. Called on the dispatcher thread.
+  // The whole text to check, in GBK. Called by CheckController::StartCheck on
+  // the thread that starts the check (the window's own thread).
   virtual Text ReadText() = 0;
   // Sets part `part` of the status bar (0-based); other indexes change nothing.
   virtual void SetStatusText(int part, const Text& text) = 0;
