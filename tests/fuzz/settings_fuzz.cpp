@@ -23,12 +23,20 @@ namespace {
 
 constexpr std::string_view kSecret = "Zq9xS3CR3TxC00KIEx7";
 
-// A folder of this process for the settings file, made on first use.
+// A folder of this process for the settings file, made on first use and
+// removed when the process exits.
+char scratch_dir[] = "/tmp/articlecheck_settings_fuzz_XXXXXX";
+
+void RemoveScratch() {
+  ::unlink((std::string(scratch_dir) + "/settings.ini").c_str());
+  ::rmdir(scratch_dir);
+}
+
 const std::string& ScratchFile() {
   static const std::string path = [] {
-    std::string dir = "/tmp/articlecheck_settings_fuzz_XXXXXX";
-    if (mkdtemp(dir.data()) == nullptr) std::abort();
-    return dir + "/settings.ini";
+    if (mkdtemp(scratch_dir) == nullptr) std::abort();
+    std::atexit(RemoveScratch);
+    return std::string(scratch_dir) + "/settings.ini";
   }();
   return path;
 }
