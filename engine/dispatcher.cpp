@@ -1,7 +1,5 @@
 #include "engine/dispatcher.h"
 
-#include <chrono>
-
 #include "data/number.h"
 #include "engine/run_state.h"
 #include "engine/segmentation.h"
@@ -37,11 +35,6 @@ void Dispatcher(const std::shared_ptr<CheckRun>& run) {
   run->started_count.store(0);
   run->NotifyProgress();
 
-  // Passes begin on a fixed schedule, one every kStartIntervalMs, so that the
-  // time a pass spends starting a worker does not push every later start
-  // back.
-  const auto interval = std::chrono::milliseconds(kStartIntervalMs);
-  auto next_pass = std::chrono::steady_clock::now();
   while (run->started_count.load() < sentence_count) {
     if (run->found_flag.load() != 0) break;
     if (run->running_count.load() < kMaxRunningWorkers) {
@@ -69,13 +62,10 @@ void Dispatcher(const std::shared_ptr<CheckRun>& run) {
       run->NotifyProgress();
       PumpPendingInput();
     }
-    next_pass += interval;
-    // A pass that overran its slot (its thread was suspended, say) is followed
-    // by a full interval: the schedule starts again rather than catching up
-    // with starts in quick succession.
-    const auto now = std::chrono::steady_clock::now();
-    if (next_pass <= now) next_pass = now + interval;
-    DelayUntil(next_pass);
+    // A full interval after every pass, measured from its end: two starts
+    // are never closer than kStartIntervalMs, even when a pass was held up
+    // (a slow thread start, a busy machine) and ran into the next slot.
+    Delay(kStartIntervalMs);
     PumpPendingInput();
   }
 }

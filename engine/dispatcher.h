@@ -1,7 +1,7 @@
 // The dispatcher: the thread routine that runs one check. It cuts the text
 // into sentences, sets the check's counters and starts one worker per
 // sentence in sentence order, never more than kMaxRunningWorkers running at
-// once, its passes kStartIntervalMs apart (a wait ends every pass). It
+// once, with a Delay of kStartIntervalMs after every pass of its loop. It
 // leaves when every sentence was handed out or an article was found, without
 // waiting for its workers.
 #ifndef ARTICLECHECK_ENGINE_DISPATCHER_H_
