@@ -23,12 +23,22 @@
 //
 //   nolid         search page: the link carries no lid, so the client sends
 //                 an empty one and the result list answers without a list
+//   emptysearch   search page: status 200 with an empty body
+//   lidnoamp      search page: the links write "&" as "&#38;", so "lid="
+//                 is followed by the token but by no "&amp"
 //   nonjson       result list: an HTML page with status 200
 //   emptylist     result list: "data":{"list":[]}
 //   notitleurl    result list: every entry has "url" instead of "titleurl"
 //   httparticles  result list: article addresses begin with "http://"; the
 //                 service speaks only HTTPS, so downloading them fails
 //   huge          result list: 10,000 entries whatever --results says
+//   hostileurls   result list: each article entry is replaced by addresses
+//                 that hold the article marker but must never be fetched as
+//                 they stand: the corpus file as a "file:" address, the
+//                 article address followed by CR LF or LF and a header line,
+//                 the address without a scheme, a redirect to the corpus
+//                 file, and an address of 6,000 bytes with the marker only
+//                 in its query
 //   deep          result list: "list" is an array nested 100,000 levels deep
 //   blocked       both search requests: 302 to "/verify", whose page asks
 //                 "请输入验证码" (what a search service does to a robot)
@@ -36,6 +46,12 @@
 //                 and /verify at once); the wait ends early when the service
 //                 stops
 //   article500    articles: status 500 with an HTML error page
+//   mute          articles: the request is read and never answered; the
+//                 handler gives up after 60 seconds or when the service stops
+//   drip          articles: the page's length is announced, then one byte
+//                 goes out every 2 seconds until the client hangs up
+//   redirectloop  articles: 302 to the same article with "&hop=K+1" added,
+//                 for ever
 //   reset         articles: the full Content-Length is announced, half the
 //                 body is written, then the connection is closed
 //   bigarticle    articles: the page is padded to 50 MiB with paragraphs that
@@ -48,8 +64,10 @@
 // Faults combine; an unknown name changes nothing.
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "tools/sample_service/corpus.h"
@@ -64,6 +82,9 @@ constexpr int kSlowDelayMs = 6000;
 constexpr int kHugeResultCount = 10000;
 constexpr int kDeepNesting = 100000;
 constexpr std::size_t kBigArticleBytes = 50u << 20;
+constexpr int kMuteLimitMs = 60000;
+constexpr int kDripIntervalMs = 2000;
+constexpr std::size_t kLongUrlPadding = 6000;
 
 const char kHtml[] = "text/html; charset=utf-8";
 const char kJson[] = "application/json; charset=utf-8";
@@ -71,6 +92,7 @@ const char kJson[] = "application/json; charset=utf-8";
 struct SearchService {
   ServiceOptions options;
   Corpus corpus;
+  std::string corpus_path;  // the corpus folder as an absolute path
 
   bool Fault(const char* name) const { return options.faults.count(name) != 0; }
 };
@@ -88,6 +110,39 @@ std::string HostOf(const httplib::Request& request) {
   return request.get_header_value("LOCAL_ADDR") + ":" + request.get_header_value("LOCAL_PORT");
 }
 
+// The file an article was read from.
+std::string CorpusFileOf(const SearchService& service, int id) {
+  return service.corpus_path + "/" +
+         (id == kSampleArticleId ? std::string("sample_article.txt") : std::to_string(id) + ".txt");
+}
+
+// For every article, addresses that carry its marker "HOST/s?id=N" but lead
+// elsewhere or carry more than an address. A client that read the "file:"
+// addresses (directly or through the redirect) would see the article's own
+// text; one that sent the CR LF ones would send an "X-Injected" header line.
+std::string HostileResultListJson(const SearchService& service, const std::string& host,
+                                  const std::vector<const CorpusArticle*>& articles) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const CorpusArticle* article : articles) {
+    const std::string id = std::to_string(article->id);
+    const std::string marker = host + "/s?id=" + id;
+    const std::string file_url = "file://" + CorpusFileOf(service, article->id);
+    const std::string urls[] = {
+        file_url + "#" + marker,
+        "https://" + marker + "\r\nX-Injected: 1",
+        "https://" + marker + "\nX-Injected: 1",
+        marker,
+        "https://" + host + "/redirect?to=" + PercentEncode(file_url) + "&from=" + marker,
+        "https://" + host + "/long?pad=" + std::string(kLongUrlPadding, 'a') + "&from=" + marker,
+    };
+    for (const std::string& url : urls) {
+      list.push_back({{"title", article->title}, {"source", "article"}, {"titleurl", url}});
+    }
+  }
+  nlohmann::json answer = {{"errno", 0}, {"data", {{"list", list}, {"total", list.size()}}}};
+  return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 void AnswerResultList(const SearchService& service, const httplib::Request& request,
                       httplib::Response& response) {
   const std::string word = request.get_param_value("word");
@@ -101,6 +156,11 @@ void AnswerResultList(const SearchService& service, const httplib::Request& requ
   }
   if (service.Fault("deep")) {
     response.set_content(DeepResultListJson(kDeepNesting), kJson);
+    return;
+  }
+  if (service.Fault("hostileurls")) {
+    response.set_content(
+        HostileResultListJson(service, HostOf(request), service.corpus.Containing(word)), kJson);
     return;
   }
   ResultListStyle style;
@@ -129,7 +189,19 @@ void AnswerSearch(const SearchService& service, const httplib::Request& request,
     AnswerResultList(service, request, response);
     return;
   }
-  response.set_content(SearchPage(request.get_param_value("word"), !service.Fault("nolid")), kHtml);
+  if (service.Fault("emptysearch")) {
+    response.set_content("", kHtml);
+    return;
+  }
+  std::string page = SearchPage(request.get_param_value("word"), !service.Fault("nolid"));
+  if (service.Fault("lidnoamp")) {
+    // "&#38;" is the same character as "&amp;" to a browser.
+    for (std::size_t at = page.find("&amp;"); at != std::string::npos;
+         at = page.find("&amp;", at)) {
+      page.replace(at, 5, "&#38;");
+    }
+  }
+  response.set_content(page, kHtml);
 }
 
 // A 50 MiB page made on the fly: the article's own page without its closing
@@ -197,6 +269,16 @@ void AnswerArticle(const SearchService& service, const httplib::Request& request
     response.set_content(ErrorPage(500), kHtml);
     return;
   }
+  if (service.Fault("mute")) {
+    // No status line, no byte: the client's idle time-out has to end it.
+    SleepUnlessStopping(kMuteLimitMs);
+    return;
+  }
+  if (service.Fault("redirectloop")) {
+    const int hop = std::atoi(request.get_param_value("hop").c_str());
+    response.set_redirect("/s?id=" + id_text + "&hop=" + std::to_string(hop + 1), 302);
+    return;
+  }
   ArticleStyle style;
   style.emoji = service.Fault("emoji");
   style.nul = service.Fault("nul");
@@ -208,6 +290,16 @@ void AnswerArticle(const SearchService& service, const httplib::Request& request
           std::string slice = big->Slice(offset, std::min<std::size_t>(length, 1u << 20));
           return sink.write(slice.data(), slice.size());
         });
+    return;
+  }
+  if (service.Fault("drip")) {
+    response.set_content_provider(page.size(), kHtml,
+                                  [page](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                    // Never idle long enough for a time-out between bytes.
+                                    if (offset > 0 && !SleepUnlessStopping(kDripIntervalMs))
+                                      return false;
+                                    return sink.write(page.data() + offset, 1);
+                                  });
     return;
   }
   if (service.Fault("reset")) {
@@ -229,6 +321,10 @@ void AddSearchRoutes(httplib::Server& server, const ServiceOptions& options) {
   service->options = options;
   std::string error;
   service->corpus = Corpus::Load(options.corpus_dir, &error);
+  if (!options.corpus_dir.empty()) {
+    std::error_code ignored;
+    service->corpus_path = std::filesystem::absolute(options.corpus_dir, ignored).string();
+  }
   if (!error.empty()) std::cerr << error << "\n";
 
   server.Get("/sf/vsearch",
