@@ -1,5 +1,7 @@
 #include "engine/search_requests.h"
 
+#include <cstdint>
+
 #include "data/number.h"
 #include "web/charset.h"
 #include "web/http_request.h"
@@ -16,6 +18,17 @@ constexpr std::string_view kResultListPath = "/sf/vsearch?word=";
 constexpr std::string_view kResultListQuery =
     "&pd=realtime&tn=vsearch&pn=0&sa=vs_tab&mod=5&p_type=1&data_type=json&atn=index&lid=";
 
+// No page of a check takes long: search pages, result lists and article
+// pages are tens to hundreds of kilobytes. The idle time-out ends a silent
+// server; this bound ends one that trickles a byte now and then, so that one
+// request never holds a worker (and one of the four places) for longer.
+constexpr int kMaxTransferSeconds = 30;
+
+// Article pages are far below this; a larger page counts as a failed
+// download. It also bounds the memory of a check: each of the four workers
+// holds at most this much body plus its converted text.
+constexpr std::int64_t kMaxArticleBytes = 16LL * 1024 * 1024;
+
 HttpOptions BaseOptions(const RequestContext& context, Text url) {
   HttpOptions options;
   options.Url = std::move(url);
@@ -24,6 +37,7 @@ HttpOptions BaseOptions(const RequestContext& context, Text url) {
     options.Proxy = context.settings->proxy;
   }
   options.Stop = context.stop;
+  options.MaxTransferSeconds = kMaxTransferSeconds;
   return options;
 }
 
@@ -125,7 +139,9 @@ Text ArticlePageRequest(const RequestContext& context, std::string_view url,
                         RequestStatus* status) {
   if (status != nullptr) *status = RequestStatus{};
   if (!IsFetchableUrl(url)) return Text();
-  return Fetch(context, BaseOptions(context, Text(url)), status);
+  HttpOptions options = BaseOptions(context, Text(url));
+  options.MaxBodyBytes = kMaxArticleBytes;
+  return Fetch(context, options, status);
 }
 
 }  // namespace articlecheck
