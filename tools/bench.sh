@@ -1,0 +1,211 @@
+#!/usr/bin/env bash
+# Measures articlecheck: end to end against the local sample service, then a
+# short set of the micro-benchmarks of bench/. Prints figures only; it judges
+# nothing but prints each figure beside its target.
+#
+# End to end: articlecheck-cli checks texts of 20, 100 and 400 sentences
+# while the sample service answers every request after BENCH_LATENCY_MS. The
+# text and the corpus come from articlecheck-bench-corpus: every sentence is
+# found in BENCH_ARTICLES articles of about BENCH_PAGE_KB KB, each of which is
+# downloaded and compared with the whole text, and no article holds enough
+# sentences to be reported, so every check runs its whole course (every
+# sentence searched, every article compared). For each text it prints
+#   wall      elapsed time of the CLI process
+#   bound     the schedule model: a start at most every 50 ms, at most four
+#             workers at once, and a worker for a sentence with k articles
+#             busy (2 + k) x latency; the last worker's end
+#   grid      the same model with starts only at the dispatcher's passes,
+#             which come every 50 ms: a place given back after a pass is taken
+#             at the next one
+#   cpu       user + system time of the CLI, and its share of the wall time
+#   requests  HTTP requests the CLI made (and the model's count)
+#   peak RSS  maximum resident memory of the CLI
+#
+# usage: tools/bench.sh BUILD_DIR
+# environment: BENCH_LATENCY_MS (100), BENCH_ARTICLES (1), BENCH_PAGE_KB (200),
+#   BENCH_SIZES ("20 100 400"), BENCH_REPETITIONS (5; medians are printed),
+#   BENCH_SKIP_E2E=1 or BENCH_SKIP_MICRO=1 to leave a part out.
+set -euo pipefail
+
+if [ $# -ne 1 ]; then
+  echo "usage: $0 BUILD_DIR" >&2
+  exit 2
+fi
+build=$1
+latency=${BENCH_LATENCY_MS:-100}
+articles=${BENCH_ARTICLES:-1}
+page_kb=${BENCH_PAGE_KB:-200}
+sizes=${BENCH_SIZES:-20 100 400}
+repetitions=${BENCH_REPETITIONS:-5}
+
+service=$build/tools/articlecheck-sample-service
+cli=$build/cli/articlecheck-cli
+corpus_tool=$build/tools/articlecheck-bench-corpus
+for program in "$service" "$cli" "$corpus_tool" /usr/bin/time; do
+  if [ ! -x "$program" ]; then
+    echo "bench: $program is missing; build first (make build)" >&2
+    exit 1
+  fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/articlecheck-bench.XXXXXX")
+service_pid=""
+cleanup() {
+  if [ -n "$service_pid" ]; then
+    kill "$service_pid" 2>/dev/null || true
+    wait "$service_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# The schedule model. Prints the end of the last worker in ms for n workers
+# of d ms each; with grid=1 a start happens only at a pass (every 50 ms from
+# the first) and a place given back exactly at a pass is taken at the next.
+schedule_bound() {
+  awk -v n="$1" -v d="$2" -v grid="$3" 'BEGIN {
+    interval = 50; places = 4
+    for (s = 0; s < places; ++s) ends[s] = -1
+    start = -interval; last = 0
+    for (i = 0; i < n; ++i) {
+      free = 0
+      for (s = 1; s < places; ++s) if (ends[s] < ends[free]) free = s
+      t = start + interval
+      if (grid) { while (ends[free] >= t) t += interval }
+      else if (ends[free] > t) t = ends[free]
+      start = t; ends[free] = t + d
+      if (ends[free] > last) last = ends[free]
+    }
+    print last
+  }'
+}
+
+run_end_to_end() {
+  # shellcheck disable=SC2086 # one argument per size
+  "$corpus_tool" "$work/input" "$articles" "$page_kb" $sizes
+
+  mkdir -m 700 "$work/certs"
+  "$service" --cert-dir "$work/certs" --corpus "$work/input/corpus" --latency-ms "$latency" \
+    >"$work/service.out" 2>"$work/service.err" &
+  service_pid=$!
+  for _ in $(seq 1 200); do
+    [ "$(wc -l <"$work/service.out")" -ge 2 ] && break
+    if ! kill -0 "$service_pid" 2>/dev/null; then
+      echo "bench: the sample service did not start:" >&2
+      cat "$work/service.err" >&2
+      exit 1
+    fi
+    sleep 0.05
+  done
+  local port ca host settings
+  port=$(sed -n 1p "$work/service.out")
+  ca=$(sed -n 2p "$work/service.out" | sed 's/^ca //')
+  host=127.0.0.1:$port
+  settings=$work/settings.ini
+  (umask 077 && : >"$settings")
+
+  echo "== end to end: latency ${latency} ms, ${articles} article(s) of ${page_kb} KB per sentence"
+  printf '%9s %9s %9s %6s %9s %6s %8s %6s %9s %9s\n' sentences wall_s bound_s ratio grid_s ratio \
+    cpu_s cpu% requests peak_MB
+  local size text status wall user sys rss requests model_requests duration bound grid
+  for size in $sizes; do
+    text=$work/input/text$size.txt
+    status=0
+    /usr/bin/time -f '%e %U %S %M' -o "$work/time" \
+      "$cli" --settings "$settings" --search-host "$host" --article-host "$host" --ca-file "$ca" \
+      "$text" >"$work/cli.out" 2>"$work/cli.err" || status=$?
+    if [ "$status" -ne 1 ]; then
+      echo "bench: the check of $size sentences ended with status $status (1 expected):" >&2
+      tail -n 5 "$work/cli.err" >&2
+      continue
+    fi
+    # GNU time puts a line about the exit status first.
+    read -r wall user sys rss < <(tail -n 1 "$work/time")
+    requests=$(sed -n 's/^requests: \([0-9]*\).*/\1/p' "$work/cli.err" | tail -n 1)
+    model_requests=$((size * (2 + articles)))
+    duration=$(((2 + articles) * latency))
+    bound=$(schedule_bound "$size" "$duration" 0)
+    grid=$(schedule_bound "$size" "$duration" 1)
+    awk -v n="$size" -v wall="$wall" -v bound="$bound" -v grid="$grid" -v user="$user" \
+      -v sys="$sys" -v req="$requests" -v mreq="$model_requests" -v rss="$rss" 'BEGIN {
+      cpu = user + sys
+      printf "%9d %9.2f %9.2f %6.3f %9.2f %6.3f %8.2f %5.1f%% %4d/%-4d %9.1f\n", n, wall,
+        bound / 1000, wall * 1000 / bound, grid / 1000, wall * 1000 / grid, cpu,
+        100 * cpu / wall, req, mreq, rss / 1024
+    }'
+  done
+  echo "   targets: wall within 5% of the bound; cpu under 2% of wall; peak RSS of the"
+  echo "   400-sentence check under 64 MB"
+}
+
+# Runs one benchmark executable with a filter; appends the medians to
+# $work/micro.csv (name, real ns, cpu ns, bytes per second).
+run_micro() {
+  local executable=$build/bench/$1 filter=$2
+  if [ ! -x "$executable" ]; then
+    echo "bench: $executable is missing; build first (make build)" >&2
+    return
+  fi
+  "$executable" --benchmark_filter="$filter" --benchmark_repetitions="$repetitions" \
+    --benchmark_report_aggregates_only=true --benchmark_min_time=0.1 \
+    --benchmark_format=csv 2>/dev/null |
+    awk -F, '
+      /^name,/ { for (i = 1; i <= NF; ++i) col[$i] = i; next }
+      col["name"] && $1 !~ /_(mean|stddev|cv)"$/ {
+        # Medians of repetitions, or the single run when there is one.
+        name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
+        unit = $col["time_unit"]; scale = unit == "ms" ? 1e6 : unit == "us" ? 1e3 : 1
+        print name "," $col["real_time"] * scale "," $col["cpu_time"] * scale "," $col["bytes_per_second"]
+      }' >>"$work/micro.csv"
+}
+
+run_micro_benchmarks() {
+  echo
+  echo "== micro-benchmarks (medians of $repetitions; throughput over CPU time)"
+  : >"$work/micro.csv"
+  run_micro find_text_bench 'BM_(Memmem|Horspool|FindText)/'
+  run_micro sentence_matcher_bench '.'
+  run_micro charset_bench 'BM_ConvertCharsetUtf8ToGbk'
+  run_micro segmentation_bench '.'
+  run_micro json_document_bench '.'
+  awk -F, '{
+      rate = $4 == "" ? "" : sprintf("%10.1f MB/s", $4 / 1e6)
+      printf "%-44s %12.1f us cpu %s\n", $1, $3 / 1000, rate
+    }' "$work/micro.csv"
+
+  echo
+  echo "== against the targets"
+  awk -F, '
+    { cpu[$1] = $3; rate[$1] = $4 }
+    END {
+      print "FindText / memmem throughput (target >= 0.5):"
+      split("50000 500000", pages, " "); split("28 200", needles, " ")
+      for (p = 1; p <= 2; ++p) for (q = 1; q <= 2; ++q) for (h = 1; h >= 0; --h) {
+        name = "BM_FindText/" pages[p] "/" needles[q] "/" h
+        base = "BM_Memmem/" pages[p] "/" needles[q] "/" h
+        horspool = "BM_Horspool/" pages[p] "/" needles[q] "/" h
+        if (!(name in rate) || !(base in rate)) continue
+        printf "  page %6d B, needle %3d B, %-4s %5.2f  (Horspool / memmem %5.2f)\n", pages[p],
+          needles[q], h ? "hit" : "miss", rate[name] / rate[base], rate[horspool] / rate[base]
+      }
+      print "one page of 200 KB against n sentences, one pass (target >= 1 GB/s; x memmem scan):"
+      for (n = 10; n <= 400; n = n == 10 ? 100 : n * 4) {
+        for (h = 1; h >= 0; --h) {
+          name = "BM_CompareOnePass/" n "/" h
+          each = "BM_CompareEachSentence/" n "/" h
+          if (!(name in rate)) continue
+          printf "  %3d sentences, %-14s %6.2f GB/s (%5.1fx the memmem scan time; one search each: %6.3f GB/s)\n",
+            n, h ? "half found:" : "none found:", rate[name] / 1e9,
+            cpu[name] / cpu["BM_MemmemOnePage"], rate[each] / 1e9
+        }
+      }
+      printf "building the matcher for 400 sentences: %.2f ms\n", cpu["BM_BuildMatcher/400/0"] / 1e6
+      printf "ConvertCharset UTF-8 -> GBK (target >= 200 MB/s): %.1f MB/s\n",
+        rate["BM_ConvertCharsetUtf8ToGbk"] / 1e6
+    }' "$work/micro.csv"
+}
+
+[ "${BENCH_SKIP_E2E:-0}" = 1 ] || run_end_to_end
+[ "${BENCH_SKIP_MICRO:-0}" = 1 ] || run_micro_benchmarks
