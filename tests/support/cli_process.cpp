@@ -1,0 +1,114 @@
+#include "tests/support/cli_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace articlecheck {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+}  // namespace
+
+std::string CliProcess::MakeTempDir() {
+  std::string pattern = std::filesystem::temp_directory_path().string() + "/cli-run-XXXXXX";
+  return ::mkdtemp(pattern.data()) != nullptr ? pattern : "";
+}
+
+CliProcess::CliProcess(const std::vector<std::string>& args, const std::string& input)
+    : dir_(MakeTempDir()) {
+  if (dir_.empty()) return;
+  const std::string stdin_path = dir_ + "/stdin";
+  std::ofstream(stdin_path, std::ios::binary) << input;
+
+  std::vector<std::string> argv_strings = {ARTICLECHECK_CLI_BIN};
+  argv_strings.insert(argv_strings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : argv_strings) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  std::vector<std::string> env_strings;
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string entry = *e;
+    if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0) env_strings.push_back(entry);
+  }
+  env_strings.push_back("XDG_CONFIG_HOME=" + dir_);
+  std::vector<char*> envp;
+  for (std::string& entry : env_strings) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, stdin_path.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, (dir_ + "/stdout").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, (dir_ + "/stderr").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  start_ = std::chrono::steady_clock::now();
+  if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+CliProcess::~CliProcess() {
+  if (pid_ > 0 && !result_.ended) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  std::error_code ignored;
+  if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+}
+
+void CliProcess::Collect(int wait_status, long max_rss_kb) {
+  result_.ended = true;
+  result_.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start_);
+  result_.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+  result_.max_rss_kb = max_rss_kb;
+  result_.out = ReadFile(dir_ + "/stdout");
+  result_.err = ReadFile(dir_ + "/stderr");
+}
+
+bool CliProcess::Poll() {
+  if (result_.ended) return true;
+  if (pid_ <= 0) return false;
+  int wait_status = 0;
+  rusage usage{};
+  if (::wait4(pid_, &wait_status, WNOHANG, &usage) != pid_) return false;
+  Collect(wait_status, usage.ru_maxrss);
+  return true;
+}
+
+const CliRun& CliProcess::Finish(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (pid_ > 0 && !Poll()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+      result_.out = ReadFile(dir_ + "/stdout");
+      result_.err = ReadFile(dir_ + "/stderr");
+      pid_ = -1;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return result_;
+}
+
+}  // namespace articlecheck

@@ -1,0 +1,62 @@
+// CliProcess runs articlecheck-cli as a child process the way a user does:
+// arguments, a text on standard input, both output streams captured, in a
+// private temporary folder that also serves as XDG_CONFIG_HOME (so no
+// settings of the machine take part). Several may run at once; Poll() tells
+// without blocking whether one has ended.
+#ifndef ARTICLECHECK_TESTS_SUPPORT_CLI_PROCESS_H_
+#define ARTICLECHECK_TESTS_SUPPORT_CLI_PROCESS_H_
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace articlecheck {
+
+struct CliRun {
+  bool ended = false;  // false while running, or when it could not start
+  int status = -1;     // exit status; 128 + n when killed by signal n
+  std::string out;
+  std::string err;
+  std::chrono::milliseconds elapsed{0};  // from start to exit
+  long max_rss_kb = 0;                   // the child's peak resident memory
+};
+
+class CliProcess {
+ public:
+  // Starts the tool with `args` and `input` on standard input.
+  CliProcess(const std::vector<std::string>& args, const std::string& input);
+  // Kills the child when it still runs, and removes the folder.
+  ~CliProcess();
+  CliProcess(const CliProcess&) = delete;
+  CliProcess& operator=(const CliProcess&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  // The private folder; files written there before the start are the
+  // caller's (the settings file of a test, for instance).
+  const std::string& dir() const { return dir_; }
+
+  // True once the child has ended; then result() is complete.
+  bool Poll();
+  // Waits for the end; kills the child after `limit` (result().ended stays
+  // false then).
+  const CliRun& Finish(std::chrono::milliseconds limit);
+  const CliRun& result() const { return result_; }
+
+  // A private temporary folder for files a test wants to hand the tool
+  // before starting it; removed by the caller.
+  static std::string MakeTempDir();
+
+ private:
+  void Collect(int wait_status, long max_rss_kb);
+
+  std::string dir_;
+  pid_t pid_ = -1;
+  std::chrono::steady_clock::time_point start_;
+  CliRun result_;
+};
+
+}  // namespace articlecheck
+
+#endif  // ARTICLECHECK_TESTS_SUPPORT_CLI_PROCESS_H_
