@@ -209,6 +209,10 @@ void MainWindow::ClearResults() {
 
 void MainWindow::Post(std::function<void()> update) {
   std::lock_guard lock(mutex_);
+  PostLocked(std::move(update));
+}
+
+void MainWindow::PostLocked(std::function<void()> update) {
   if (closing_) return;
   pending_.push_back(std::move(update));
   if (run_posted_) return;
@@ -247,15 +251,14 @@ void MainWindow::SetStatusText(int part, const Text& text) {
 }
 
 int MainWindow::AddRow() {
-  int row = 0;
-  int generation = 0;
-  {
-    std::lock_guard lock(mutex_);
-    row = next_row_++;
-    generation = generation_;
-    row_generation_[std::this_thread::get_id()] = generation;
-  }
-  Post([this, generation] {
+  // The row number and the queued append are taken in one stretch under the
+  // lock, so appends reach the list in the order of the numbers handed out and
+  // a text set for row n never arrives before row n exists.
+  std::lock_guard lock(mutex_);
+  const int row = next_row_++;
+  const int generation = generation_;
+  row_generation_[std::this_thread::get_id()] = generation;
+  PostLocked([this, generation] {
     if (generation == generation_) result_list_->AppendRow();
   });
   return row;

@@ -100,6 +100,8 @@ class MainWindow : public QWidget, public CheckView {
   // Queues `update` to run on the window's thread after every update queued
   // before it; dropped once the window has begun to close. Any thread.
   void Post(std::function<void()> update);
+  // Post with mutex_ already held.
+  void PostLocked(std::function<void()> update);
   // Runs the queued updates in order. Window's thread.
   Q_INVOKABLE void RunPendingUpdates();
 
