@@ -1,0 +1,181 @@
+// The window's checks against a sample service that misbehaves in one way per
+// case: each check ends by itself, the status bar and the result list say
+// what the content dictates, and no thread of the check is left running.
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "app/result_list.h"
+#include "app/startup_settings.h"
+#include "app/status_bar.h"
+#include "tests/support/cli_process.h"
+#include "tests/support/service_process.h"
+
+// Qt's libraries are not built for the thread checker, which cannot see
+// their locks; calls out of Qt are not checked, the program's own code is.
+extern "C" const char* __tsan_default_suppressions() {
+  return "called_from_lib:libQt6Core.so\n"
+         "called_from_lib:libQt6Gui.so\n"
+         "called_from_lib:libQt6Widgets.so\n"
+         "called_from_lib:libglib-2.0.so\n";
+}
+
+namespace articlecheck {
+namespace {
+
+using namespace std::chrono_literals;
+
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char name_[32] = "window_faults_test";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+::testing::Environment* const qt_env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// One article: an unrelated opening paragraph, then the text checked. A zero
+// byte between the two (nul) hides the text from the comparison.
+const char kArticleText[] =
+    "山脚下那座废弃的水磨坊已经有几十年没有转动过了。"
+    "村里的孩子们夏天总喜欢跑到磨坊后面的小溪里捉螃蟹。"
+    "守磨坊的老人去世以后那把生锈的大铁锁再也没人打开。"
+    "如今岸边的芦苇比从前高出了许多，溪水依旧清澈见底。";
+const char kUnrelatedOpening[] =
+    "这一段写的是另一件事情，和要检测的文字没有任何关系，只是文章的开头。";
+
+class CorpusEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    dir_ = CliProcess::MakeTempDir();
+    ASSERT_FALSE(dir_.empty());
+    std::ofstream(dir_ + "/11.txt", std::ios::binary) << kUnrelatedOpening << "\n\n"
+                                                      << kArticleText << "\n";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  const std::string& dir() const { return dir_; }
+
+ private:
+  std::string dir_;
+};
+CorpusEnvironment* const corpus_env =
+    static_cast<CorpusEnvironment*>(::testing::AddGlobalTestEnvironment(new CorpusEnvironment));
+
+const QString kFound = QStringLiteral("检测成功，双击查看相似文章……");
+const QString kNotFound = QStringLiteral("检测完成，未发现相似文章。");
+const QString kInconclusive =
+    QStringLiteral("检测未完成：部分句子未能检索（搜索服务拒绝），结果不可靠。");
+
+void Drain() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+struct Row {
+  const char* fault;  // "" none
+  const QString* status;
+  bool listed;
+};
+
+TEST(WindowFaultsTest, EachFaultEndsTheCheckWithItsVerdictAndNoThreadLeft) {
+  const Row rows[] = {
+      {"", &kFound, true},
+      {"emptysearch", &kInconclusive, false},
+      {"lidnoamp", &kInconclusive, false},
+      {"nonjson", &kInconclusive, false},
+      {"deep", &kInconclusive, false},
+      {"huge", &kFound, true},
+      {"notitleurl", &kNotFound, false},
+      {"article500", &kInconclusive, false},
+      {"bigarticle", &kInconclusive, false},
+      {"nul", &kNotFound, false},
+      {"emoji", &kFound, true},
+      {"reset", &kInconclusive, false},
+      {"redirectloop", &kInconclusive, false},
+      {"blocked", &kInconclusive, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.fault);
+    std::vector<std::string> args = {"--corpus", corpus_env->dir(), "--results", "4"};
+    if (*row.fault != '\0') args.insert(args.end(), {"--fault", row.fault});
+    ServiceProcess service(args);
+    ASSERT_TRUE(service.started()) << service.error();
+    Settings settings;
+    settings.search_host = settings.article_host = service.host();
+    settings.ca_file = service.ca_file();
+    WindowHooks hooks;
+    std::vector<QString> messages;
+    hooks.show_message = [&](QWidget*, const QString&, const QString& text) {
+      messages.push_back(text);
+    };
+    hooks.open_url = [](const QUrl&) {};
+    auto window = std::make_unique<MainWindow>(settings, QString(), hooks);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    window->findChild<QPlainTextEdit*>(QStringLiteral("编辑框_检测内容"))
+        ->setPlainText(QString::fromUtf8(kArticleText));
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("按钮_检测")), Qt::LeftButton);
+    CheckController* controller = window->controller();
+    // A generous bound, only to catch a hang; the event loop keeps running so
+    // the window takes the check's updates meanwhile.
+    QDeadlineTimer deadline(60s);
+    while (!controller->WaitUntilIdle(0ms) && !deadline.hasExpired()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      QThread::msleep(5);
+    }
+    ASSERT_TRUE(controller->WaitUntilIdle(0ms)) << "the check did not end";
+    Drain();
+
+    EXPECT_EQ(controller->RunningCount(), 0);
+    EXPECT_EQ(controller->kit().LiveThreadCount(), 0);
+    auto* status = window->findChild<StatusBar*>(QStringLiteral("状态条"));
+    EXPECT_EQ(status->PartText(1), *row.status) << status->PartText(1).toStdString();
+    auto* list = window->findChild<ResultList*>(QStringLiteral("超级列表框1"));
+    ASSERT_EQ(list->rowCount(), row.listed ? 1 : 0);
+    if (row.listed) {
+      EXPECT_EQ(list->ItemText(0, 0), QString::fromStdString(service.base_url() + "/s?id=11"));
+    }
+    EXPECT_TRUE(messages.empty());
+    window.reset();  // before the service goes
+  }
+}
+
+TEST(WindowFaultsTest, SettingsProblemsNeverShowTheCookieList) {
+  const std::string dir = CliProcess::MakeTempDir();
+  const std::string path = dir + "/settings.ini";
+  const std::string lines[] = {
+      "cookie_list = BDUSS=window-SECRET-1\n",                       // readable by others
+      "cookie_list = BDUSS=window-SECRET-1\x01\n",                   // control character
+      "search_host = a.example\ncookies = BDUSS=window-SECRET-1\n",  // unknown key
+  };
+  for (const std::string& content : lines) {
+    SCOPED_TRACE(content);
+    std::ofstream(path, std::ios::trunc) << content;
+    std::filesystem::permissions(path, std::filesystem::perms(0644));
+    QString problem;
+    Settings settings = LoadStartupSettings(path, &problem);
+    EXPECT_FALSE(problem.isEmpty());
+    EXPECT_FALSE(problem.contains(QStringLiteral("SECRET"))) << problem.toStdString();
+    EXPECT_TRUE(settings.cookie_list.empty());
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace articlecheck
