@@ -3,7 +3,7 @@ PRESET ?= default
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: deps configure build test test-unit demo demo-gui run bench fuzz format clean
+.PHONY: deps configure build test test-unit demo demo-gui run bench soak fuzz format clean
 
 deps:
 	@tools/install-deps.sh
@@ -28,6 +28,11 @@ run: build
 
 bench: build
 	@tools/bench.sh $(BUILD)
+
+# 200 checks in one process against local sample services with faults;
+# prints verdict mismatches, memory and threads.
+soak: build
+	@$(BUILD)/tools/articlecheck-soak
 
 fuzz: deps
 	@tools/fuzz.sh

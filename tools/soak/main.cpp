@@ -1,0 +1,303 @@
+// articlecheck-soak: many checks in a row in one process, the way the window
+// runs them (a CheckController per search service, watched through a view
+// without a window), against local sample services of which each misbehaves
+// in its own way. Each check goes to a service picked at random with a fixed
+// seed, and its verdict is compared with what that service's fault dictates.
+//
+// Printed: the verdicts that differed, the resident memory after the 10th
+// check and at the end, and the threads of the process before the first
+// check and after the last. Exits 1 when a verdict differed, a check did not
+// end, a thread was left behind, or memory at the end exceeds memory after
+// the 10th check by more than 10%.
+//
+//   articlecheck-soak [--checks N] [--seed N] [--latency-ms N] [--service PATH]
+//
+// The service binary is looked for beside this program unless --service
+// names it.
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/charset_codec.h"
+#include "engine/check_controller.h"
+#include "web/http_request.h"
+
+extern char** environ;
+
+namespace articlecheck {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Ten sentences, and an article that holds them after an opening paragraph
+// of its own.
+const char kText[] =
+    "山脚下那座废弃的水磨坊已经有几十年没有转动过了。"
+    "村里的孩子们夏天总喜欢跑到磨坊后面的小溪里捉螃蟹。"
+    "守磨坊的老人去世以后那把生锈的大铁锁再也没人打开。"
+    "如今岸边的芦苇比从前高出了许多而溪水依旧清澈见底。"
+    "每年春天总有几个外地来的画家在磨坊门口支起画架。"
+    "他们说这里的光线在傍晚时分会变成一种很温柔的金色。"
+    "镇上的文化站曾经打算把磨坊修好当作一处乡村博物馆。"
+    "可是修缮的费用太高这个计划最后还是不了了之了。"
+    "去年秋天一场大雨冲垮了磨坊旁边那段年久失修的石堤。"
+    "村民们自己凑钱买来石料花了整整一个月才把它重新砌好。";
+const char kOpening[] = "这一段写的是另一件事情，和要检测的文字没有任何关系，只是文章的开头。";
+
+struct FaultGroup {
+  const char* fault;  // "" none
+  CheckVerdict expected;
+};
+
+// Faults that end a check within seconds; the ones bounded only by time-outs
+// (mute, drip) would make the run last hours without telling more.
+const FaultGroup kGroups[] = {
+    {"", CheckVerdict::kFound},
+    {"emptysearch", CheckVerdict::kInconclusive},
+    {"lidnoamp", CheckVerdict::kInconclusive},
+    {"nonjson", CheckVerdict::kInconclusive},
+    {"deep", CheckVerdict::kInconclusive},
+    {"huge", CheckVerdict::kFound},
+    {"notitleurl", CheckVerdict::kNotFound},
+    {"emptylist", CheckVerdict::kNotFound},
+    {"article500", CheckVerdict::kInconclusive},
+    {"bigarticle", CheckVerdict::kInconclusive},
+    {"nul", CheckVerdict::kNotFound},
+    {"emoji", CheckVerdict::kFound},
+    {"reset", CheckVerdict::kInconclusive},
+    {"redirectloop", CheckVerdict::kInconclusive},
+    {"blocked", CheckVerdict::kInconclusive},
+    {"hostileurls", CheckVerdict::kInconclusive},
+};
+
+const char* VerdictName(CheckVerdict verdict) {
+  switch (verdict) {
+    case CheckVerdict::kFound:
+      return "found";
+    case CheckVerdict::kNotFound:
+      return "not found";
+    case CheckVerdict::kInconclusive:
+      return "inconclusive";
+    case CheckVerdict::kNoSentences:
+      return "no sentences";
+    case CheckVerdict::kStopped:
+      return "stopped";
+  }
+  return "?";
+}
+
+// A sample service as a child process; stopped with SIGTERM when destroyed.
+class Service {
+ public:
+  Service(const std::string& binary, const std::vector<std::string>& args) {
+    int out[2];
+    if (::pipe(out) != 0) return;
+    std::vector<std::string> strings = {binary};
+    strings.insert(strings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& s : strings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+      pid_ = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    // "PORT\nca PATH\n"
+    std::string lines;
+    char c;
+    while (std::count(lines.begin(), lines.end(), '\n') < 2 && ::read(out[0], &c, 1) == 1) {
+      lines += c;
+    }
+    ::close(out[0]);
+    const std::size_t first = lines.find('\n');
+    if (pid_ <= 0 || first == std::string::npos || lines.compare(first + 1, 3, "ca ") != 0) return;
+    port_ = std::atoi(lines.substr(0, first).c_str());
+    ca_file_ = lines.substr(first + 4, lines.size() - first - 5);
+  }
+  ~Service() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  Service(const Service&) = delete;
+  Service& operator=(const Service&) = delete;
+
+  bool started() const { return port_ > 0; }
+  std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
+  const std::string& ca_file() const { return ca_file_; }
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+  std::string ca_file_;
+};
+
+// The window's view without the window: keeps the last verdict.
+class HeadlessView : public CheckView {
+ public:
+  explicit HeadlessView(Text text) : text_(std::move(text)) {}
+  Text ReadText() override { return text_; }
+  void SetStatusText(int, const Text&) override {}
+  int AddRow() override { return rows_++; }
+  void SetItemText(int, int, const Text&) override {}
+  void OnCheckFinished(const CheckOutcome& outcome) override {
+    std::lock_guard lock(mutex_);
+    outcome_ = outcome;
+  }
+  CheckOutcome outcome() {
+    std::lock_guard lock(mutex_);
+    return outcome_;
+  }
+
+ private:
+  Text text_;
+  std::atomic<int> rows_{0};
+  std::mutex mutex_;
+  CheckOutcome outcome_;
+};
+
+long ResidentKb() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+int ThreadCount() {
+  int count = 0;
+  std::error_code ec;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/task", ec)) ++count;
+  return count;
+}
+
+std::string Option(int argc, char** argv, const std::string& name, const std::string& fallback) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (name == argv[i]) return argv[i + 1];
+  }
+  return fallback;
+}
+
+int Run(int argc, char** argv) {
+  const int checks = std::atoi(Option(argc, argv, "--checks", "200").c_str());
+  const unsigned seed = static_cast<unsigned>(std::atoi(Option(argc, argv, "--seed", "1").c_str()));
+  const std::string latency = Option(argc, argv, "--latency-ms", "5");
+  const std::string service_binary = Option(
+      argc, argv, "--service",
+      (fs::read_symlink("/proc/self/exe").parent_path() / "articlecheck-sample-service").string());
+  if (checks < 10) {
+    std::cerr << "articlecheck-soak: --checks must be at least 10\n";
+    return 2;
+  }
+
+  std::string corpus = (fs::temp_directory_path() / "articlecheck-soak-XXXXXX").string();
+  if (::mkdtemp(corpus.data()) == nullptr) {
+    std::cerr << "articlecheck-soak: cannot create a corpus folder\n";
+    return 2;
+  }
+  std::ofstream(corpus + "/21.txt", std::ios::binary) << kOpening << "\n\n" << kText << "\n";
+
+  HttpGlobalInit();
+  std::vector<std::unique_ptr<Service>> services;
+  std::vector<std::unique_ptr<HeadlessView>> views;
+  std::vector<std::unique_ptr<CheckController>> controllers;
+  for (const FaultGroup& group : kGroups) {
+    std::vector<std::string> args = {"--corpus", corpus, "--latency-ms", latency, "--results", "4"};
+    if (*group.fault != '\0') args.insert(args.end(), {"--fault", group.fault});
+    services.push_back(std::make_unique<Service>(service_binary, args));
+    if (!services.back()->started()) {
+      std::cerr << "articlecheck-soak: cannot start " << service_binary << "\n";
+      fs::remove_all(corpus);
+      return 2;
+    }
+    Settings settings;
+    settings.search_host = settings.article_host = services.back()->host();
+    settings.ca_file = services.back()->ca_file();
+    views.push_back(std::make_unique<HeadlessView>(Utf8ToGbk(kText)));
+    controllers.push_back(std::make_unique<CheckController>(views.back().get(), settings));
+  }
+
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(kGroups)) - 1);
+  const int threads_before = ThreadCount();
+  long resident_after_10 = 0;
+  int mismatches = 0, hangs = 0;
+  std::vector<int> per_group(std::size(kGroups), 0);
+  const auto started = std::chrono::steady_clock::now();
+  for (int i = 1; i <= checks; ++i) {
+    const int g = pick(random);
+    ++per_group[g];
+    CheckController& controller = *controllers[g];
+    if (controller.StartCheck() != CheckController::StartResult::kStarted ||
+        !controller.WaitUntilIdle(std::chrono::minutes(3))) {
+      ++hangs;
+      controller.StopRun();
+      controller.WaitUntilIdle(std::chrono::seconds(10));
+      std::cout << "check " << i << " (" << kGroups[g].fault << "): did not end\n";
+      continue;
+    }
+    const CheckVerdict verdict = views[g]->outcome().verdict;
+    if (verdict != kGroups[g].expected) {
+      ++mismatches;
+      std::cout << "check " << i << " (" << (*kGroups[g].fault ? kGroups[g].fault : "no fault")
+                << "): " << VerdictName(verdict) << ", expected "
+                << VerdictName(kGroups[g].expected) << "\n";
+    }
+    if (i == 10) resident_after_10 = ResidentKb();
+    if (i % 20 == 0) {
+      std::cout << "after " << i << " checks: resident " << ResidentKb() / 1024 << " MiB, "
+                << ThreadCount() << " threads\n"
+                << std::flush;
+    }
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const long resident_end = ResidentKb();
+  const int threads_after = ThreadCount();
+
+  std::printf("checks:                 %d in %.1f s (seed %u, %zu fault groups)\n", checks, seconds,
+              seed, std::size(kGroups));
+  for (std::size_t g = 0; g < std::size(kGroups); ++g) {
+    std::printf("  %-14s %3d checks, expected %s\n", *kGroups[g].fault ? kGroups[g].fault : "none",
+                per_group[g], VerdictName(kGroups[g].expected));
+  }
+  std::printf("verdict mismatches:     %d\n", mismatches);
+  std::printf("checks that did not end: %d\n", hangs);
+  std::printf("resident after check 10: %ld KiB\n", resident_after_10);
+  std::printf("resident at the end:     %ld KiB (%+.1f%%)\n", resident_end,
+              100.0 * (resident_end - resident_after_10) / resident_after_10);
+  std::printf("threads before / after:  %d / %d\n", threads_before, threads_after);
+
+  const bool memory_ok = resident_end <= resident_after_10 * 11 / 10;
+  const bool ok = mismatches == 0 && hangs == 0 && threads_after <= threads_before && memory_ok;
+  std::printf("%s\n", ok ? "soak: passed" : "soak: FAILED");
+
+  controllers.clear();
+  services.clear();
+  fs::remove_all(corpus);
+  return ok ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace articlecheck
+
+int main(int argc, char** argv) { return articlecheck::Run(argc, argv); }
