@@ -5,18 +5,21 @@
 // seed, and its verdict is compared with what that service's fault dictates.
 //
 // Printed: the verdicts that differed, the resident memory after the 10th
-// check and at the end, and the threads of the process before the first
-// check and after the last. Exits 1 when a verdict differed, a check did not
-// end, a thread was left behind, or memory at the end exceeds memory after
-// the 10th check by more than 10%.
+// check and at the end (as it stands and with the allocator's free pages
+// returned), and the threads of the process before the first check and after
+// the last. Exits 1 when a verdict differed, a check did not end, a thread
+// was left behind, or memory at the end, free pages returned, exceeds memory
+// after the 10th check by more than 10%.
 //
 //   articlecheck-soak [--checks N] [--seed N] [--latency-ms N] [--service PATH]
+//                     [--warm-up 0|1]
 //
 // The service binary is looked for beside this program unless --service
 // names it.
+#include <malloc.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,8 +39,6 @@
 #include "data/charset_codec.h"
 #include "engine/check_controller.h"
 #include "web/http_request.h"
-
-extern char** environ;
 
 namespace articlecheck {
 namespace {
@@ -112,14 +113,18 @@ class Service {
     std::vector<char*> argv;
     for (std::string& s : strings) argv.push_back(s.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-      pid_ = -1;
+    // The service ends with this program, however it ends.
+    const pid_t parent = ::getpid();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (::getppid() != parent) ::_exit(127);
+      ::dup2(out[1], 1);
+      ::close(out[0]);
+      ::close(out[1]);
+      ::execv(binary.c_str(), argv.data());
+      ::_exit(127);
     }
-    posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     // "PORT\nca PATH\n"
     std::string lines;
@@ -183,6 +188,16 @@ long ResidentKb() {
   return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// Resident memory after the allocator gave its free pages back. Without
+// this the figure mostly shows the allocator warming up: per-thread arenas
+// and a threshold for mapping large blocks that grows after the first large
+// page was freed keep freed memory resident, and the 10th check comes before
+// that settles.
+long LiveResidentKb() {
+  ::malloc_trim(0);
+  return ResidentKb();
+}
+
 int ThreadCount() {
   int count = 0;
   std::error_code ec;
@@ -223,6 +238,10 @@ int Run(int argc, char** argv) {
   for (const FaultGroup& group : kGroups) {
     std::vector<std::string> args = {"--corpus", corpus, "--latency-ms", latency, "--results", "4"};
     if (*group.fault != '\0') args.insert(args.end(), {"--fault", group.fault});
+    // Certificates inside the corpus folder, so they go with it.
+    const std::string cert_dir = corpus + "/certificates-" + std::to_string(services.size());
+    fs::create_directory(cert_dir);
+    args.insert(args.end(), {"--cert-dir", cert_dir});
     services.push_back(std::make_unique<Service>(service_binary, args));
     if (!services.back()->started()) {
       std::cerr << "articlecheck-soak: cannot start " << service_binary << "\n";
@@ -236,33 +255,51 @@ int Run(int argc, char** argv) {
     controllers.push_back(std::make_unique<CheckController>(views.back().get(), settings));
   }
 
-  std::mt19937 random(seed);
-  std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(kGroups)) - 1);
+  // One check per service before the counted ones: the first checks that
+  // parse a large result list or compare many pages grow the allocator's
+  // per-thread arenas, which then stay at that size. Measured from the 10th
+  // check without this round the figure shows that warming up (it levels off
+  // after some 30 checks), not a leak.
   const int threads_before = ThreadCount();
-  long resident_after_10 = 0;
   int mismatches = 0, hangs = 0;
-  std::vector<int> per_group(std::size(kGroups), 0);
-  const auto started = std::chrono::steady_clock::now();
-  for (int i = 1; i <= checks; ++i) {
-    const int g = pick(random);
-    ++per_group[g];
+  auto run_check = [&](int g, const std::string& name) {
     CheckController& controller = *controllers[g];
+    const char* fault = *kGroups[g].fault ? kGroups[g].fault : "no fault";
     if (controller.StartCheck() != CheckController::StartResult::kStarted ||
         !controller.WaitUntilIdle(std::chrono::minutes(3))) {
       ++hangs;
       controller.StopRun();
       controller.WaitUntilIdle(std::chrono::seconds(10));
-      std::cout << "check " << i << " (" << kGroups[g].fault << "): did not end\n";
-      continue;
+      std::cout << name << " (" << fault << "): did not end\n";
+      return;
     }
     const CheckVerdict verdict = views[g]->outcome().verdict;
     if (verdict != kGroups[g].expected) {
       ++mismatches;
-      std::cout << "check " << i << " (" << (*kGroups[g].fault ? kGroups[g].fault : "no fault")
-                << "): " << VerdictName(verdict) << ", expected "
+      std::cout << name << " (" << fault << "): " << VerdictName(verdict) << ", expected "
                 << VerdictName(kGroups[g].expected) << "\n";
     }
-    if (i == 10) resident_after_10 = ResidentKb();
+  };
+  const bool warm_up = Option(argc, argv, "--warm-up", "1") != "0";
+  if (warm_up) {
+    for (std::size_t g = 0; g < std::size(kGroups); ++g) {
+      run_check(static_cast<int>(g), "warm-up check");
+    }
+  }
+
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(kGroups)) - 1);
+  long resident_after_10 = 0, live_after_10 = 0;
+  std::vector<int> per_group(std::size(kGroups), 0);
+  const auto started = std::chrono::steady_clock::now();
+  for (int i = 1; i <= checks; ++i) {
+    const int g = pick(random);
+    ++per_group[g];
+    run_check(g, "check " + std::to_string(i));
+    if (i == 10) {
+      resident_after_10 = ResidentKb();
+      live_after_10 = LiveResidentKb();
+    }
     if (i % 20 == 0) {
       std::cout << "after " << i << " checks: resident " << ResidentKb() / 1024 << " MiB, "
                 << ThreadCount() << " threads\n"
@@ -272,22 +309,26 @@ int Run(int argc, char** argv) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   const long resident_end = ResidentKb();
+  const long live_end = LiveResidentKb();
   const int threads_after = ThreadCount();
 
-  std::printf("checks:                 %d in %.1f s (seed %u, %zu fault groups)\n", checks, seconds,
-              seed, std::size(kGroups));
+  std::printf("checks:                 %d in %.1f s (seed %u, %zu fault groups%s)\n", checks,
+              seconds, seed, std::size(kGroups), warm_up ? ", after one warm-up check each" : "");
   for (std::size_t g = 0; g < std::size(kGroups); ++g) {
     std::printf("  %-14s %3d checks, expected %s\n", *kGroups[g].fault ? kGroups[g].fault : "none",
                 per_group[g], VerdictName(kGroups[g].expected));
   }
   std::printf("verdict mismatches:     %d\n", mismatches);
   std::printf("checks that did not end: %d\n", hangs);
-  std::printf("resident after check 10: %ld KiB\n", resident_after_10);
-  std::printf("resident at the end:     %ld KiB (%+.1f%%)\n", resident_end,
-              100.0 * (resident_end - resident_after_10) / resident_after_10);
+  std::printf("resident after check 10: %ld KiB, %ld KiB with free heap returned\n",
+              resident_after_10, live_after_10);
+  std::printf(
+      "resident at the end:     %ld KiB (%+.1f%%), %ld KiB with free heap returned (%+.1f%%)\n",
+      resident_end, 100.0 * (resident_end - resident_after_10) / resident_after_10, live_end,
+      100.0 * (live_end - live_after_10) / live_after_10);
   std::printf("threads before / after:  %d / %d\n", threads_before, threads_after);
 
-  const bool memory_ok = resident_end <= resident_after_10 * 11 / 10;
+  const bool memory_ok = live_end <= live_after_10 * 11 / 10;
   const bool ok = mismatches == 0 && hangs == 0 && threads_after <= threads_before && memory_ok;
   std::printf("%s\n", ok ? "soak: passed" : "soak: FAILED");
 
