@@ -255,7 +255,7 @@ int Run(int argc, char** argv) {
     controllers.push_back(std::make_unique<CheckController>(views.back().get(), settings));
   }
 
-  // One check per service before the counted ones: the first checks that
+  // Two checks per service before the counted ones: the first checks that
   // parse a large result list or compare many pages grow the allocator's
   // per-thread arenas, which then stay at that size. Measured from the 10th
   // check without this round the figure shows that warming up (it levels off
@@ -282,8 +282,10 @@ int Run(int argc, char** argv) {
   };
   const bool warm_up = Option(argc, argv, "--warm-up", "1") != "0";
   if (warm_up) {
-    for (std::size_t g = 0; g < std::size(kGroups); ++g) {
-      run_check(static_cast<int>(g), "warm-up check");
+    for (int round = 0; round < 2; ++round) {
+      for (std::size_t g = 0; g < std::size(kGroups); ++g) {
+        run_check(static_cast<int>(g), "warm-up check");
+      }
     }
   }
 
@@ -313,7 +315,7 @@ int Run(int argc, char** argv) {
   const int threads_after = ThreadCount();
 
   std::printf("checks:                 %d in %.1f s (seed %u, %zu fault groups%s)\n", checks,
-              seconds, seed, std::size(kGroups), warm_up ? ", after one warm-up check each" : "");
+              seconds, seed, std::size(kGroups), warm_up ? ", after two warm-up checks each" : "");
   for (std::size_t g = 0; g < std::size(kGroups); ++g) {
     std::printf("  %-14s %3d checks, expected %s\n", *kGroups[g].fault ? kGroups[g].fault : "none",
                 per_group[g], VerdictName(kGroups[g].expected));
