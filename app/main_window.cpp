@@ -31,6 +31,9 @@ const char16_t kReminderText[] = u"请复制需要检测的文本内容，到文
 const char16_t kSettingsTitle[] = u"设置文件有误";
 const char16_t kNotFoundText[] = u"检测完成，未发现相似文章。";
 const char16_t kInconclusiveText[] = u"检测未完成：部分句子未能检索（搜索服务拒绝），结果不可靠。";
+// Every search answered, but some article pages could not be downloaded, so
+// an article that was not compared may still hold the text.
+const char16_t kDownloadsFailedText[] = u"检测未完成：部分文章未能下载，结果不可靠。";
 const char16_t kNoSentencesText[] = u"没有可检测的句子：每句至少需要14个汉字。";
 
 QFont WindowFont(int pixel_size) {
@@ -285,7 +288,8 @@ void MainWindow::OnCheckFinished(const CheckOutcome& outcome) {
       text = QString::fromUtf16(kNotFoundText);
       break;
     case CheckVerdict::kInconclusive:
-      text = QString::fromUtf16(kInconclusiveText);
+      text = QString::fromUtf16(outcome.figures.search_failed > 0 ? kInconclusiveText
+                                                                  : kDownloadsFailedText);
       break;
     case CheckVerdict::kNoSentences:
       text = QString::fromUtf16(kNoSentencesText);

@@ -81,6 +81,7 @@ const QString kFound = QStringLiteral("检测成功，双击查看相似文章�
 const QString kNotFound = QStringLiteral("检测完成，未发现相似文章。");
 const QString kInconclusive =
     QStringLiteral("检测未完成：部分句子未能检索（搜索服务拒绝），结果不可靠。");
+const QString kDownloadsFailed = QStringLiteral("检测未完成：部分文章未能下载，结果不可靠。");
 
 void Drain() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -101,12 +102,12 @@ TEST(WindowFaultsTest, EachFaultEndsTheCheckWithItsVerdictAndNoThreadLeft) {
       {"deep", &kInconclusive, false},
       {"huge", &kFound, true},
       {"notitleurl", &kNotFound, false},
-      {"article500", &kInconclusive, false},
-      {"bigarticle", &kInconclusive, false},
+      {"article500", &kDownloadsFailed, false},
+      {"bigarticle", &kDownloadsFailed, false},
       {"nul", &kNotFound, false},
       {"emoji", &kFound, true},
-      {"reset", &kInconclusive, false},
-      {"redirectloop", &kInconclusive, false},
+      {"reset", &kDownloadsFailed, false},
+      {"redirectloop", &kDownloadsFailed, false},
       {"blocked", &kInconclusive, false},
   };
   for (const Row& row : rows) {
