@@ -342,22 +342,27 @@ TEST_F(WindowTest, RowsFromManyThreadsLandInOrderAndAnEmptiedListDropsLateOnes) 
 TEST_F(WindowTest, FinishedCheckWritesItsVerdict) {
   struct Case {
     CheckVerdict verdict;
-    QString status;  // part 1 afterwards; the earlier text for no change
+    int search_failed;  // searches that failed; the rest of the failures are downloads
+    QString status;     // part 1 afterwards; the earlier text for no change
   };
   const Case cases[] = {
-      {CheckVerdict::kNotFound, QStringLiteral("检测完成，未发现相似文章。")},
-      {CheckVerdict::kInconclusive,
+      {CheckVerdict::kNotFound, 0, QStringLiteral("检测完成，未发现相似文章。")},
+      {CheckVerdict::kInconclusive, 2,
        QStringLiteral("检测未完成：部分句子未能检索（搜索服务拒绝），结果不可靠。")},
-      {CheckVerdict::kNoSentences, QStringLiteral("没有可检测的句子：每句至少需要14个汉字。")},
-      {CheckVerdict::kFound, kFoundStatus},
-      {CheckVerdict::kStopped, kFoundStatus},
+      {CheckVerdict::kInconclusive, 0,
+       QStringLiteral("检测未完成：部分文章未能下载，结果不可靠。")},
+      {CheckVerdict::kNoSentences, 0, QStringLiteral("没有可检测的句子：每句至少需要14个汉字。")},
+      {CheckVerdict::kFound, 0, kFoundStatus},
+      {CheckVerdict::kStopped, 0, kFoundStatus},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.verdict));
+    SCOPED_TRACE(c.status.toStdString());
     std::thread([&] {
       window_->SetStatusText(1, Utf8ToGbk("检测成功，双击查看相似文章……"));
       CheckOutcome outcome;
       outcome.verdict = c.verdict;
+      outcome.figures.search_failed = c.search_failed;
+      outcome.figures.articles_failed = c.search_failed == 0 ? 1 : 0;
       window_->OnCheckFinished(outcome);
     }).join();
     Drain();
