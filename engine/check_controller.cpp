@@ -43,10 +43,10 @@ CheckController::StartResult CheckController::StartCheck() {
   // threads run on with their own CheckRun, but no longer report.
   if (state_.current != nullptr) {
     state_.current->Supersede();
-    if (state_.dispatcher_handle != kNoThread) {
-      state_.earlier_handles.push_back(state_.dispatcher_handle);
+    if (state_.DispatcherHandle != kNoThread) {
+      state_.earlier_handles.push_back(state_.DispatcherHandle);
     }
-    for (ThreadHandle handle : state_.current->worker_handles.Snapshot()) {
+    for (ThreadHandle handle : state_.current->WorkerHandles.Snapshot()) {
       if (handle != kNoThread) state_.earlier_handles.push_back(handle);
     }
     state_.current.reset();
@@ -64,7 +64,7 @@ CheckController::StartResult CheckController::StartCheck() {
   ThreadHandle handle = kNoThread;
   bool started =
       state_.kit.StartThread([run](int) { Dispatcher(run); }, 0, &handle, /*keep_handle=*/true);
-  state_.dispatcher_handle = handle;
+  state_.DispatcherHandle = handle;
   state_.current = run;
   if (!started) {
     run->MarkStartFailed();
@@ -78,11 +78,11 @@ void CheckController::StopRun() {
   // Terminate fails exactly for a handle that is 0 or closed; the check is
   // marked first so that a thread ending right after the stop request already
   // reports the stop.
-  if (kit.ThreadState(state_.dispatcher_handle) == kThreadUnknown) return;
+  if (kit.ThreadState(state_.DispatcherHandle) == kThreadUnknown) return;
   if (state_.current != nullptr) state_.current->MarkStopped();
-  if (!kit.Terminate(state_.dispatcher_handle)) return;
+  if (!kit.Terminate(state_.DispatcherHandle)) return;
   if (state_.current == nullptr) return;
-  for (ThreadHandle handle : state_.current->worker_handles.Snapshot()) {
+  for (ThreadHandle handle : state_.current->WorkerHandles.Snapshot()) {
     kit.Suspend(handle);
     kit.Terminate(handle);
     if (kit.ThreadState(handle) == kThreadEnded) kit.CloseThread(handle);
@@ -98,8 +98,8 @@ bool CheckController::WaitUntilIdle(std::chrono::milliseconds timeout) {
   }
   // The verdict is given on the last thread's way out; wait for the threads
   // themselves too, so that their states read as ended afterwards.
-  std::vector<ThreadHandle> handles = state_.current->worker_handles.Snapshot();
-  handles.push_back(state_.dispatcher_handle);
+  std::vector<ThreadHandle> handles = state_.current->WorkerHandles.Snapshot();
+  handles.push_back(state_.DispatcherHandle);
   for (ThreadHandle handle : handles) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -116,23 +116,23 @@ CheckProgress CheckController::Progress() const {
 }
 
 int CheckController::FoundFlag() const {
-  return state_.current != nullptr ? state_.current->found_flag.load() : 0;
+  return state_.current != nullptr ? state_.current->FoundFlag.load() : 0;
 }
 
 int CheckController::SentenceCount() const {
-  return state_.current != nullptr ? state_.current->sentence_count.load() : 0;
+  return state_.current != nullptr ? state_.current->SentenceCount.load() : 0;
 }
 
 int CheckController::MatchThreshold() const {
-  return state_.current != nullptr ? state_.current->match_threshold.load() : 0;
+  return state_.current != nullptr ? state_.current->MatchThreshold.load() : 0;
 }
 
 int CheckController::StartedCount() const {
-  return state_.current != nullptr ? state_.current->started_count.load() : 0;
+  return state_.current != nullptr ? state_.current->StartedCount.load() : 0;
 }
 
 int CheckController::RunningCount() const {
-  return state_.current != nullptr ? state_.current->running_count.load() : 0;
+  return state_.current != nullptr ? state_.current->RunningCount.load() : 0;
 }
 
 TextList CheckController::Sentences() const {
@@ -140,7 +140,7 @@ TextList CheckController::Sentences() const {
 }
 
 std::vector<ThreadHandle> CheckController::WorkerHandles() const {
-  return state_.current != nullptr ? state_.current->worker_handles.Snapshot()
+  return state_.current != nullptr ? state_.current->WorkerHandles.Snapshot()
                                    : std::vector<ThreadHandle>{};
 }
 

@@ -72,7 +72,7 @@ class CheckController {
   TextList Sentences() const;
   // The current check's worker handles so far (0 for a failed start).
   std::vector<ThreadHandle> WorkerHandles() const;
-  ThreadHandle DispatcherHandle() const { return state_.dispatcher_handle; }
+  ThreadHandle DispatcherHandle() const { return state_.DispatcherHandle; }
 
   // The kit of the process, for the state of individual threads.
   ThreadKit& kit() { return state_.kit; }

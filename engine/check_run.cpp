@@ -8,7 +8,7 @@ CheckRun::CheckRun(RunState* state, ViewGate* view_gate, CheckView* view, Settin
                    Text text)
     // Sentences are disjoint and at least kMinSentenceBytes long, so the text
     // cannot give more workers than this.
-    : worker_handles(text.size() / kMinSentenceBytes + 1),
+    : WorkerHandles(text.size() / kMinSentenceBytes + 1),
       state_(state),
       view_gate_(view_gate),
       notify_gate_(view),
@@ -30,9 +30,9 @@ TextList CheckRun::SentencesSnapshot() const {
 
 CheckProgress CheckRun::Progress() const {
   CheckProgress progress;
-  progress.sentences = sentence_count.load();
-  progress.threshold = match_threshold.load();
-  progress.handed_out = started_count.load();
+  progress.sentences = SentenceCount.load();
+  progress.threshold = MatchThreshold.load();
+  progress.handed_out = StartedCount.load();
   progress.searched = searched.load();
   progress.search_failed = search_failed.load();
   progress.articles_compared = articles_compared.load();
@@ -53,7 +53,7 @@ void CheckRun::NotifyProgress() {
 CheckVerdict CheckRun::Verdict() const {
   if (reported.load() > 0 || already_listed.load() > 0) return CheckVerdict::kFound;
   if (stopped()) return CheckVerdict::kStopped;
-  if (sentence_count.load() == 0) return CheckVerdict::kNoSentences;
+  if (SentenceCount.load() == 0) return CheckVerdict::kNoSentences;
   // A failed search or an article that could not be downloaded may have
   // hidden the match: the absence of a report then proves nothing.
   if (search_failed.load() > 0 || articles_failed.load() > 0) return CheckVerdict::kInconclusive;

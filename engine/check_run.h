@@ -44,14 +44,15 @@ class CheckRun {
   const SentenceMatcher& sentence_matcher() const { return *sentence_matcher_; }
   TextList SentencesSnapshot() const;
 
-  // The run's counters; read without the lock, raised as the spec of each
-  // thread routine says.
-  std::atomic<int> found_flag{0};
-  std::atomic<int> sentence_count{0};
-  std::atomic<int> match_threshold{0};
-  std::atomic<int> started_count{0};
-  std::atomic<int> running_count{0};
-  WorkerHandleList worker_handles;
+  // The run's counters. Read without the lock; the dispatcher raises
+  // StartedCount and RunningCount under it, a worker sets FoundFlag in its
+  // report step under it.
+  std::atomic<int> FoundFlag{0};
+  std::atomic<int> SentenceCount{0};
+  std::atomic<int> MatchThreshold{0};
+  std::atomic<int> StartedCount{0};
+  std::atomic<int> RunningCount{0};
+  WorkerHandleList WorkerHandles;
 
   // Outcome figures (CheckProgress).
   std::atomic<int> searched{0};

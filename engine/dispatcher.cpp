@@ -9,8 +9,8 @@
 
 namespace articlecheck {
 
-int MatchThreshold(int sentence_count) {
-  return static_cast<int>(TruncToInt(sentence_count * 7.0 / 10.0));
+int MatchThreshold(int SentenceCount) {
+  return static_cast<int>(TruncToInt(SentenceCount * 7.0 / 10.0));
 }
 
 namespace {
@@ -28,21 +28,21 @@ void Dispatcher(const std::shared_ptr<CheckRun>& run) {
   RunState& state = run->state();
 
   run->SetSentences(SegmentText(run->text()));
-  const int sentence_count = static_cast<int>(run->sentences().size());
-  run->found_flag.store(0);
-  run->sentence_count.store(sentence_count);
-  run->match_threshold.store(MatchThreshold(sentence_count));
-  run->started_count.store(0);
+  const int SentenceCount = static_cast<int>(run->sentences().size());
+  run->FoundFlag.store(0);
+  run->SentenceCount.store(SentenceCount);
+  run->MatchThreshold.store(MatchThreshold(SentenceCount));
+  run->StartedCount.store(0);
   run->NotifyProgress();
 
-  while (run->started_count.load() < sentence_count) {
-    if (run->found_flag.load() != 0) break;
-    if (run->running_count.load() < kMaxRunningWorkers) {
+  while (run->StartedCount.load() < SentenceCount) {
+    if (run->FoundFlag.load() != 0) break;
+    if (run->RunningCount.load() < kMaxRunningWorkers) {
       int sentence_number;
       {
-        LockHolder hold(state.run_lock);
-        run->running_count.fetch_add(1);
-        sentence_number = run->started_count.fetch_add(1) + 1;
+        LockHolder hold(state.RunLock);
+        run->RunningCount.fetch_add(1);
+        sentence_number = run->StartedCount.fetch_add(1) + 1;
       }
       run->ThreadStarting();
       ThreadHandle handle = kNoThread;
@@ -55,10 +55,10 @@ void Dispatcher(const std::shared_ptr<CheckRun>& run) {
         // The place is given back and the sentence stays unsearched.
         run->ThreadEnded();
         run->search_failed.fetch_add(1);
-        LockHolder hold(state.run_lock);
-        run->running_count.fetch_sub(1);
+        LockHolder hold(state.RunLock);
+        run->RunningCount.fetch_sub(1);
       }
-      run->worker_handles.Append(handle);
+      run->WorkerHandles.Append(handle);
       run->NotifyProgress();
       PumpPendingInput();
     }

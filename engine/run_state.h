@@ -27,11 +27,11 @@ struct RunState {
 
   // The one lock. Dispatchers and workers only; the user-interface thread
   // never enters it.
-  KitLock run_lock;
+  KitLock RunLock;
 
   // The current check's dispatcher (0 = none) and the check itself. Written
   // and read on the user-interface thread only.
-  ThreadHandle dispatcher_handle = kNoThread;
+  ThreadHandle DispatcherHandle = kNoThread;
   std::shared_ptr<CheckRun> current;
 
   // Handles of earlier checks' threads that were still running when a new
@@ -39,8 +39,8 @@ struct RunState {
   std::vector<ThreadHandle> earlier_handles;
 
   // Every address listed since the process started (value 66, unused). Never
-  // emptied. Under run_lock.
-  std::map<Text, int> reported_urls;
+  // emptied. Under RunLock.
+  std::map<Text, int> ReportedUrls;
 
   // Declared last so that it is destroyed first: its threads use the members
   // above.

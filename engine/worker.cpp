@@ -33,12 +33,12 @@ class WorkerExit {
  public:
   explicit WorkerExit(CheckRun& run) : run_(run) {}
   ~WorkerExit() {
-    if (!place_returned_) run_.running_count.fetch_sub(1);
+    if (!place_returned_) run_.RunningCount.fetch_sub(1);
     run_.ThreadEnded();
   }
   void Finish() {
-    LockHolder hold(run_.state().run_lock);
-    run_.running_count.fetch_sub(1);
+    LockHolder hold(run_.state().RunLock);
+    run_.RunningCount.fetch_sub(1);
     place_returned_ = true;
   }
 
@@ -50,10 +50,10 @@ class WorkerExit {
 // The report step: lists `url` unless this process listed it before. Holds
 // the lock for the whole step so that the address check, the row, the status
 // text and the flag form one unit.
-void Report(CheckRun& run, const Text& url, int matched, int sentence_count) {
+void Report(CheckRun& run, const Text& url, int matched, int SentenceCount) {
   RunState& state = run.state();
-  LockHolder hold(state.run_lock);
-  if (!state.reported_urls.emplace(url, kReportedMark).second) {
+  LockHolder hold(state.RunLock);
+  if (!state.ReportedUrls.emplace(url, kReportedMark).second) {
     run.already_listed.fetch_add(1);
     run.NotifyProgress();
     return;
@@ -61,14 +61,14 @@ void Report(CheckRun& run, const Text& url, int matched, int sentence_count) {
   ReportedArticle article;
   article.url = url;
   article.matched = matched;
-  article.sentences = sentence_count;
-  article.threshold = run.match_threshold.load();
+  article.sentences = SentenceCount;
+  article.threshold = run.MatchThreshold.load();
   run.CallView([&](CheckView& view) {
     int row = view.AddRow();
     view.SetItemText(row, 0, url);
     view.SetStatusText(1, kFoundStatus);
   });
-  run.found_flag.store(1);
+  run.FoundFlag.store(1);
   run.reported.fetch_add(1);
   run.CallView([&](CheckView& view) { view.OnArticleReported(article); });
   run.NotifyProgress();
@@ -81,17 +81,17 @@ void Report(CheckRun& run, const Text& url, int matched, int sentence_count) {
 // sentence that appears twice in the text counts twice.
 void Compare(CheckRun& run, SentenceMatcher::Scratch& scratch, std::vector<char>& found,
              const Text& url, const Text& page) {
-  const int sentence_count = run.sentence_count.load();
+  const int SentenceCount = run.SentenceCount.load();
   {
-    LockHolder hold(run.state().run_lock);
+    LockHolder hold(run.state().RunLock);
     run.sentence_matcher().FindSentences(page, scratch, &found);
   }
   int match_count = 0;
-  for (int j = 1; j <= sentence_count; ++j) {
+  for (int j = 1; j <= SentenceCount; ++j) {
     if (j <= static_cast<int>(found.size()) && found[j - 1]) {
       ++match_count;
-      if (match_count >= run.match_threshold.load()) {
-        Report(run, url, match_count, sentence_count);
+      if (match_count >= run.MatchThreshold.load()) {
+        Report(run, url, match_count, SentenceCount);
         return;
       }
     }
@@ -106,10 +106,10 @@ void Worker(const std::shared_ptr<CheckRun>& run, int sentence_number) {
   JsonDocument document;
   RunState& state = run->state();
 
-  if (run->found_flag.load() == 0) {
+  if (run->FoundFlag.load() == 0) {
     Text sentence;
     {
-      LockHolder hold(state.run_lock);
+      LockHolder hold(state.RunLock);
       run->CallView([](CheckView& view) { view.SetStatusText(1, kSearchingStatus); });
       const TextList& sentences = run->sentences();
       if (sentence_number >= 1 && sentence_number <= static_cast<int>(sentences.size())) {
@@ -157,7 +157,7 @@ void Worker(const std::shared_ptr<CheckRun>& run, int sentence_number) {
       run->NotifyProgress();
 
       Compare(*run, scratch, found, url, article);
-      if (run->found_flag.load() != 0) break;
+      if (run->FoundFlag.load() != 0) break;
       PumpPendingInput();
     }
   }
