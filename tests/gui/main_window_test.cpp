@@ -34,36 +34,12 @@
 #include "app/status_bar.h"
 #include "data/charset_codec.h"
 #include "support/service_process.h"
-
-// Qt's libraries (and the GLib under its event loop) are not built for the
-// thread checker, which cannot see their locks: memory Qt hands between its own threads (its image
-// thread pool, posted events) would look raced. Calls out of Qt are not checked; the program's own
-// code still is.
-extern "C" const char* __tsan_default_suppressions() {
-  return "called_from_lib:libQt6Core.so\n"
-         "called_from_lib:libQt6Gui.so\n"
-         "called_from_lib:libQt6Widgets.so\n"
-         "called_from_lib:libglib-2.0.so\n";
-}
+#include "tests/gui/qt_test_environment.h"
 
 namespace articlecheck {
 namespace {
 
 using namespace std::chrono_literals;
-
-// One QApplication for the whole binary, made before the first test.
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[32] = "main_window_test";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-::testing::Environment* const qt_env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 const QString kFoundStatus = QStringLiteral("检测成功，双击查看相似文章……");
 const QString kSearchingStatus = QStringLiteral("检测相似度70%以上的文章中……");

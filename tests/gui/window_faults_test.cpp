@@ -20,35 +20,14 @@
 #include "app/result_list.h"
 #include "app/startup_settings.h"
 #include "app/status_bar.h"
+#include "tests/gui/qt_test_environment.h"
 #include "tests/support/cli_process.h"
 #include "tests/support/service_process.h"
-
-// Qt's libraries are not built for the thread checker, which cannot see
-// their locks; calls out of Qt are not checked, the program's own code is.
-extern "C" const char* __tsan_default_suppressions() {
-  return "called_from_lib:libQt6Core.so\n"
-         "called_from_lib:libQt6Gui.so\n"
-         "called_from_lib:libQt6Widgets.so\n"
-         "called_from_lib:libglib-2.0.so\n";
-}
 
 namespace articlecheck {
 namespace {
 
 using namespace std::chrono_literals;
-
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[32] = "window_faults_test";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-::testing::Environment* const qt_env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 // One article: an unrelated opening paragraph, then the text checked. A zero
 // byte between the two (nul) hides the text from the comparison.
