@@ -1,8 +1,6 @@
 // articlecheck-cli as a user runs it: a real process against the local
 // sample service, judged by its exit status and its two output streams.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,9 +16,8 @@
 #include <vector>
 
 #include "data/charset_codec.h"
+#include "tests/support/cli_process.h"
 #include "tests/support/service_process.h"
-
-extern char** environ;
 
 namespace articlecheck {
 namespace {
@@ -88,33 +85,7 @@ class CliRunner {
 
   pid_t Start(const std::vector<std::string>& args, const std::string& input) {
     WriteFile(dir_ + "/stdin", input);
-    std::vector<std::string> argv_strings = {ARTICLECHECK_CLI_BIN};
-    argv_strings.insert(argv_strings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argv_strings) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    std::vector<std::string> env_strings;
-    for (char** e = environ; *e != nullptr; ++e) {
-      std::string entry = *e;
-      if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0) env_strings.push_back(entry);
-    }
-    env_strings.push_back("XDG_CONFIG_HOME=" + dir_);
-    std::vector<char*> envp;
-    for (std::string& entry : env_strings) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, (dir_ + "/stdin").c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (dir_ + "/stdout").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir_ + "/stderr").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    return SpawnCli(args, dir_);
   }
 
   // Waits for the child; kills it after `limit` so that a hang fails the test

@@ -32,12 +32,7 @@ std::string CliProcess::MakeTempDir() {
   return ::mkdtemp(pattern.data()) != nullptr ? pattern : "";
 }
 
-CliProcess::CliProcess(const std::vector<std::string>& args, const std::string& input)
-    : dir_(MakeTempDir()) {
-  if (dir_.empty()) return;
-  const std::string stdin_path = dir_ + "/stdin";
-  std::ofstream(stdin_path, std::ios::binary) << input;
-
+pid_t SpawnCli(const std::vector<std::string>& args, const std::string& dir) {
   std::vector<std::string> argv_strings = {ARTICLECHECK_CLI_BIN};
   argv_strings.insert(argv_strings.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -49,21 +44,30 @@ CliProcess::CliProcess(const std::vector<std::string>& args, const std::string& 
     std::string entry = *e;
     if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0) env_strings.push_back(entry);
   }
-  env_strings.push_back("XDG_CONFIG_HOME=" + dir_);
+  env_strings.push_back("XDG_CONFIG_HOME=" + dir);
   std::vector<char*> envp;
   for (std::string& entry : env_strings) envp.push_back(entry.data());
   envp.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, stdin_path.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, (dir_ + "/stdout").c_str(),
+  posix_spawn_file_actions_addopen(&actions, 0, (dir + "/stdin").c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, (dir + "/stdout").c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, (dir_ + "/stderr").c_str(),
+  posix_spawn_file_actions_addopen(&actions, 2, (dir + "/stderr").c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  start_ = std::chrono::steady_clock::now();
-  if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+CliProcess::CliProcess(const std::vector<std::string>& args, const std::string& input)
+    : dir_(MakeTempDir()) {
+  if (dir_.empty()) return;
+  std::ofstream(dir_ + "/stdin", std::ios::binary) << input;
+  start_ = std::chrono::steady_clock::now();
+  pid_ = SpawnCli(args, dir_);
 }
 
 CliProcess::~CliProcess() {

@@ -23,6 +23,11 @@ struct CliRun {
   long max_rss_kb = 0;                   // the child's peak resident memory
 };
 
+// Starts the tool with `args`, standard input from dir/stdin, standard output
+// and error into dir/stdout and dir/stderr, and XDG_CONFIG_HOME set to `dir`.
+// The child's id, or -1 when it could not start.
+pid_t SpawnCli(const std::vector<std::string>& args, const std::string& dir);
+
 class CliProcess {
  public:
   // Starts the tool with `args` and `input` on standard input.
