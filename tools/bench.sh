@@ -49,17 +49,8 @@ for program in "$service" "$cli" "$corpus_tool" /usr/bin/time; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/articlecheck-bench.XXXXXX")
-service_pid=""
-cleanup() {
-  if [ -n "$service_pid" ]; then
-    kill "$service_pid" 2>/dev/null || true
-    wait "$service_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+# shellcheck source=tools/sample_service_lib.sh
+. "$(dirname "$0")/sample_service_lib.sh"
 
 # The schedule model. Prints the end of the last worker in ms for n workers
 # of d ms each; with grid=1 a start happens only at a pass (every 50 ms from
@@ -86,22 +77,8 @@ run_end_to_end() {
   # shellcheck disable=SC2086 # one argument per size
   "$corpus_tool" "$work/input" "$articles" "$page_kb" $sizes
 
-  mkdir -m 700 "$work/certs"
-  "$service" --cert-dir "$work/certs" --corpus "$work/input/corpus" --latency-ms "$latency" \
-    >"$work/service.out" 2>"$work/service.err" &
-  service_pid=$!
-  for _ in $(seq 1 200); do
-    [ "$(wc -l <"$work/service.out")" -ge 2 ] && break
-    if ! kill -0 "$service_pid" 2>/dev/null; then
-      echo "bench: the sample service did not start:" >&2
-      cat "$work/service.err" >&2
-      exit 1
-    fi
-    sleep 0.05
-  done
-  local port ca host settings
-  port=$(sed -n 1p "$work/service.out")
-  ca=$(sed -n 2p "$work/service.out" | sed 's/^ca //')
+  sample_service_start bench "$service" --corpus "$work/input/corpus" --latency-ms "$latency"
+  local host settings
   host=127.0.0.1:$port
   settings=$work/settings.ini
   (umask 077 && : >"$settings")

@@ -33,39 +33,9 @@ for program in "${needed[@]}"; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/articlecheck-demo.XXXXXX")
-service_pid=""
-cleanup() {
-  if [ -n "$service_pid" ]; then
-    kill "$service_pid" 2>/dev/null || true
-    wait "$service_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-mkdir -m 700 "$work/certs"
-"$service" --cert-dir "$work/certs" --corpus "$root/tools/corpus" \
-  >"$work/service.out" 2>"$work/service.err" &
-service_pid=$!
-
-# The service prints its port on the first line and "ca <path>" on the second.
-for _ in $(seq 1 200); do
-  [ "$(wc -l <"$work/service.out")" -ge 2 ] && break
-  if ! kill -0 "$service_pid" 2>/dev/null; then
-    echo "demo: the sample service did not start:" >&2
-    cat "$work/service.err" >&2
-    exit 1
-  fi
-  sleep 0.05
-done
-port=$(sed -n 1p "$work/service.out")
-ca=$(sed -n 2p "$work/service.out" | sed 's/^ca //')
-if [ -z "$port" ] || [ -z "$ca" ]; then
-  echo "demo: the sample service did not report its port" >&2
-  exit 1
-fi
+# shellcheck source=tools/sample_service_lib.sh
+. "$root/tools/sample_service_lib.sh"
+sample_service_start demo "$service" --corpus "$root/tools/corpus"
 host=127.0.0.1:$port
 echo "sample service: https://$host (corpus: tools/corpus)"
 
