@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include "app/finished_status.h"
 #include "app/sample_article.h"
 #include "app/window_text.h"
 
@@ -29,12 +30,6 @@ const char16_t kColumnHeader[] = u"相似文章地址(双击查看相似文章)"
 const char16_t kReminderTitle[] = u"温馨提示：";
 const char16_t kReminderText[] = u"请复制需要检测的文本内容，到文本框里，然后检测.";
 const char16_t kSettingsTitle[] = u"设置文件有误";
-const char16_t kNotFoundText[] = u"检测完成，未发现相似文章。";
-const char16_t kInconclusiveText[] = u"检测未完成：部分句子未能检索（搜索服务拒绝），结果不可靠。";
-// Every search answered, but some article pages could not be downloaded, so
-// an article that was not compared may still hold the text.
-const char16_t kDownloadsFailedText[] = u"检测未完成：部分文章未能下载，结果不可靠。";
-const char16_t kNoSentencesText[] = u"没有可检测的句子：每句至少需要14个汉字。";
 
 QFont WindowFont(int pixel_size) {
   QFont font;
@@ -282,22 +277,8 @@ void MainWindow::SetItemText(int row, int column, const Text& text) {
 void MainWindow::OnCheckFinished(const CheckOutcome& outcome) {
   // A check that ends without a listed article must not leave the "starting"
   // text standing, and a refused search must not pass for "nothing similar".
-  QString text;
-  switch (outcome.verdict) {
-    case CheckVerdict::kNotFound:
-      text = QString::fromUtf16(kNotFoundText);
-      break;
-    case CheckVerdict::kInconclusive:
-      text = QString::fromUtf16(outcome.figures.search_failed > 0 ? kInconclusiveText
-                                                                  : kDownloadsFailedText);
-      break;
-    case CheckVerdict::kNoSentences:
-      text = QString::fromUtf16(kNoSentencesText);
-      break;
-    case CheckVerdict::kFound:
-    case CheckVerdict::kStopped:
-      return;
-  }
+  const QString text = FinishedStatusText(outcome);
+  if (text.isNull()) return;
   Post([this, text] { status_bar_->SetPartText(1, text); });
 }
 

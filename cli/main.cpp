@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <ctime>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli_options.h"
@@ -16,7 +18,6 @@
 #include "cli/terminal_view.h"
 #include "engine/check_controller.h"
 #include "engine/settings.h"
-#include "web/http_request.h"
 
 #ifndef ARTICLECHECK_VERSION
 #define ARTICLECHECK_VERSION "unknown"
@@ -71,29 +72,55 @@ bool BuildSettings(const CliOptions& options, Settings* settings, std::string* e
   return true;
 }
 
+// The parts written one after another: Line("searches: ", 3, " failed").
+template <typename... Parts>
+std::string Line(const Parts&... parts) {
+  std::ostringstream out;
+  (out << ... << parts);
+  return out.str();
+}
+
 std::string Seconds(std::chrono::steady_clock::duration elapsed) {
   char out[32];
   std::snprintf(out, sizeof(out), "%.1f s", std::chrono::duration<double>(elapsed).count());
   return out;
 }
 
-void PrintSummary(TerminalView& view, const CheckOutcome& outcome,
+// "3 searches failed: the host name m.baidu.com could not be resolved", with
+// one "(count)" per cause when there were several. Nothing for no failure.
+void NoteFailures(TerminalView& view, const FailureCounts& failures, std::string_view one,
+                  std::string_view many, std::string_view host) {
+  const int total = failures.Total();
+  if (total == 0) return;
+  std::string causes;
+  int kinds = 0;
+  for (int i = 0; i < kFailureCauseCount; ++i) kinds += failures.by_cause[i] > 0 ? 1 : 0;
+  for (int i = 0; i < kFailureCauseCount; ++i) {
+    const int count = failures.by_cause[i];
+    if (count == 0) continue;
+    if (!causes.empty()) causes += "; ";
+    causes += FailureCauseWords(static_cast<FailureCause>(i), host);
+    if (kinds > 1) causes += Line(" (", count, ")");
+  }
+  view.Note(Line(total, " ", total == 1 ? one : many, " failed: ", causes));
+}
+
+// The verdict, then the figures and what failed, on standard error.
+void PrintSummary(TerminalView& view, const CheckOutcome& outcome, const Settings& settings,
                   std::chrono::steady_clock::duration elapsed) {
   const CheckProgress& f = outcome.figures;
   switch (outcome.verdict) {
     case CheckVerdict::kFound:
-      view.Note("verdict: found (" + std::to_string(f.reported) + " article" +
-                (f.reported == 1 ? "" : "s") + " listed on standard output)");
+      view.Note(Line("verdict: found (", f.reported, " article", f.reported == 1 ? "" : "s",
+                     " listed on standard output)"));
       break;
     case CheckVerdict::kNotFound:
       view.Note("verdict: not found: no published article holds 70% of the sentences");
       break;
     case CheckVerdict::kInconclusive:
-      view.Note("verdict: inconclusive: nothing was found, but " + std::to_string(f.search_failed) +
-                " of " + std::to_string(f.handed_out) + " searches and " +
-                std::to_string(f.articles_failed) +
-                " article downloads failed (the search service may be refusing automated "
-                "requests, or the network is down); try again later");
+      view.Note(Line("verdict: inconclusive: nothing was found, but ", f.search_failed, " of ",
+                     f.handed_out, " searches and ", f.articles_failed,
+                     " article downloads failed; try again later"));
       break;
     case CheckVerdict::kNoSentences:
       view.Note(
@@ -104,15 +131,20 @@ void PrintSummary(TerminalView& view, const CheckOutcome& outcome,
       view.Note("verdict: stopped before the check ended");
       break;
   }
-  view.Note("sentences: " + std::to_string(f.sentences) + " (an article must hold " +
-            std::to_string(f.threshold) + ")");
-  view.Note("searches: " + std::to_string(f.handed_out) + " handed out, " +
-            std::to_string(f.searched) + " searched, " + std::to_string(f.search_failed) +
-            " failed");
-  view.Note("articles: " + std::to_string(f.articles_compared) + " compared, " +
-            std::to_string(f.articles_failed) + " failed");
-  view.Note("requests: " + std::to_string(f.requests));
-  view.Note("elapsed: " + Seconds(elapsed));
+  NoteFailures(view, f.search_failures, "search", "searches", settings.search_host);
+  NoteFailures(view, f.article_failures, "article download", "article downloads",
+               settings.article_host);
+  view.Note(Line("sentences: ", f.sentences, " (an article must hold ", f.threshold, ")"));
+  view.Note(Line("searches: ", f.handed_out, " handed out, ", f.searched, " searched, ",
+                 f.search_failed, " failed"));
+  view.Note(Line("articles: ", f.articles_compared, " compared, ", f.articles_failed, " failed"));
+  view.Note(Line("requests: ", f.requests));
+  // libcurl's own words for the most frequent failure, for whoever digs deeper.
+  FailureCounts all = f.search_failures;
+  for (int i = 0; i < kFailureCauseCount; ++i) all.by_cause[i] += f.article_failures.by_cause[i];
+  const std::string& detail = outcome.failure_messages[static_cast<int>(all.Main())];
+  if (all.Total() > 0 && !detail.empty()) view.Note(Line("detail: ", detail));
+  view.Note(Line("elapsed: ", Seconds(elapsed)));
 }
 
 int ExitStatusFor(CheckVerdict verdict) {
@@ -139,29 +171,38 @@ int TakeStopSignal(const sigset_t& signals, std::chrono::milliseconds wait) {
   return signal_number > 0 ? signal_number : 0;
 }
 
-int Run(int argc, char** argv) {
-  // A closed pipe on standard output must not kill the check mid-way.
-  signal(SIGPIPE, SIG_IGN);
+// What the user asked for and what to check, once read.
+struct Request {
+  CliOptions options;
+  Settings settings;
+  Text text;
+};
 
+// Phase one: the flags. An exit status when the tool is done already (help,
+// version, a usage error).
+std::optional<int> ParseArguments(int argc, char** argv, CliOptions* options) {
   CliParseResult parsed = ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.ok) return UsageError(parsed.error);
-  const CliOptions& options = parsed.options;
-  if (options.help) {
+  *options = parsed.options;
+  if (options->help) {
     std::fputs(kCliUsage, stdout);
     return 0;
   }
-  if (options.version) {
+  if (options->version) {
     std::printf("articlecheck-cli %s\n", ARTICLECHECK_VERSION);
     return 0;
   }
+  return std::nullopt;
+}
 
+// Phase two: the settings and the text to check. An exit status on failure.
+std::optional<int> LoadInput(Request* request) {
+  const CliOptions& options = request->options;
   std::string error;
-  Settings settings;
-  if (!BuildSettings(options, &settings, &error)) {
+  if (!BuildSettings(options, &request->settings, &error)) {
     PrintError(error);
     return kExitUsage;
   }
-
   std::string bytes;
   if (!ReadInput(options.input, &bytes, &error)) {
     PrintError(error);
@@ -172,17 +213,90 @@ int Run(int argc, char** argv) {
     PrintError(input_name + ": the input is empty; nothing to check");
     return kExitUsage;
   }
-  Text text;
-  if (!DecodeInput(bytes, options.encoding, input_name, &text, &error)) {
+  if (!DecodeInput(bytes, options.encoding, input_name, &request->text, &error)) {
     PrintError(error);
     return kExitUsage;
   }
+  return std::nullopt;
+}
+
+// How the check of phase three ended.
+struct CheckEnd {
+  bool started = true;
+  int stop_signal = 0;        // the signal that stopped it; 0 when it ended by itself
+  bool threads_ended = true;  // false when threads outlived the grace after a stop
+  std::chrono::steady_clock::duration elapsed{};
+};
+
+// Phase three: runs the check until every thread of it has ended, or until a
+// stop signal and the grace after it.
+CheckEnd RunUntilIdle(CheckController& controller, TerminalView& view,
+                      const sigset_t& stop_signals) {
+  CheckEnd end;
+  const auto started = std::chrono::steady_clock::now();
+  if (controller.StartCheck() != CheckController::StartResult::kStarted) {
+    end.started = false;
+    return end;
+  }
+  while (!controller.WaitUntilIdle(std::chrono::milliseconds(0))) {
+    end.stop_signal = TakeStopSignal(stop_signals, std::chrono::milliseconds(100));
+    if (end.stop_signal != 0) break;
+    view.RefreshProgress();
+  }
+  if (end.stop_signal != 0) {
+    // The Close button's stop; then wait for the threads, unless a second
+    // signal asks to leave at once.
+    controller.StopRun();
+    const auto deadline = std::chrono::steady_clock::now() + kStopGrace;
+    while (!controller.WaitUntilIdle(std::chrono::milliseconds(0))) {
+      if (TakeStopSignal(stop_signals, std::chrono::milliseconds(20)) != 0 ||
+          std::chrono::steady_clock::now() >= deadline) {
+        end.threads_ended = false;
+        break;
+      }
+    }
+  }
+  view.EndProgress();
+  end.elapsed = std::chrono::steady_clock::now() - started;
+  return end;
+}
+
+// Phase four: the summary; returns the exit status.
+int Report(TerminalView& view, const CheckEnd& end, const Settings& settings) {
+  if (!end.started) {
+    PrintError("cannot start the check (no thread could be created)");
+    return kExitInconclusive;
+  }
+  std::optional<CheckOutcome> outcome = view.outcome();
+  int exit_status = kExitInconclusive;
+  if (end.stop_signal != 0) {
+    view.Note("articlecheck-cli: interrupted; the check was stopped");
+    if (outcome) PrintSummary(view, *outcome, settings, end.elapsed);
+    exit_status = end.stop_signal == SIGINT ? kExitInterrupted : 128 + end.stop_signal;
+  } else if (outcome) {
+    PrintSummary(view, *outcome, settings, end.elapsed);
+    exit_status = ExitStatusFor(outcome->verdict);
+  } else {
+    PrintError("the check ended without a verdict");
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
+  return exit_status;
+}
+
+int Run(int argc, char** argv) {
+  // A closed pipe on standard output must not kill the check mid-way.
+  signal(SIGPIPE, SIG_IGN);
+
+  Request request;
+  if (std::optional<int> done = ParseArguments(argc, argv, &request.options)) return *done;
+  if (std::optional<int> failed = LoadInput(&request)) return *failed;
 
   TerminalView::Output output;
-  output.quiet = options.quiet;
-  output.json = options.json;
+  output.quiet = request.options.quiet;
+  output.json = request.options.json;
   output.live_progress = ::isatty(STDERR_FILENO) == 1;
-  TerminalView view(std::move(text), output);
+  TerminalView view(std::move(request.text), output);
 
   // From here on SIGINT and SIGTERM stop the check instead of the process:
   // they are taken with sigtimedwait on this thread, and blocked before any
@@ -194,54 +308,12 @@ int Run(int argc, char** argv) {
   sigaddset(&stop_signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
-  HttpGlobalInit();
-  int exit_status = kExitInconclusive;
-  int stop_signal = 0;
-  bool threads_ended = true;
-  {
-    CheckController controller(&view, settings);
-    const auto started = std::chrono::steady_clock::now();
-    if (controller.StartCheck() != CheckController::StartResult::kStarted) {
-      PrintError("cannot start the check (no thread could be created)");
-      return kExitInconclusive;
-    }
-    while (!controller.WaitUntilIdle(std::chrono::milliseconds(0))) {
-      stop_signal = TakeStopSignal(stop_signals, std::chrono::milliseconds(100));
-      if (stop_signal != 0) break;
-      view.RefreshProgress();
-    }
-    if (stop_signal != 0) {
-      // The Close button's stop; then wait for the threads, unless a second
-      // signal asks to leave at once.
-      controller.StopRun();
-      const auto deadline = std::chrono::steady_clock::now() + kStopGrace;
-      while (!controller.WaitUntilIdle(std::chrono::milliseconds(0))) {
-        if (TakeStopSignal(stop_signals, std::chrono::milliseconds(20)) != 0 ||
-            std::chrono::steady_clock::now() >= deadline) {
-          threads_ended = false;
-          break;
-        }
-      }
-    }
-    view.EndProgress();
-    const auto elapsed = std::chrono::steady_clock::now() - started;
-    std::optional<CheckOutcome> outcome = view.outcome();
-    if (stop_signal != 0) {
-      view.Note("articlecheck-cli: interrupted; the check was stopped");
-      if (outcome) PrintSummary(view, *outcome, elapsed);
-      exit_status = stop_signal == SIGINT ? kExitInterrupted : 128 + stop_signal;
-    } else if (outcome) {
-      PrintSummary(view, *outcome, elapsed);
-      exit_status = ExitStatusFor(outcome->verdict);
-    } else {
-      PrintError("the check ended without a verdict");
-    }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    // A thread that did not end in time may hold on to the controller; the
-    // process leaves without destroying it.
-    if (!threads_ended) _exit(exit_status);
-  }
+  CheckController controller(&view, request.settings);
+  const CheckEnd end = RunUntilIdle(controller, view, stop_signals);
+  const int exit_status = Report(view, end, request.settings);
+  // A thread that did not end in time may hold on to the controller; the
+  // process leaves without destroying it.
+  if (!end.threads_ended) _exit(exit_status);
   return exit_status;
 }
 

@@ -13,8 +13,8 @@ const char kStartingStatus[] =
     " \xD5\xFD\xD4\xDA\xC6\xF4\xB6\xAF\xB6\xE0\xCF\xDF\xB3\xCC\xB4\xA6\xC0\xED\xBC\xEC\xB2\xE2\xCE"
     "\xC4\xB1\xBE\xA1\xAD\xA1\xAD";
 
-CheckController::CheckController(CheckView* view, Settings settings)
-    : view_(view), settings_(std::move(settings)), view_gate_(view) {
+CheckController::CheckController(CheckView* view, Settings settings, FetchFunction fetch)
+    : view_(view), settings_(std::move(settings)), fetch_(std::move(fetch)), view_gate_(view) {
   HttpGlobalInit();
 }
 
@@ -56,7 +56,8 @@ CheckController::StartResult CheckController::StartCheck() {
   Text text = view_->ReadText();
   if (text.empty()) return StartResult::kEmptyText;
 
-  auto run = std::make_shared<CheckRun>(&state_, &view_gate_, view_, settings_, std::move(text));
+  auto run = std::make_shared<CheckRun>(&state_, &view_gate_, view_, settings_, std::move(text),
+                                        fetch_);
   // Written before the dispatcher exists, so that its workers' status texts
   // always come after it.
   view_->SetStatusText(1, kStartingStatus);
@@ -112,19 +113,11 @@ bool CheckController::WaitUntilIdle(std::chrono::milliseconds timeout) {
 }
 
 CheckProgress CheckController::Progress() const {
-  return state_.current != nullptr ? state_.current->Progress() : CheckProgress{};
+  return state_.current != nullptr ? state_.current->Snapshot() : CheckProgress{};
 }
 
 int CheckController::FoundFlag() const {
   return state_.current != nullptr ? state_.current->FoundFlag.load() : 0;
-}
-
-int CheckController::SentenceCount() const {
-  return state_.current != nullptr ? state_.current->SentenceCount.load() : 0;
-}
-
-int CheckController::MatchThreshold() const {
-  return state_.current != nullptr ? state_.current->MatchThreshold.load() : 0;
 }
 
 int CheckController::StartedCount() const {

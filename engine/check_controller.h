@@ -14,6 +14,7 @@
 #include "data/text.h"
 #include "engine/check_view.h"
 #include "engine/run_state.h"
+#include "engine/search_requests.h"
 #include "engine/settings.h"
 #include "engine/view_gate.h"
 
@@ -25,8 +26,10 @@ extern const char kStartingStatus[];
 
 class CheckController {
  public:
-  // `view` is not owned and must outlive the controller.
-  CheckController(CheckView* view, Settings settings);
+  // `view` is not owned and must outlive the controller. Every request of
+  // every check goes through `fetch` (the network unless a test hands in
+  // canned answers). Initialises HTTP for the process.
+  CheckController(CheckView* view, Settings settings, FetchFunction fetch = NetworkFetch);
   // Stops every thread of every check and joins them. No view call starts
   // once the destructor has begun, and none is in progress when it returns.
   ~CheckController();
@@ -64,8 +67,6 @@ class CheckController {
   // controller, like everything above.
   CheckProgress Progress() const;
   int FoundFlag() const;
-  int SentenceCount() const;
-  int MatchThreshold() const;
   int StartedCount() const;
   int RunningCount() const;
   // The current check's sentences; empty until its dispatcher has cut them.
@@ -83,6 +84,7 @@ class CheckController {
 
   CheckView* view_;
   Settings settings_;
+  FetchFunction fetch_;
   ViewGate view_gate_;
   // Declared last: destroyed (threads joined) before the gate and settings.
   RunState state_;

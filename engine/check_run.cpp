@@ -5,7 +5,7 @@
 namespace articlecheck {
 
 CheckRun::CheckRun(RunState* state, ViewGate* view_gate, CheckView* view, Settings settings,
-                   Text text)
+                   Text text, FetchFunction fetch)
     // Sentences are disjoint and at least kMinSentenceBytes long, so the text
     // cannot give more workers than this.
     : WorkerHandles(text.size() / kMinSentenceBytes + 1),
@@ -15,6 +15,7 @@ CheckRun::CheckRun(RunState* state, ViewGate* view_gate, CheckView* view, Settin
       settings_(std::move(settings)),
       text_(std::move(text)),
       article_marker_(ArticleUrlMarker(settings_)),
+      fetch_(std::move(fetch)),
       sentence_matcher_(std::make_unique<SentenceMatcher>(sentences_)) {}
 
 void CheckRun::SetSentences(TextList sentences) {
@@ -28,35 +29,66 @@ TextList CheckRun::SentencesSnapshot() const {
   return sentences_;
 }
 
-CheckProgress CheckRun::Progress() const {
+void CheckRun::CountSearch(const RequestError& error) {
+  if (error.cause == FailureCause::kNone) {
+    counters_.searched.fetch_add(1);
+    return;
+  }
+  counters_.search_failures[static_cast<int>(error.cause)].fetch_add(1);
+  KeepMessage(error);
+}
+
+void CheckRun::CountArticle(const RequestError& error) {
+  if (error.cause == FailureCause::kNone) {
+    counters_.articles_compared.fetch_add(1);
+    return;
+  }
+  counters_.article_failures[static_cast<int>(error.cause)].fetch_add(1);
+  KeepMessage(error);
+}
+
+void CheckRun::KeepMessage(const RequestError& error) {
+  std::lock_guard lock(counters_.messages_mutex);
+  std::string& kept = counters_.first_messages[static_cast<int>(error.cause)];
+  if (kept.empty()) kept = error.message;
+}
+
+CheckProgress CheckRun::Snapshot() const {
   CheckProgress progress;
   progress.sentences = SentenceCount.load();
   progress.threshold = MatchThreshold.load();
   progress.handed_out = StartedCount.load();
-  progress.searched = searched.load();
-  progress.search_failed = search_failed.load();
-  progress.articles_compared = articles_compared.load();
-  progress.articles_failed = articles_failed.load();
-  progress.requests = requests.load();
-  progress.reported = reported.load();
-  progress.already_listed = already_listed.load();
+  progress.searched = counters_.searched.load();
+  progress.articles_compared = counters_.articles_compared.load();
+  progress.requests = counters_.requests.load();
+  progress.reported = counters_.reported.load();
+  progress.already_listed = counters_.already_listed.load();
+  for (int i = 0; i < kFailureCauseCount; ++i) {
+    progress.search_failures.by_cause[i] = counters_.search_failures[i].load();
+    progress.article_failures.by_cause[i] = counters_.article_failures[i].load();
+  }
+  progress.search_failed = progress.search_failures.Total();
+  progress.articles_failed = progress.article_failures.Total();
   return progress;
 }
 
 void CheckRun::NotifyProgress() {
   notify_gate_.Call([this](CheckView&) {
-    CheckProgress progress = Progress();
+    CheckProgress progress = Snapshot();
     view_gate_->Call([&progress](CheckView& view) { view.OnProgress(progress); });
   });
 }
 
 CheckVerdict CheckRun::Verdict() const {
-  if (reported.load() > 0 || already_listed.load() > 0) return CheckVerdict::kFound;
+  if (counters_.reported.load() > 0 || counters_.already_listed.load() > 0) {
+    return CheckVerdict::kFound;
+  }
   if (stopped()) return CheckVerdict::kStopped;
   if (SentenceCount.load() == 0) return CheckVerdict::kNoSentences;
   // A failed search or an article that could not be downloaded may have
   // hidden the match: the absence of a report then proves nothing.
-  if (search_failed.load() > 0 || articles_failed.load() > 0) return CheckVerdict::kInconclusive;
+  const CheckProgress figures = Snapshot();
+  if (figures.search_failed > 0 || figures.articles_failed > 0) return CheckVerdict::kInconclusive;
   return CheckVerdict::kNotFound;
 }
 
@@ -64,7 +96,11 @@ void CheckRun::ThreadEnded() {
   if (live_threads_.fetch_sub(1) != 1) return;
   CheckOutcome outcome;
   outcome.verdict = Verdict();
-  outcome.figures = Progress();
+  outcome.figures = Snapshot();
+  {
+    std::lock_guard lock(counters_.messages_mutex);
+    outcome.failure_messages = counters_.first_messages;
+  }
   notify_gate_.Call([&](CheckView&) {
     view_gate_->Call([&outcome](CheckView& view) { view.OnCheckFinished(outcome); });
   });

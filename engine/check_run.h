@@ -5,13 +5,17 @@
 #ifndef ARTICLECHECK_ENGINE_CHECK_RUN_H_
 #define ARTICLECHECK_ENGINE_CHECK_RUN_H_
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <utility>
 
 #include "data/text.h"
 #include "engine/check_view.h"
+#include "engine/search_requests.h"
 #include "engine/sentence_matcher.h"
 #include "engine/settings.h"
 #include "engine/view_gate.h"
@@ -24,8 +28,10 @@ struct RunState;
 class CheckRun {
  public:
   // `state` and `view_gate` are not owned and must outlive every thread of the
-  // check. `text` is the whole text to check (GBK).
-  CheckRun(RunState* state, ViewGate* view_gate, CheckView* view, Settings settings, Text text);
+  // check. `text` is the whole text to check (GBK). Every request of the
+  // check goes through `fetch`.
+  CheckRun(RunState* state, ViewGate* view_gate, CheckView* view, Settings settings, Text text,
+           FetchFunction fetch = NetworkFetch);
   CheckRun(const CheckRun&) = delete;
   CheckRun& operator=(const CheckRun&) = delete;
 
@@ -33,6 +39,7 @@ class CheckRun {
   const Settings& settings() const { return settings_; }
   const Text& text() const { return text_; }
   const Text& article_marker() const { return article_marker_; }
+  const FetchFunction& fetch() const { return fetch_; }
 
   // Sentences: stored once by the dispatcher before any worker starts and
   // never changed afterwards. sentences() is for the dispatcher and its
@@ -44,7 +51,7 @@ class CheckRun {
   const SentenceMatcher& sentence_matcher() const { return *sentence_matcher_; }
   TextList SentencesSnapshot() const;
 
-  // The run's counters. Read without the lock; the dispatcher raises
+  // The run's shared state. Read without the lock; the dispatcher raises
   // StartedCount and RunningCount under it, a worker sets FoundFlag in its
   // report step under it.
   std::atomic<int> FoundFlag{0};
@@ -54,17 +61,18 @@ class CheckRun {
   std::atomic<int> RunningCount{0};
   WorkerHandleList WorkerHandles;
 
-  // Outcome figures (CheckProgress).
-  std::atomic<int> searched{0};
-  std::atomic<int> search_failed{0};
-  std::atomic<int> articles_compared{0};
-  std::atomic<int> articles_failed{0};
-  std::atomic<int> requests{0};
-  std::atomic<int> reported{0};
-  std::atomic<int> already_listed{0};
+  // The check's own figures; any thread. A search or an article download
+  // counts once, as done (kNone) or failed with its cause; `error.message` is
+  // kept for the first failure of each cause.
+  void CountSearch(const RequestError& error);
+  void CountArticle(const RequestError& error);
+  void CountReported() { counters_.reported.fetch_add(1); }
+  void CountAlreadyListed() { counters_.already_listed.fetch_add(1); }
+  // +1 per request sent (RequestContext::requests).
+  std::atomic<int>* request_counter() { return &counters_.requests; }
 
-  CheckProgress Progress() const;
-
+  // All figures at this moment, the shared state's among them.
+  CheckProgress Snapshot() const;
   // The view calls of the check's threads: the status text, the rows and the
   // report notification go to the view while the controller lives; progress
   // and the final verdict only while this check is the current one.
@@ -94,18 +102,33 @@ class CheckRun {
   CheckVerdict Verdict() const;
 
  private:
+  struct Counters {
+    std::atomic<int> searched{0};
+    std::atomic<int> articles_compared{0};
+    std::atomic<int> requests{0};
+    std::atomic<int> reported{0};
+    std::atomic<int> already_listed{0};
+    std::array<std::atomic<int>, kFailureCauseCount> search_failures{};
+    std::array<std::atomic<int>, kFailureCauseCount> article_failures{};
+    mutable std::mutex messages_mutex;  // a leaf lock: nothing is called under it
+    std::array<std::string, kFailureCauseCount> first_messages;
+  };
+  void KeepMessage(const RequestError& error);
+
   RunState* state_;
   ViewGate* view_gate_;
   ViewGate notify_gate_;  // closed by Supersede
   Settings settings_;
   Text text_;
   Text article_marker_;
+  FetchFunction fetch_;
   TextList sentences_;
   std::unique_ptr<const SentenceMatcher> sentence_matcher_;
   std::atomic<bool> sentences_stored_{false};
   std::atomic<int> live_threads_{0};
   std::atomic<bool> stopped_{false};
   std::atomic<bool> idle_{false};
+  Counters counters_;
 };
 
 }  // namespace articlecheck

@@ -6,7 +6,11 @@
 #ifndef ARTICLECHECK_ENGINE_CHECK_VIEW_H_
 #define ARTICLECHECK_ENGINE_CHECK_VIEW_H_
 
+#include <array>
+#include <string>
+
 #include "data/text.h"
+#include "engine/failure_counts.h"
 
 namespace articlecheck {
 
@@ -16,13 +20,17 @@ struct CheckProgress {
   int threshold = 0;          // sentences an article must hold to be reported
   int handed_out = 0;         // sentences given to a worker so far
   int searched = 0;           // sentences whose search gave a parsable result list
-  int search_failed = 0;      // sentences whose search failed (no list, blocked, error)
+  int search_failed = 0;      // sentences whose search failed (no list, blocked, error);
+                              // search_failures.Total()
   int articles_compared = 0;  // article pages downloaded and compared
-  int articles_failed = 0;    // article downloads that gave no page
+  int articles_failed = 0;    // article downloads that gave no page;
+                              // article_failures.Total()
   int requests = 0;           // HTTP requests sent
   int reported = 0;           // articles listed
   int already_listed = 0;     // articles that held enough sentences but whose
                               // address this process had listed already
+  FailureCounts search_failures;   // the failed searches by cause
+  FailureCounts article_failures;  // the failed article downloads by cause
 };
 
 // How a check ended.
@@ -38,6 +46,10 @@ enum class CheckVerdict {
 struct CheckOutcome {
   CheckVerdict verdict = CheckVerdict::kNotFound;
   CheckProgress figures;
+  // For diagnostics: libcurl's message of the first failed request of each
+  // cause, indexed like FailureCounts ("" for a cause that did not occur).
+  // Never holds a request header, so never the cookie list.
+  std::array<std::string, kFailureCauseCount> failure_messages;
 };
 
 // One listed article, for views that show more than the address.

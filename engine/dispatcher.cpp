@@ -9,8 +9,8 @@
 
 namespace articlecheck {
 
-int MatchThreshold(int SentenceCount) {
-  return static_cast<int>(TruncToInt(SentenceCount * 7.0 / 10.0));
+int MatchThreshold(int sentence_count) {
+  return static_cast<int>(TruncToInt(sentence_count * 7.0 / 10.0));
 }
 
 namespace {
@@ -28,14 +28,14 @@ void Dispatcher(const std::shared_ptr<CheckRun>& run) {
   RunState& state = run->state();
 
   run->SetSentences(SegmentText(run->text()));
-  const int SentenceCount = static_cast<int>(run->sentences().size());
+  const int sentence_count = static_cast<int>(run->sentences().size());
   run->FoundFlag.store(0);
-  run->SentenceCount.store(SentenceCount);
-  run->MatchThreshold.store(MatchThreshold(SentenceCount));
+  run->SentenceCount.store(sentence_count);
+  run->MatchThreshold.store(MatchThreshold(sentence_count));
   run->StartedCount.store(0);
   run->NotifyProgress();
 
-  while (run->StartedCount.load() < SentenceCount) {
+  while (run->StartedCount.load() < sentence_count) {
     if (run->FoundFlag.load() != 0) break;
     if (run->RunningCount.load() < kMaxRunningWorkers) {
       int sentence_number;
@@ -54,7 +54,7 @@ void Dispatcher(const std::shared_ptr<CheckRun>& run) {
       if (!started) {
         // The place is given back and the sentence stays unsearched.
         run->ThreadEnded();
-        run->search_failed.fetch_add(1);
+        run->CountSearch({FailureCause::kOther, "no thread could be started for the search"});
         LockHolder hold(state.RunLock);
         run->RunningCount.fetch_sub(1);
       }

@@ -4,7 +4,6 @@
 
 #include "data/number.h"
 #include "web/charset.h"
-#include "web/http_request.h"
 #include "web/url_encode.h"
 
 namespace articlecheck {
@@ -44,10 +43,15 @@ HttpOptions BaseOptions(const RequestContext& context, Text url) {
 Text Fetch(const RequestContext& context, const HttpOptions& options, RequestStatus* status) {
   if (context.requests != nullptr) context.requests->fetch_add(1);
   HttpResult result;
-  HttpRequest(options, &result);
+  if (context.fetch) {
+    context.fetch(options, &result);
+  } else {
+    NetworkFetch(options, &result);
+  }
   if (status != nullptr) {
     status->sent = true;
     status->http_status = result.Status;
+    status->error = std::move(result.Error);
   }
   return ResponseText(result.Body);
 }
@@ -58,6 +62,8 @@ const Text& Host(const RequestContext& context) {
 }
 
 }  // namespace
+
+void NetworkFetch(const HttpOptions& options, HttpResult* result) { HttpRequest(options, result); }
 
 bool IsSuccessStatus(int http_status) { return http_status >= 200 && http_status <= 299; }
 
@@ -86,7 +92,7 @@ Text ResultListUrl(std::string_view search_host, std::string_view sentence, std:
 Text SearchPageRequest(const RequestContext& context, std::string_view sentence,
                        RequestStatus* status) {
   HttpOptions options = BaseOptions(context, SearchPageUrl(Host(context), sentence));
-  options.Method = 0;
+  options.Method = HttpMethod::kGet;
   options.HeaderBlock = SearchHeaderBlock(Host(context));
   // Sent even when empty: the service always sees a Cookie header.
   options.Cookies = context.settings != nullptr ? context.settings->cookie_list : Text();
@@ -138,7 +144,12 @@ bool IsFetchableUrl(std::string_view url) {
 Text ArticlePageRequest(const RequestContext& context, std::string_view url,
                         RequestStatus* status) {
   if (status != nullptr) *status = RequestStatus{};
-  if (!IsFetchableUrl(url)) return Text();
+  if (!IsFetchableUrl(url)) {
+    if (status != nullptr) {
+      status->error = {FailureCause::kBadAddress, "not an http or https address"};
+    }
+    return Text();
+  }
   HttpOptions options = BaseOptions(context, Text(url));
   options.MaxBodyBytes = kMaxArticleBytes;
   return Fetch(context, options, status);

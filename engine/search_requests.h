@@ -4,31 +4,45 @@
 // article address. All three are GET requests with a new client each, the
 // default time-outs and redirects followed; every body is read as UTF-8 and
 // becomes GBK Text by ResponseText. No request retries or reports anything:
-// a failed request gives "".
+// a failed request gives "" and its cause in RequestStatus. Every request goes
+// through the context's one fetch function.
 #ifndef ARTICLECHECK_ENGINE_SEARCH_REQUESTS_H_
 #define ARTICLECHECK_ENGINE_SEARCH_REQUESTS_H_
 
 #include <atomic>
+#include <functional>
 #include <stop_token>
 #include <string_view>
 
 #include "data/json_document.h"
 #include "data/text.h"
 #include "engine/settings.h"
+#include "web/http_request.h"
 
 namespace articlecheck {
+
+// How a request reaches the network: fills `result` like HttpRequest does.
+// Called on the workers' threads, several at once; must honour options.Stop.
+using FetchFunction = std::function<void(const HttpOptions& options, HttpResult* result)>;
+
+// The real network: HttpRequest.
+void NetworkFetch(const HttpOptions& options, HttpResult* result);
 
 // What every request needs beside its own inputs.
 struct RequestContext {
   const Settings* settings = nullptr;    // hosts, cookie list, CA file, proxy; not owned
   std::stop_token stop;                  // aborts a transfer in progress
   std::atomic<int>* requests = nullptr;  // when set, +1 per request sent; not owned
+  FetchFunction fetch = NetworkFetch;    // the one way out; empty also means NetworkFetch
 };
 
 // The outcome of one request beside its text.
 struct RequestStatus {
   int http_status = 0;  // 0 when no response came (or no request was made)
   bool sent = false;    // false when the request was refused before sending
+  RequestError error;   // the exchange's own cause (kBadAddress for a refused
+                        // address); kNone when it went through with a status
+                        // below 400
 };
 
 // True for 2xx statuses.

@@ -64,10 +64,6 @@ void Checkpoint() {
   if (current_control != nullptr) ThreadKitAccess::Checkpoint(current_control);
 }
 
-bool StopRequested() {
-  return current_control != nullptr && ThreadKitAccess::Token(current_control).stop_requested();
-}
-
 std::stop_token CurrentStopToken() {
   if (current_control == nullptr) return {};
   return ThreadKitAccess::Token(current_control);

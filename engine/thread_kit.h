@@ -48,10 +48,6 @@ struct ThreadStopped {};
 // not started through a ThreadKit.
 void Checkpoint();
 
-// True when the calling kit thread has been asked to stop (no throw). False on
-// other threads.
-bool StopRequested();
-
 // The stop token of the calling kit thread, for waits and transfers that must
 // end early on a stop; on other threads a token that never stops.
 std::stop_token CurrentStopToken();

@@ -9,6 +9,23 @@
 
 namespace articlecheck {
 
+namespace {
+
+// Waits like Delay until `deadline`, a moment of the steady clock. A deadline
+// already past still passes the checkpoints and returns at once.
+void DelayUntil(std::chrono::steady_clock::time_point deadline) {
+  Checkpoint();
+  std::mutex mutex;
+  std::condition_variable_any timer;
+  std::unique_lock lock(mutex);
+  // Nothing notifies `timer`: only the deadline or a stop ends the wait.
+  timer.wait_until(lock, CurrentStopToken(), deadline, [] { return false; });
+  lock.unlock();
+  Checkpoint();
+}
+
+}  // namespace
+
 void PumpPendingInput() { Checkpoint(); }
 
 DelayTicks DelayLength(std::optional<int> duration, int unit) {
@@ -58,15 +75,5 @@ bool Delay(std::optional<int> duration, int unit) {
   return true;
 }
 
-void DelayUntil(std::chrono::steady_clock::time_point deadline) {
-  Checkpoint();
-  std::mutex mutex;
-  std::condition_variable_any timer;
-  std::unique_lock lock(mutex);
-  // Nothing notifies `timer`: only the deadline or a stop ends the wait.
-  timer.wait_until(lock, CurrentStopToken(), deadline, [] { return false; });
-  lock.unlock();
-  Checkpoint();
-}
 
 }  // namespace articlecheck

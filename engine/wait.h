@@ -32,11 +32,6 @@ DelayTicks DelayLength(std::optional<int> duration, int unit = 0);
 // the full time. Returns true.
 bool Delay(std::optional<int> duration = std::nullopt, int unit = 0);
 
-// Waits like Delay until `deadline`, a moment of the steady clock, so that a
-// loop can keep a fixed schedule however long its own work takes. A deadline
-// already past still passes the checkpoints and returns at once.
-void DelayUntil(std::chrono::steady_clock::time_point deadline);
-
 }  // namespace articlecheck
 
 #endif  // ARTICLECHECK_ENGINE_WAIT_H_

@@ -1,5 +1,6 @@
 #include "engine/worker.h"
 
+#include <string>
 #include <vector>
 
 #include "data/json_document.h"
@@ -50,18 +51,18 @@ class WorkerExit {
 // The report step: lists `url` unless this process listed it before. Holds
 // the lock for the whole step so that the address check, the row, the status
 // text and the flag form one unit.
-void Report(CheckRun& run, const Text& url, int matched, int SentenceCount) {
+void Report(CheckRun& run, const Text& url, int matched, int sentence_count) {
   RunState& state = run.state();
   LockHolder hold(state.RunLock);
   if (!state.ReportedUrls.emplace(url, kReportedMark).second) {
-    run.already_listed.fetch_add(1);
+    run.CountAlreadyListed();
     run.NotifyProgress();
     return;
   }
   ReportedArticle article;
   article.url = url;
   article.matched = matched;
-  article.sentences = SentenceCount;
+  article.sentences = sentence_count;
   article.threshold = run.MatchThreshold.load();
   run.CallView([&](CheckView& view) {
     int row = view.AddRow();
@@ -69,7 +70,7 @@ void Report(CheckRun& run, const Text& url, int matched, int SentenceCount) {
     view.SetStatusText(1, kFoundStatus);
   });
   run.FoundFlag.store(1);
-  run.reported.fetch_add(1);
+  run.CountReported();
   run.CallView([&](CheckView& view) { view.OnArticleReported(article); });
   run.NotifyProgress();
 }
@@ -81,20 +82,92 @@ void Report(CheckRun& run, const Text& url, int matched, int SentenceCount) {
 // sentence that appears twice in the text counts twice.
 void Compare(CheckRun& run, SentenceMatcher::Scratch& scratch, std::vector<char>& found,
              const Text& url, const Text& page) {
-  const int SentenceCount = run.SentenceCount.load();
+  const int sentence_count = run.SentenceCount.load();
   {
     LockHolder hold(run.state().RunLock);
     run.sentence_matcher().FindSentences(page, scratch, &found);
   }
   int match_count = 0;
-  for (int j = 1; j <= SentenceCount; ++j) {
+  for (int j = 1; j <= sentence_count; ++j) {
     if (j <= static_cast<int>(found.size()) && found[j - 1]) {
       ++match_count;
       if (match_count >= run.MatchThreshold.load()) {
-        Report(run, url, match_count, SentenceCount);
+        Report(run, url, match_count, sentence_count);
         return;
       }
     }
+    PumpPendingInput();
+  }
+}
+
+// Phase one: writes the searching status and takes the worker's sentence
+// (the empty text for a number outside the check's sentences).
+Text TakeSentence(CheckRun& run, int sentence_number) {
+  LockHolder hold(run.state().RunLock);
+  run.CallView([](CheckView& view) { view.SetStatusText(1, kSearchingStatus); });
+  const TextList& sentences = run.sentences();
+  if (sentence_number >= 1 && sentence_number <= static_cast<int>(sentences.size())) {
+    return sentences[sentence_number - 1];
+  }
+  return Text();
+}
+
+// Why a search that went through still did not answer: a status outside 2xx,
+// or a body that is not a result list. kNone when it answered.
+RequestError SearchError(const RequestStatus& status, bool is_result_list) {
+  if (status.error.cause != FailureCause::kNone) return status.error;
+  if (!IsSuccessStatus(status.http_status)) {
+    return {FailureCause::kHttpErrorStatus, "HTTP status " + std::to_string(status.http_status)};
+  }
+  if (!is_result_list) return {FailureCause::kUnexpectedAnswer, "the answer is not a result list"};
+  return {};
+}
+
+// Phase two: the search page (for its lid token), then the result list, read
+// into `document`. Counts the search as answered when the list came with a
+// success status and holds "data.list" as an array, even an empty one.
+void Search(CheckRun& run, const RequestContext& context, const Text& sentence,
+            JsonDocument& document) {
+  Text page = SearchPageRequest(context, sentence);
+  PumpPendingInput();  // a stop aborted the transfer: its empty page means nothing
+  Text lid = ExtractLid(page);
+
+  RequestStatus list_status;
+  Text list = ResultListRequest(context, sentence, lid, &list_status);
+  PumpPendingInput();
+  bool parsed = document.Parse(list);
+  run.CountSearch(SearchError(list_status, parsed && IsResultList(document)));
+  run.NotifyProgress();
+}
+
+// Why an article download gave no page to compare; kNone when it did.
+RequestError ArticleError(const RequestStatus& status, const Text& article) {
+  if (status.error.cause != FailureCause::kNone) return status.error;
+  if (!IsSuccessStatus(status.http_status)) {
+    return {FailureCause::kHttpErrorStatus, "HTTP status " + std::to_string(status.http_status)};
+  }
+  if (article.empty()) return {FailureCause::kUnexpectedAnswer, "the article page is empty"};
+  return {};
+}
+
+// Phase three: downloads every article address of the result list and
+// compares it, until one is reported (by this worker or another).
+void CompareResults(CheckRun& run, const RequestContext& context, const JsonDocument& document) {
+  const int result_count = ResultCount(document);
+  SentenceMatcher::Scratch scratch(run.sentence_matcher());
+  std::vector<char> found;
+  for (int i = 1; i <= result_count; ++i) {
+    Text url = ResultUrl(document, i - 1);
+    if (!IsArticleUrl(url, run.article_marker())) continue;
+
+    RequestStatus article_status;
+    Text article = ArticlePageRequest(context, url, &article_status);
+    PumpPendingInput();
+    run.CountArticle(ArticleError(article_status, article));
+    run.NotifyProgress();
+
+    Compare(run, scratch, found, url, article);
+    if (run.FoundFlag.load() != 0) break;
     PumpPendingInput();
   }
 }
@@ -104,62 +177,18 @@ void Compare(CheckRun& run, SentenceMatcher::Scratch& scratch, std::vector<char>
 void Worker(const std::shared_ptr<CheckRun>& run, int sentence_number) {
   WorkerExit exit(*run);
   JsonDocument document;
-  RunState& state = run->state();
 
   if (run->FoundFlag.load() == 0) {
-    Text sentence;
-    {
-      LockHolder hold(state.RunLock);
-      run->CallView([](CheckView& view) { view.SetStatusText(1, kSearchingStatus); });
-      const TextList& sentences = run->sentences();
-      if (sentence_number >= 1 && sentence_number <= static_cast<int>(sentences.size())) {
-        sentence = sentences[sentence_number - 1];
-      }
-    }
+    const Text sentence = TakeSentence(*run, sentence_number);
 
     RequestContext context;
     context.settings = &run->settings();
     context.stop = CurrentStopToken();
-    context.requests = &run->requests;
+    context.requests = run->request_counter();
+    context.fetch = run->fetch();
 
-    Text page = SearchPageRequest(context, sentence);
-    Checkpoint();  // a stop aborted the transfer: its empty page means nothing
-    Text lid = ExtractLid(page);
-
-    RequestStatus list_status;
-    Text list = ResultListRequest(context, sentence, lid, &list_status);
-    Checkpoint();
-    bool parsed = document.Parse(list);
-    // The search counts as answered when the list came with a success status
-    // and holds "data.list" as an array, even an empty one.
-    if (IsSuccessStatus(list_status.http_status) && parsed && IsResultList(document)) {
-      run->searched.fetch_add(1);
-    } else {
-      run->search_failed.fetch_add(1);
-    }
-    run->NotifyProgress();
-
-    const int result_count = ResultCount(document);
-    SentenceMatcher::Scratch scratch(run->sentence_matcher());
-    std::vector<char> found;
-    for (int i = 1; i <= result_count; ++i) {
-      Text url = ResultUrl(document, i - 1);
-      if (!IsArticleUrl(url, run->article_marker())) continue;
-
-      RequestStatus article_status;
-      Text article = ArticlePageRequest(context, url, &article_status);
-      Checkpoint();
-      if (IsSuccessStatus(article_status.http_status) && !article.empty()) {
-        run->articles_compared.fetch_add(1);
-      } else {
-        run->articles_failed.fetch_add(1);
-      }
-      run->NotifyProgress();
-
-      Compare(*run, scratch, found, url, article);
-      if (run->FoundFlag.load() != 0) break;
-      PumpPendingInput();
-    }
+    Search(*run, context, sentence, document);
+    CompareResults(*run, context, document);
   }
 
   exit.Finish();

@@ -10,6 +10,7 @@ namespace articlecheck {
 
 // The verb of a request method number: 0 "GET", 1 "POST", 2 "HEAD", 3 "PUT",
 // 4 "OPTIONS", 5 "DELETE", 6 "TRACE", 7 "CONNECT"; any other number "GET".
+// (HttpMethod of web/http_request.h gives these numbers names.)
 const char* HttpVerb(int method);
 
 // `block` ("Name: value" lines joined by CR LF) completed by the rules, in

@@ -1,6 +1,7 @@
 #include "web/http_request.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -51,6 +52,7 @@ constexpr std::streamsize kMaxCaFileBytes = 16 << 20;
 // everything the handle points at alive for the whole transfer.
 struct RequestParts {
   Bytes body;
+  char error[CURL_ERROR_SIZE] = {};
   CurlSlist server_headers;
   CurlSlist proxy_headers;
 };
@@ -170,7 +172,7 @@ CURLcode InstallCertStore(CURL*, void* ssl_ctx, void* store) {
 }
 
 void SetMethodAndBody(const HttpOptions& options, Options* set, RequestParts* parts) {
-  const char* verb = HttpVerb(options.Method);
+  const char* verb = HttpVerb(static_cast<int>(options.Method));
   parts->body = !options.BodyBytes.empty() ? options.BodyBytes : TextToBytes(options.BodyText);
   const std::string_view name(verb);
   if (name == "HEAD") {
@@ -201,6 +203,7 @@ void SetMethodAndBody(const HttpOptions& options, Options* set, RequestParts* pa
 bool Configure(const HttpOptions& options, CURL* easy, Transfer* transfer, RequestParts* parts) {
   Options set(easy);
   set.Set(CURLOPT_NOSIGNAL, 1L);
+  set.Set(CURLOPT_ERRORBUFFER, parts->error);
   set.Set(CURLOPT_URL, options.Url.c_str());
   // Only web addresses, also where a redirect leads: a server must not be
   // able to send us to file:, ftp: or the like.
@@ -263,12 +266,66 @@ bool Configure(const HttpOptions& options, CURL* easy, Transfer* transfer, Reque
   set.Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
 
   SetMethodAndBody(options, &set, parts);
-  Text block = CompleteHeaderBlock(options.HeaderBlock, options.Url, options.Method == 1);
+  Text block = CompleteHeaderBlock(options.HeaderBlock, options.Url,
+                                   options.Method == HttpMethod::kPost);
   parts->server_headers = MakeCurlSlist(ServerHeaderList(block, options.Cookies), &lists_ok);
   set.Set(CURLOPT_HTTPHEADER, parts->server_headers.get());
   if (!lists_ok || !proxy_ok) set.Fail();
   if (set.ok() && !transfer->Attach(easy)) set.Fail();
   return set.ok();
+}
+
+// The cause of a transfer that did not go through. The body and header
+// callbacks refuse only what passes their bounds, so a write error means a
+// response that was too large.
+FailureCause CauseOf(CURLcode code) {
+  switch (code) {
+    case CURLE_OK:
+      return FailureCause::kNone;
+    case CURLE_ABORTED_BY_CALLBACK:
+      return FailureCause::kStopped;
+    case CURLE_OPERATION_TIMEDOUT:
+      return FailureCause::kTimedOut;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return FailureCause::kNameNotResolved;
+    case CURLE_COULDNT_CONNECT:
+      return FailureCause::kConnectionFailed;
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+      return FailureCause::kConnectionLost;
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return FailureCause::kCertificateNotTrusted;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+      return FailureCause::kTlsHandshakeFailed;
+    case CURLE_WRITE_ERROR:
+    case CURLE_FILESIZE_EXCEEDED:
+      return FailureCause::kResponseTooLarge;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+      return FailureCause::kBadAddress;
+    case CURLE_TOO_MANY_REDIRECTS:
+      return FailureCause::kTooManyRedirects;
+    case CURLE_FAILED_INIT:
+    case CURLE_OUT_OF_MEMORY:
+    case CURLE_SSL_CACERT_BADFILE:
+      return FailureCause::kSetupFailed;
+    default:
+      return FailureCause::kOther;
+  }
 }
 
 Text JoinLines(const std::vector<std::string>& lines) {
@@ -296,6 +353,7 @@ Bytes HttpRequest(const HttpOptions& options, HttpResult* result) {
   HttpClient::Impl* handles = client->impl();
   if (handles == nullptr || !handles->easy || !handles->multi) {
     out.Body.clear();
+    out.Error = {FailureCause::kSetupFailed, "no libcurl handle could be created"};
     return {};
   }
   CURL* easy = handles->easy.get();
@@ -309,22 +367,32 @@ Bytes HttpRequest(const HttpOptions& options, HttpResult* result) {
   Transfer transfer(limits);
   RequestParts parts;
 
-  bool completed = Configure(options, easy, &transfer, &parts) &&
-                   transfer.Run(easy, handles->multi.get(), options.Stop) == CURLE_OK;
-  long status = 0;
-  if (completed && curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK) {
-    completed = false;
+  CURLcode code = CURLE_FAILED_INIT;
+  if (Configure(options, easy, &transfer, &parts)) {
+    code = transfer.Run(easy, handles->multi.get(), options.Stop);
+  } else {
+    std::snprintf(parts.error, sizeof parts.error, "%s",
+                  "the request could not be set up (CA file, proxy or memory)");
   }
+  long status = 0;
+  if (code == CURLE_OK) code = curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   // A failed exchange hands back nothing of what arrived: half a page read
   // as a whole one would be worse than none.
-  if (completed) {
+  if (code == CURLE_OK) {
     out.Body = std::move(transfer.body());
     out.ResponseHeaders = JoinLines(transfer.header_lines());
     out.Status = static_cast<int>(status);
+    out.Error = {};
+    if (status >= 400) {
+      out.Error = {FailureCause::kHttpErrorStatus, "HTTP status " + std::to_string(status)};
+    }
   } else {
     out.Body.clear();
     out.ResponseHeaders.clear();
     out.Status = 0;
+    out.Error.cause = CauseOf(code);
+    // The transfer's own ends (a stop, a silent line) set no libcurl message.
+    out.Error.message = parts.error[0] != '\0' ? parts.error : curl_easy_strerror(code);
   }
   // The handle must not keep pointers into this call's lists and buffers.
   curl_easy_reset(easy);

@@ -1,7 +1,7 @@
 // HttpRequest: one synchronous HTTP(S) exchange on libcurl, with the default
 // header rules, time-outs, redirects and response cookies of the program.
-// Failures never throw: they give an empty Body, empty ResponseHeaders and a
-// Status of 0.
+// Failures never throw: they give an empty Body, empty ResponseHeaders, a
+// Status of 0 and the cause in Error.
 #ifndef ARTICLECHECK_WEB_HTTP_REQUEST_H_
 #define ARTICLECHECK_WEB_HTTP_REQUEST_H_
 
@@ -12,6 +12,7 @@
 
 #include "data/bytes.h"
 #include "data/text.h"
+#include "web/failure_cause.h"
 
 namespace articlecheck {
 
@@ -34,11 +35,22 @@ class HttpClient {
   std::unique_ptr<Impl> impl_;
 };
 
+// The request methods, numbered as callers have always given them.
+enum class HttpMethod : int {
+  kGet = 0,
+  kPost = 1,
+  kHead = 2,
+  kPut = 3,
+  kOptions = 4,
+  kDelete = 5,
+  kTrace = 6,
+  kConnect = 7,
+};
+
 // The inputs. Every field but Url may be left at its default.
 struct HttpOptions {
   Text Url;                     // the address; also the default Referer
-  int Method = 0;               // 0 GET, 1 POST, 2 HEAD, 3 PUT, 4 OPTIONS, 5 DELETE,
-                                // 6 TRACE, 7 CONNECT; anything else is GET
+  HttpMethod Method = HttpMethod::kGet;  // a number outside the enumerators is GET
   Text BodyText;                // sent when BodyBytes is empty
   std::optional<Text> Cookies;  // when present (even ""), sent as "Cookie"
   Text HeaderBlock;             // "Name: value" lines joined by CR LF
@@ -76,7 +88,7 @@ struct HttpOptions {
 // The outputs. After a failed exchange (no connection, a time-out, a broken
 // or refused certificate, a connection lost before the response was complete,
 // a redirect loop or a redirect to a scheme other than http or https, a stop)
-// Body is empty, ResponseHeaders "" and Status 0.
+// Body is empty, ResponseHeaders "" and Status 0, and Error says why.
 struct HttpResult {
   Bytes Body;
   Text ResponseHeaders;  // the final response's header lines (no status line)
@@ -84,13 +96,17 @@ struct HttpResult {
   int Status = 0;        // 0 when no response came
   Text ResponseCookies;  // the "Set-Cookie" pairs, merged with Cookies when
                          // MergeCookies is set and Cookies is present
+  // kNone for a complete exchange with a status below 400; kHttpErrorStatus
+  // for one of 400 or more (Body, ResponseHeaders and Status are then kept);
+  // otherwise the cause of the failure, with libcurl's message.
+  RequestError Error;
 };
 
 // Runs the exchange on the calling thread; fills `result` (when given) and
 // returns Body. Only http and https addresses are fetched, for the first
 // request and every redirect (at most 10 are followed). Never throws. When the
-// client cannot be created, Body is empty and the other fields of `result`
-// are left as they were.
+// client cannot be created, Body is empty, Error.cause is kSetupFailed and the
+// other fields of `result` are left as they were.
 Bytes HttpRequest(const HttpOptions& options, HttpResult* result = nullptr);
 
 // Initialises libcurl for the process; call once before any thread starts.

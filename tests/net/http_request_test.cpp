@@ -181,7 +181,7 @@ TEST(HttpRequestTest, HeaderBlocksAreCompletedAndSentExactly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HttpOptions options = OptionsFor("/echo");
-    options.Method = c.method;
+    options.Method = static_cast<HttpMethod>(c.method);
     options.HeaderBlock = c.block;
     HttpResult result;
     Echo echo = ParseEcho(HttpRequest(options, &result));
@@ -205,7 +205,7 @@ TEST(HttpRequestTest, EveryMethodNumberSendsItsVerb) {
     SCOPED_TRACE(verbs[method]);
     std::size_t mark = Service().LoggedCount();
     HttpOptions options = OptionsFor("/echo");
-    options.Method = method;
+    options.Method = static_cast<HttpMethod>(method);
     options.TimeoutSeconds = 5;
     HttpRequest(options);
     std::vector<LoggedRequest> logged = Service().LoggedRequests(mark);
@@ -240,14 +240,14 @@ TEST(HttpRequestTest, CookieHeaderComesFirstWhenPresentEvenEmpty) {
 
 TEST(HttpRequestTest, BodyBytesWinOverBodyText) {
   HttpOptions options = OptionsFor("/echo");
-  options.Method = 1;
+  options.Method = HttpMethod::kPost;
   options.BodyText = "text body";
   options.BodyBytes = {'b', 0, 'y', 0xD6, 0xD0};
   Echo echo = ParseEcho(HttpRequest(options));
   EXPECT_EQ(echo.body, std::string("b\0y\xD6\xD0", 5));
   EXPECT_EQ(Count(echo.headers, "Content-Length"), 1);
 
-  options.Method = 3;
+  options.Method = HttpMethod::kPut;
   options.BodyBytes.clear();
   echo = ParseEcho(HttpRequest(options));
   EXPECT_EQ(echo.request_line, "PUT /echo HTTP/1.1");
@@ -258,7 +258,7 @@ TEST(HttpRequestTest, BodyBytesWinOverBodyText) {
 
 TEST(HttpRequestTest, LargePostBodyIsSentWithoutWaitingForContinue) {
   HttpOptions options = OptionsFor("/echo");
-  options.Method = 1;
+  options.Method = HttpMethod::kPost;
   // The service reads form bodies only up to 8 KiB.
   options.HeaderBlock = "Content-Type: application/octet-stream";
   options.BodyText = std::string(3 << 20, 'p');

@@ -1,0 +1,19 @@
+// The status text a finished check leaves in part 1 of the status bar: the
+// verdict, and for an inconclusive check the main cause of its failures in a
+// few words.
+#ifndef ARTICLECHECK_APP_FINISHED_STATUS_H_
+#define ARTICLECHECK_APP_FINISHED_STATUS_H_
+
+#include <QString>
+
+#include "engine/check_view.h"
+
+namespace articlecheck {
+
+// The text for `outcome`; a null QString when the status stays as the check
+// left it (a listed article, a stop).
+QString FinishedStatusText(const CheckOutcome& outcome);
+
+}  // namespace articlecheck
+
+#endif  // ARTICLECHECK_APP_FINISHED_STATUS_H_
