@@ -295,6 +295,12 @@ TEST(HttpRequestTest, ErrorStatusStillGivesBodyAndHeaders) {
   EXPECT_EQ(result.Status, 404);
   EXPECT_EQ(BytesToText(result.Body), "status 404");
   EXPECT_NE(result.ResponseHeaders, "");
+  EXPECT_EQ(result.Error.cause, FailureCause::kHttpErrorStatus);
+
+  HttpRequest(OptionsFor("/echo"), &result);
+  EXPECT_EQ(result.Status, 200);
+  EXPECT_EQ(result.Error.cause, FailureCause::kNone);
+  EXPECT_EQ(result.Error.message, "");
 }
 
 TEST(HttpRequestTest, RedirectsAreFollowedUnlessDisabled) {
@@ -317,19 +323,26 @@ TEST(HttpRequestTest, BrokenExchangesGiveEmptyResults) {
   struct Case {
     const char* name;
     std::string url;
+    FailureCause cause;
     bool trust_service = true;
   };
   const std::string base = Service().base_url();
   const Case cases[] = {
-      {"redirect loop", base + "/loop"},
-      {"redirect to a file address", base + "/redirect?to=file%3A%2F%2F%2Fetc%2Fpasswd"},
-      {"redirect to another scheme", base + "/redirect?to=ftp%3A%2F%2F127.0.0.1%2F"},
-      {"file address", "file:///etc/passwd"},
-      {"scheme other than http", "ftp://127.0.0.1:" + std::to_string(Service().port()) + "/"},
-      {"empty address", ""},
-      {"refused connection", "https://127.0.0.1:" + std::to_string(ClosedPort()) + "/echo"},
-      {"connection dropped in mid-body", base + "/cut?bytes=5000&after=1000"},
-      {"certificate of an unknown authority", base + "/echo", false},
+      {"redirect loop", base + "/loop", FailureCause::kTooManyRedirects},
+      {"redirect to a file address", base + "/redirect?to=file%3A%2F%2F%2Fetc%2Fpasswd",
+       FailureCause::kBadAddress},
+      {"redirect to another scheme", base + "/redirect?to=ftp%3A%2F%2F127.0.0.1%2F",
+       FailureCause::kBadAddress},
+      {"file address", "file:///etc/passwd", FailureCause::kBadAddress},
+      {"scheme other than http", "ftp://127.0.0.1:" + std::to_string(Service().port()) + "/",
+       FailureCause::kBadAddress},
+      {"empty address", "", FailureCause::kBadAddress},
+      {"refused connection", "https://127.0.0.1:" + std::to_string(ClosedPort()) + "/echo",
+       FailureCause::kConnectionFailed},
+      {"connection dropped in mid-body", base + "/cut?bytes=5000&after=1000",
+       FailureCause::kConnectionLost},
+      {"certificate of an unknown authority", base + "/echo", FailureCause::kCertificateNotTrusted,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -342,8 +355,12 @@ TEST(HttpRequestTest, BrokenExchangesGiveEmptyResults) {
     result.Status = 99;
     Bytes body = HttpRequest(options, &result);
     ExpectEmptyResults(body, result);
-    // The cookies are still worked out, from an empty header text.
+    EXPECT_EQ(FailureCauseName(result.Error.cause), FailureCauseName(c.cause));
+    EXPECT_NE(result.Error.message, "");
+    // The cookies are still worked out, from an empty header text; none of
+    // them reaches the message.
     EXPECT_EQ(result.ResponseCookies, "x=1");
+    EXPECT_EQ(result.Error.message.find("x=1"), std::string::npos) << result.Error.message;
   }
 }
 
@@ -352,6 +369,7 @@ TEST(HttpRequestTest, UnreadableCaFileGivesEmptyResults) {
   options.CaFile = Service().ca_file() + ".missing";
   HttpResult result;
   ExpectEmptyResults(HttpRequest(options, &result), result);
+  EXPECT_EQ(result.Error.cause, FailureCause::kSetupFailed);
 }
 
 TEST(HttpRequestTest, SilenceLongerThanTheTimeOutEndsTheExchange) {
@@ -361,6 +379,7 @@ TEST(HttpRequestTest, SilenceLongerThanTheTimeOutEndsTheExchange) {
   auto start = Clock::now();
   ExpectEmptyResults(HttpRequest(options, &result), result);
   auto elapsed = Clock::now() - start;
+  EXPECT_EQ(result.Error.cause, FailureCause::kTimedOut);
   EXPECT_GE(elapsed, std::chrono::milliseconds(950));
   EXPECT_LT(elapsed, std::chrono::seconds(10));  // only catches a hang
 }
@@ -382,6 +401,7 @@ TEST(HttpRequestTest, TotalTimeBoundStopsADrippingServer) {
   HttpResult result;
   auto start = Clock::now();
   ExpectEmptyResults(HttpRequest(options, &result), result);
+  EXPECT_EQ(result.Error.cause, FailureCause::kTimedOut);
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(6));  // only catches a hang
 }
 
@@ -392,6 +412,7 @@ TEST(HttpRequestTest, BodiesOverTheBoundGiveEmptyResults) {
     options.MaxBodyBytes = 4096;
     HttpResult result;
     ExpectEmptyResults(HttpRequest(options, &result), result);
+    EXPECT_EQ(result.Error.cause, FailureCause::kResponseTooLarge);
 
     options.MaxBodyBytes = 1 << 20;
     HttpRequest(options, &result);
@@ -414,6 +435,7 @@ TEST(HttpRequestTest, StopEndsASilentExchangeAtOnce) {
   auto elapsed = Clock::now() - start;
   stopper.join();
   ExpectEmptyResults(body, result);
+  EXPECT_EQ(result.Error.cause, FailureCause::kStopped);
   EXPECT_GE(elapsed, std::chrono::milliseconds(250));
   EXPECT_LT(elapsed, std::chrono::seconds(3));  // only catches a hang
 }
@@ -426,6 +448,7 @@ TEST(HttpRequestTest, StopAlreadyRequestedSendsNothing) {
   std::size_t mark = Service().LoggedCount();
   HttpResult result;
   ExpectEmptyResults(HttpRequest(options, &result), result);
+  EXPECT_EQ(result.Error.cause, FailureCause::kStopped);
   EXPECT_TRUE(Service().LoggedRequests(mark).empty());
 }
 

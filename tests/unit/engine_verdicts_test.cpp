@@ -1,0 +1,292 @@
+// Whole checks over canned answers: the real controller, dispatcher and
+// workers, with every request answered by a stand-in fetch function instead
+// of the network. Shows which verdict and figures each kind of answer gives.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/charset_codec.h"
+#include "engine/check_controller.h"
+#include "web/http_request.h"
+
+namespace articlecheck {
+namespace {
+
+using std::chrono::milliseconds;
+
+// Generous bound: only catches a hang.
+constexpr milliseconds kHang(20000);
+
+constexpr char kArticleBase[] = "https://article.test/s?id=";
+
+// Sentence k (0-based) of a text: 15 Chinese characters, distinct for every k
+// below 40.
+std::string SentenceUtf8(int k) {
+  static const std::string kPool =
+      "天地人和春夏秋冬山水风云花草树木日月星辰江河湖海东南西北金银铜铁红黄蓝绿早晚前后";
+  constexpr int kChars = 40;
+  std::string sentence;
+  for (int j = 0; j < 15; ++j) sentence += kPool.substr(((k + 7 * j) % kChars) * 3, 3);
+  return sentence;
+}
+
+// Sentences first..last - 1, each closed by "。" (UTF-8).
+std::string SentencesUtf8(int first, int last) {
+  std::string text;
+  for (int k = first; k < last; ++k) text += SentenceUtf8(k) + "。";
+  return text;
+}
+
+// One canned answer: a body with a status, or a failure.
+struct Answer {
+  int status = 200;
+  std::string body;
+  FailureCause cause = FailureCause::kNone;
+};
+
+Answer Failure(FailureCause cause) { return {0, "", cause}; }
+
+// A result list naming the given article ids.
+Answer ResultList(std::vector<int> ids) {
+  std::string list;
+  for (int id : ids) {
+    if (!list.empty()) list += ",";
+    list += "{\"titleurl\":\"" + std::string(kArticleBase) + std::to_string(id) + "\"}";
+  }
+  return {200, "{\"data\":{\"list\":[" + list + "]}}"};
+}
+
+// Answers every request of a check from tables: the search page always
+// carries a lid, the result list and the article pages come from the case.
+// Called by the workers, several at once.
+class CannedService {
+ public:
+  CannedService(Answer result_list, std::map<std::string, Answer> articles)
+      : result_list_(std::move(result_list)), articles_(std::move(articles)) {}
+
+  FetchFunction Fetch() {
+    return [this](const HttpOptions& options, HttpResult* result) { Respond(options, result); };
+  }
+  int requests() const { return requests_.load(); }
+
+ private:
+  void Respond(const HttpOptions& options, HttpResult* result) const {
+    requests_.fetch_add(1);
+    const std::string& url = options.Url;
+    const Answer* answer = &kNotFound;
+    if (url.find("data_type=json") != std::string::npos) {
+      answer = &result_list_;
+    } else if (url.find("/sf/vsearch?pd=realtime") != std::string::npos) {
+      answer = &kSearchPage;
+    } else if (auto found = articles_.find(url); found != articles_.end()) {
+      answer = &found->second;
+    }
+    result->Status = answer->status;
+    result->Body.assign(answer->body.begin(), answer->body.end());
+    // As HttpRequest does: a status of 400 or more is a cause of its own.
+    FailureCause cause = answer->status >= 400 ? FailureCause::kHttpErrorStatus : answer->cause;
+    result->Error = {cause, cause == FailureCause::kNone ? "" : "canned failure"};
+  }
+
+  static inline const Answer kSearchPage = {200, "<a href=\"?lid=42&amp;x=1\">"};
+  static inline const Answer kNotFound = {404, "no such page"};
+  const Answer result_list_;
+  const std::map<std::string, Answer> articles_;
+  mutable std::atomic<int> requests_{0};
+};
+
+class RecordingView : public CheckView {
+ public:
+  explicit RecordingView(Text text) : text_(std::move(text)) {}
+  Text ReadText() override { return text_; }
+  void SetStatusText(int, const Text&) override {}
+  int AddRow() override {
+    std::lock_guard lock(mutex_);
+    rows_.emplace_back();
+    return static_cast<int>(rows_.size()) - 1;
+  }
+  void SetItemText(int row, int column, const Text& text) override {
+    std::lock_guard lock(mutex_);
+    if (column == 0 && row >= 0 && row < static_cast<int>(rows_.size())) rows_[row] = text;
+  }
+  void OnCheckFinished(const CheckOutcome& outcome) override {
+    std::lock_guard lock(mutex_);
+    outcomes_.push_back(outcome);
+  }
+  std::vector<Text> rows() const {
+    std::lock_guard lock(mutex_);
+    return rows_;
+  }
+  std::vector<CheckOutcome> outcomes() const {
+    std::lock_guard lock(mutex_);
+    return outcomes_;
+  }
+
+ private:
+  const Text text_;
+  mutable std::mutex mutex_;
+  std::vector<Text> rows_;
+  std::vector<CheckOutcome> outcomes_;
+};
+
+Settings TestSettings() {
+  Settings settings;
+  settings.search_host = "search.test";
+  settings.article_host = "article.test";
+  return settings;
+}
+
+// Runs one check on `controller` to its end; its outcome.
+CheckOutcome RunCheck(CheckController& controller, RecordingView& view) {
+  const std::size_t before = view.outcomes().size();
+  EXPECT_EQ(controller.StartCheck(), CheckController::StartResult::kStarted);
+  EXPECT_TRUE(controller.WaitUntilIdle(kHang));
+  std::vector<CheckOutcome> outcomes = view.outcomes();
+  EXPECT_EQ(outcomes.size(), before + 1) << "one verdict per check";
+  return outcomes.empty() ? CheckOutcome{} : outcomes.back();
+}
+
+TEST(EngineVerdictsTest, EachKindOfAnswerGivesItsVerdictAndFigures) {
+  struct Case {
+    const char* name;
+    int sentences;  // the text: sentences 0..sentences-1
+    Answer result_list;
+    std::map<std::string, Answer> articles;
+    CheckVerdict verdict;
+    int rows;
+    FailureCause search_cause = FailureCause::kNone;   // every search failed with it
+    FailureCause article_cause = FailureCause::kNone;  // some download failed with it
+  };
+  const std::string one = std::string(kArticleBase) + "1";
+  const std::string two = std::string(kArticleBase) + "2";
+  const Case cases[] = {
+      {"an article holds every sentence", 3, ResultList({1}), {{one, {200, SentencesUtf8(0, 3)}}},
+       CheckVerdict::kFound, 1},
+      {"no article holds any", 3, ResultList({1}), {{one, {200, SentencesUtf8(20, 23)}}},
+       CheckVerdict::kNotFound, 0},
+      {"an empty result list", 3, ResultList({}), {}, CheckVerdict::kNotFound, 0},
+      // The threshold is floor(n x 7 / 10): 2 of 4, 7 of 10.
+      {"2 of 4 reach the threshold", 4, ResultList({1}), {{one, {200, SentencesUtf8(2, 4)}}},
+       CheckVerdict::kFound, 1},
+      {"1 of 4 does not", 4, ResultList({1}), {{one, {200, SentencesUtf8(3, 4)}}},
+       CheckVerdict::kNotFound, 0},
+      {"7 of 10 reach the threshold", 10, ResultList({1}), {{one, {200, SentencesUtf8(0, 7)}}},
+       CheckVerdict::kFound, 1},
+      {"6 of 10 do not", 10, ResultList({1}), {{one, {200, SentencesUtf8(0, 6)}}},
+       CheckVerdict::kNotFound, 0},
+      {"sentences spread over two articles are not added up", 4, ResultList({1, 2}),
+       {{one, {200, SentencesUtf8(0, 1)}}, {two, {200, SentencesUtf8(1, 2)}}},
+       CheckVerdict::kNotFound, 0},
+      {"the search host cannot be resolved", 3, Failure(FailureCause::kNameNotResolved), {},
+       CheckVerdict::kInconclusive, 0, FailureCause::kNameNotResolved},
+      {"the search service refuses", 3, {403, "forbidden"}, {}, CheckVerdict::kInconclusive, 0,
+       FailureCause::kHttpErrorStatus},
+      {"the result list is no JSON", 3, {200, "<html>verify</html>"}, {},
+       CheckVerdict::kInconclusive, 0, FailureCause::kUnexpectedAnswer},
+      {"the article page times out", 3, ResultList({1}), {{one, Failure(FailureCause::kTimedOut)}},
+       CheckVerdict::kInconclusive, 0, FailureCause::kNone, FailureCause::kTimedOut},
+      {"the article page answers 500", 3, ResultList({1}), {{one, {500, "error"}}},
+       CheckVerdict::kInconclusive, 0, FailureCause::kNone, FailureCause::kHttpErrorStatus},
+      {"an empty article page", 3, ResultList({1}), {{one, {200, ""}}},
+       CheckVerdict::kInconclusive, 0, FailureCause::kNone, FailureCause::kUnexpectedAnswer},
+      {"a match after a failed download is still found", 3, ResultList({2, 1}),
+       {{one, {200, SentencesUtf8(0, 3)}}, {two, Failure(FailureCause::kConnectionLost)}},
+       CheckVerdict::kFound, 1, FailureCause::kNone, FailureCause::kConnectionLost},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CannedService service(c.result_list, c.articles);
+    RecordingView view(Utf8ToGbk(SentencesUtf8(0, c.sentences)));
+    CheckController controller(&view, TestSettings(), service.Fetch());
+    const CheckOutcome outcome = RunCheck(controller, view);
+    const CheckProgress& f = outcome.figures;
+
+    EXPECT_EQ(outcome.verdict, c.verdict);
+    EXPECT_EQ(view.rows().size(), static_cast<std::size_t>(c.rows));
+    if (c.rows == 1) {
+      EXPECT_EQ(view.rows()[0], one);
+    }
+    EXPECT_EQ(f.sentences, c.sentences);
+    EXPECT_EQ(f.requests, service.requests());
+    EXPECT_EQ(f.search_failed, f.search_failures.Total());
+    EXPECT_EQ(f.articles_failed, f.article_failures.Total());
+    if (c.search_cause != FailureCause::kNone) {
+      EXPECT_EQ(f.searched, 0);
+      EXPECT_EQ(f.search_failures[c.search_cause], c.sentences);
+      EXPECT_EQ(f.search_failures.Main(), c.search_cause);
+      EXPECT_NE(outcome.failure_messages[static_cast<int>(c.search_cause)], "");
+    } else {
+      EXPECT_EQ(f.search_failed, 0);
+    }
+    if (c.article_cause != FailureCause::kNone) {
+      EXPECT_GE(f.article_failures[c.article_cause], 1);
+      EXPECT_EQ(f.article_failures.Main(), c.article_cause);
+    } else {
+      EXPECT_EQ(f.articles_failed, 0);
+    }
+  }
+}
+
+TEST(EngineVerdictsTest, AnAddressListedBeforeIsFoundButNotListedAgain) {
+  const std::string one = std::string(kArticleBase) + "1";
+  CannedService service(ResultList({1}), {{one, {200, SentencesUtf8(0, 3)}}});
+  RecordingView view(Utf8ToGbk(SentencesUtf8(0, 3)));
+  CheckController controller(&view, TestSettings(), service.Fetch());
+
+  const CheckOutcome first = RunCheck(controller, view);
+  EXPECT_EQ(first.verdict, CheckVerdict::kFound);
+  EXPECT_EQ(first.figures.reported, 1);
+
+  const CheckOutcome again = RunCheck(controller, view);
+  EXPECT_EQ(again.verdict, CheckVerdict::kFound);
+  EXPECT_EQ(again.figures.reported, 0);
+  EXPECT_GE(again.figures.already_listed, 1);
+  EXPECT_EQ(view.rows().size(), 1u);
+}
+
+TEST(EngineVerdictsTest, TextWithoutSentencesAsksNothing) {
+  CannedService service(ResultList({1}), {});
+  RecordingView view(Utf8ToGbk("短句。也很短。"));
+  CheckController controller(&view, TestSettings(), service.Fetch());
+  EXPECT_EQ(RunCheck(controller, view).verdict, CheckVerdict::kNoSentences);
+  EXPECT_EQ(service.requests(), 0);
+}
+
+TEST(EngineVerdictsTest, AStopDuringATransferEndsTheCheckAsStoppedWithoutCountingIt) {
+  // Every request waits for the stop, as a transfer to a silent server does.
+  std::atomic<int> waiting{0};
+  FetchFunction silent = [&waiting](const HttpOptions& options, HttpResult* result) {
+    waiting.fetch_add(1);
+    std::mutex mutex;
+    std::condition_variable_any never;
+    std::unique_lock lock(mutex);
+    never.wait(lock, options.Stop, [] { return false; });
+    result->Error = {FailureCause::kStopped, "stopped"};
+  };
+  RecordingView view(Utf8ToGbk(SentencesUtf8(0, 3)));
+  CheckController controller(&view, TestSettings(), silent);
+  ASSERT_EQ(controller.StartCheck(), CheckController::StartResult::kStarted);
+  const auto deadline = std::chrono::steady_clock::now() + kHang;
+  while (waiting.load() == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(milliseconds(1));
+  }
+  ASSERT_GT(waiting.load(), 0);
+  controller.StopRun();
+  ASSERT_TRUE(controller.WaitUntilIdle(kHang));
+  ASSERT_EQ(view.outcomes().size(), 1u);
+  const CheckOutcome outcome = view.outcomes().back();
+  EXPECT_EQ(outcome.verdict, CheckVerdict::kStopped);
+  // A transfer cut short by the stop is no failed search.
+  EXPECT_EQ(outcome.figures.search_failed, 0);
+  EXPECT_EQ(controller.RunningCount(), 0);
+}
+
+}  // namespace
+}  // namespace articlecheck
