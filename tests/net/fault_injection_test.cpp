@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -191,6 +192,21 @@ const Row kRows[] = {
      75s},
 };
 
+// What the summary says failed, for the rows whose failures have one cause.
+const std::map<std::string, std::string> kCauseWords = {
+    {"empty search page", "answered, but not with what was asked for"},
+    {"result list not JSON", "answered, but not with what was asked for"},
+    {"search service blocks every request", "4 searches failed: "},
+    {"article answers 500", "answered with an error status"},
+    {"article of 50 MiB", "was too large"},
+    {"connection reset mid-body", "broke before the answer was complete"},
+    {"article never answered", "did not answer in time"},
+    {"article drips a byte every 2 s", "did not answer in time"},
+    {"article redirects for ever", "redirected too many times"},
+    {"untrusted certificate", "is not trusted"},
+    {"search host accepts and never answers", "did not answer in time"},
+};
+
 // All rows run at once, each with its own service, so the slow ones overlap.
 TEST(FaultInjectionTest, EveryFaultEndsInTimeWithTheVerdictItsContentDictates) {
   SilentListener silent;
@@ -251,6 +267,9 @@ TEST(FaultInjectionTest, EveryFaultEndsInTimeWithTheVerdictItsContentDictates) {
     EXPECT_LE(result.elapsed, row.limit);
     EXPECT_EQ(result.status, row.status) << result.err;
     EXPECT_NE(result.err.find(row.verdict), std::string::npos) << result.err;
+    if (auto cause = kCauseWords.find(row.name); cause != kCauseWords.end()) {
+      EXPECT_NE(result.err.find(cause->second), std::string::npos) << result.err;
+    }
     const std::string url = run.service->base_url() + "/s?id=" + std::to_string(kArticleId);
     EXPECT_EQ(result.out, row.listed ? url + "\n" : "");
 
