@@ -320,6 +320,7 @@ TEST_F(WindowTest, FinishedCheckWritesItsVerdict) {
     CheckVerdict verdict;
     int search_failed;  // searches that failed; the rest of the failures are downloads
     QString status;     // part 1 afterwards; the earlier text for no change
+    FailureCause cause = FailureCause::kNone;  // of every failure; kNone: not known
   };
   const Case cases[] = {
       {CheckVerdict::kNotFound, 0, QStringLiteral("检测完成，未发现相似文章。")},
@@ -330,6 +331,15 @@ TEST_F(WindowTest, FinishedCheckWritesItsVerdict) {
       {CheckVerdict::kNoSentences, 0, QStringLiteral("没有可检测的句子：每句至少需要14个汉字。")},
       {CheckVerdict::kFound, 0, kFoundStatus},
       {CheckVerdict::kStopped, 0, kFoundStatus},
+      {CheckVerdict::kInconclusive, 2,
+       QStringLiteral("检测未完成：部分句子未能检索（无法解析域名），结果不可靠。"),
+       FailureCause::kNameNotResolved},
+      {CheckVerdict::kInconclusive, 2,
+       QStringLiteral("检测未完成：部分句子未能检索（搜索服务拒绝），结果不可靠。"),
+       FailureCause::kUnexpectedAnswer},
+      {CheckVerdict::kInconclusive, 0,
+       QStringLiteral("检测未完成：部分文章未能下载（服务器响应超时），结果不可靠。"),
+       FailureCause::kTimedOut},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status.toStdString());
@@ -339,6 +349,10 @@ TEST_F(WindowTest, FinishedCheckWritesItsVerdict) {
       outcome.verdict = c.verdict;
       outcome.figures.search_failed = c.search_failed;
       outcome.figures.articles_failed = c.search_failed == 0 ? 1 : 0;
+      if (c.cause != FailureCause::kNone) {
+        outcome.figures.search_failures[c.cause] = outcome.figures.search_failed;
+        outcome.figures.article_failures[c.cause] = outcome.figures.articles_failed;
+      }
       window_->OnCheckFinished(outcome);
     }).join();
     Drain();

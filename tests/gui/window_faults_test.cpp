@@ -60,7 +60,15 @@ const QString kFound = QStringLiteral("检测成功，双击查看相似文章�
 const QString kNotFound = QStringLiteral("检测完成，未发现相似文章。");
 const QString kInconclusive =
     QStringLiteral("检测未完成：部分句子未能检索（搜索服务拒绝），结果不可靠。");
-const QString kDownloadsFailed = QStringLiteral("检测未完成：部分文章未能下载，结果不可靠。");
+// A failed download names its cause.
+QString DownloadsFailed(const char* cause) {
+  return QStringLiteral("检测未完成：部分文章未能下载（") + QString::fromUtf8(cause) +
+         QStringLiteral("），结果不可靠。");
+}
+const QString kArticleError = DownloadsFailed("服务器返回错误");
+const QString kArticleTooLarge = DownloadsFailed("页面过大");
+const QString kConnectionLost = DownloadsFailed("连接中断");
+const QString kTooManyRedirects = DownloadsFailed("重定向过多");
 
 void Drain() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -81,12 +89,12 @@ TEST(WindowFaultsTest, EachFaultEndsTheCheckWithItsVerdictAndNoThreadLeft) {
       {"deep", &kInconclusive, false},
       {"huge", &kFound, true},
       {"notitleurl", &kNotFound, false},
-      {"article500", &kDownloadsFailed, false},
-      {"bigarticle", &kDownloadsFailed, false},
+      {"article500", &kArticleError, false},
+      {"bigarticle", &kArticleTooLarge, false},
       {"nul", &kNotFound, false},
       {"emoji", &kFound, true},
-      {"reset", &kDownloadsFailed, false},
-      {"redirectloop", &kDownloadsFailed, false},
+      {"reset", &kConnectionLost, false},
+      {"redirectloop", &kTooManyRedirects, false},
       {"blocked", &kInconclusive, false},
   };
   for (const Row& row : rows) {
