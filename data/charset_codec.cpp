@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace articlecheck {
@@ -317,7 +318,7 @@ inline const unsigned char* CopyAscii(const unsigned char* p, const unsigned cha
   return p;
 }
 
-std::string RecodeOrThrow(std::string_view input, std::string_view from, std::string_view to,
+std::string RecodeOrThrowBadAlloc(std::string_view input, std::string_view from, std::string_view to,
                           bool* ok) {
   Descriptor decoder(kWideCharset, IconvName(from));
   Descriptor encoder(IconvName(to), kWideCharset);
@@ -326,9 +327,9 @@ std::string RecodeOrThrow(std::string_view input, std::string_view from, std::st
   return EncodeFromWide(encoder.get(), DecodeToWide(decoder.get(), input));
 }
 
-std::string Utf8ToGbkOrThrow(std::string_view utf8) {
+std::string Utf8ToGbkOrThrowBadAlloc(std::string_view utf8) {
   const EncodeTable& table = GetEncodeTable();
-  if (table.gbk.empty()) return RecodeOrThrow(utf8, "UTF-8", kGbkCharset, nullptr);
+  if (table.gbk.empty()) return RecodeOrThrowBadAlloc(utf8, "UTF-8", kGbkCharset, nullptr);
   // Every UTF-8 sequence becomes at most as many GBK bytes.
   std::string out(utf8.size(), '\0');
   char* o = out.data();
@@ -365,9 +366,9 @@ std::string Utf8ToGbkOrThrow(std::string_view utf8) {
   return out;
 }
 
-std::string GbkToUtf8OrThrow(std::string_view gbk) {
+std::string GbkToUtf8OrThrowBadAlloc(std::string_view gbk) {
   const DecodeTable& table = GetDecodeTable();
-  if (table.single.empty()) return RecodeOrThrow(gbk, kGbkCharset, "UTF-8", nullptr);
+  if (table.single.empty()) return RecodeOrThrowBadAlloc(gbk, kGbkCharset, "UTF-8", nullptr);
   // A one-byte character may need up to three UTF-8 bytes (0x80, the euro).
   std::string out(gbk.size() * 3, '\0');
   char* o = out.data();
@@ -398,11 +399,12 @@ std::string GbkToUtf8OrThrow(std::string_view gbk) {
 }  // namespace
 
 // Failures come back as empty text, out-of-memory included: nothing here
-// throws to the caller.
+// throws to the caller. Only std::bad_alloc is caught: anything else, a
+// stopping thread's unwinding among it, passes through.
 std::string Recode(std::string_view input, std::string_view from, std::string_view to, bool* ok) {
   try {
-    return RecodeOrThrow(input, from, to, ok);
-  } catch (...) {
+    return RecodeOrThrowBadAlloc(input, from, to, ok);
+  } catch (const std::bad_alloc&) {
     if (ok != nullptr) *ok = false;
     return {};
   }
@@ -410,16 +412,16 @@ std::string Recode(std::string_view input, std::string_view from, std::string_vi
 
 std::string Utf8ToGbk(std::string_view utf8) {
   try {
-    return Utf8ToGbkOrThrow(utf8);
-  } catch (...) {
+    return Utf8ToGbkOrThrowBadAlloc(utf8);
+  } catch (const std::bad_alloc&) {
     return {};
   }
 }
 
 std::string GbkToUtf8(std::string_view gbk) {
   try {
-    return GbkToUtf8OrThrow(gbk);
-  } catch (...) {
+    return GbkToUtf8OrThrowBadAlloc(gbk);
+  } catch (const std::bad_alloc&) {
     return {};
   }
 }

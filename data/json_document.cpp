@@ -1,6 +1,8 @@
 #include "data/json_document.h"
 
+#include <exception>
 #include <limits>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,7 +152,7 @@ void JsonDocument::Init() {
   try {
     value_ = std::make_unique<Value>();
     value_->json = Json::object();
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
     value_.reset();
   }
 }
@@ -164,7 +166,7 @@ bool JsonDocument::Parse(std::string_view json) {
     DomBuilder builder(&parsed);
     if (!Json::sax_parse(utf8, &builder)) return false;
     value_->json = std::move(parsed);
-  } catch (...) {
+  } catch (const std::exception&) {  // out of memory, or the library's own
     value_->json = nullptr;
     return false;
   }
@@ -180,7 +182,7 @@ int JsonDocument::MemberCount(std::string_view path) const {
     return size > static_cast<std::size_t>(std::numeric_limits<int>::max())
                ? std::numeric_limits<int>::max()
                : static_cast<int>(size);
-  } catch (...) {
+  } catch (const std::exception&) {  // out of memory, or the library's own
     return 0;
   }
 }
@@ -207,7 +209,7 @@ Text JsonDocument::GetText(std::string_view path, bool as_json) const {
       }
     }
     return ToText(value.dump(-1, ' ', false, Json::error_handler_t::replace));
-  } catch (...) {
+  } catch (const std::exception&) {  // out of memory, or the library's own
     return {};
   }
 }
@@ -217,7 +219,7 @@ double JsonDocument::GetNumber(std::string_view path) const {
     Resolved at = Resolve(value_ ? value_->json : NullJson(), path);
     if (at.broken || at.value == nullptr || !at.value->is_number()) return 0;
     return at.value->get<double>();
-  } catch (...) {
+  } catch (const std::exception&) {  // out of memory, or the library's own
     return 0;
   }
 }
@@ -245,7 +247,7 @@ JsonValueType JsonDocument::TypeOf(std::string_view path) const {
       default:
         return JsonValueType::kOther;
     }
-  } catch (...) {
+  } catch (const std::exception&) {  // out of memory, or the library's own
     return JsonValueType::kOther;
   }
 }

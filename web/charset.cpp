@@ -1,6 +1,7 @@
 #include "web/charset.h"
 
 #include <algorithm>
+#include <new>
 
 #include "data/charset_codec.h"
 
@@ -62,7 +63,7 @@ Bytes ConvertCharset(const Bytes& data, std::string_view source_charset,
     std::size_t skip = skip_bytes.value_or(0) > 0 ? static_cast<std::size_t>(*skip_bytes) : 0;
     if (skip >= converted.size()) return {};
     return Bytes(converted.begin() + skip, converted.end());
-  } catch (...) {  // out of memory: the empty result, like every failure
+  } catch (const std::bad_alloc&) {  // the empty result, like every failure
     return {};
   }
 }
@@ -73,7 +74,7 @@ Text ResponseText(const Bytes& body) {
     Convert(View(body), {}, {}, &converted);
     converted.resize(std::min(converted.size(), converted.find('\0')));
     return converted;
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
     return {};
   }
 }

@@ -91,7 +91,13 @@ std::size_t Transfer::OnBody(char* data, std::size_t size, std::size_t count, vo
   if (bound > 0 && transfer->body_.size() + length > static_cast<std::uint64_t>(bound)) {
     return 0;  // libcurl ends the transfer with a write error
   }
-  transfer->body_.insert(transfer->body_.end(), data, data + length);
+  // Nothing may be thrown through libcurl's C frames; running out of memory
+  // ends the transfer like any refused write.
+  try {
+    transfer->body_.insert(transfer->body_.end(), data, data + length);
+  } catch (...) {
+    return 0;
+  }
   return length;
 }
 
@@ -112,7 +118,11 @@ std::size_t Transfer::OnHeader(char* data, std::size_t size, std::size_t count, 
   if (line.empty()) return length;
   transfer->header_bytes_ += length;
   if (transfer->header_bytes_ > kMaxHeaderBytes) return 0;
-  transfer->header_lines_.emplace_back(line);
+  try {
+    transfer->header_lines_.emplace_back(line);
+  } catch (...) {  // as in OnBody: never through libcurl
+    return 0;
+  }
   return length;
 }
 

@@ -1,5 +1,7 @@
 #include "web/url_encode.h"
 
+#include <new>
+
 #include "data/charset_codec.h"
 
 namespace articlecheck {
@@ -43,7 +45,7 @@ Text Encode(std::string_view text, bool keep_alphanumeric, bool utf8) {
 Text UrlEncode(std::string_view text, bool keep_alphanumeric, bool utf8) {
   try {
     return Encode(UpToZero(text), keep_alphanumeric, utf8);
-  } catch (...) {  // out of memory: the empty result, like every failure
+  } catch (const std::bad_alloc&) {  // the empty result, like every failure
     return {};
   }
 }
