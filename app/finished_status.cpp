@@ -71,8 +71,7 @@ QString FinishedStatusText(const CheckOutcome& outcome) {
         if (main == FailureCause::kNone) main = FailureCause::kUnexpectedAnswer;
         return FailedText(kSearchesFailedPrefix, CauseWords(main, true));
       }
-      return FailedText(kDownloadsFailedPrefix,
-                        CauseWords(figures.article_failures.Main(), false));
+      return FailedText(kDownloadsFailedPrefix, CauseWords(figures.article_failures.Main(), false));
     case CheckVerdict::kNoSentences:
       return QString::fromUtf16(kNoSentencesText);
     case CheckVerdict::kFound:

@@ -142,8 +142,11 @@ void PrintSummary(TerminalView& view, const CheckOutcome& outcome, const Setting
   // libcurl's own words for the most frequent failure, for whoever digs deeper.
   FailureCounts all = f.search_failures;
   for (int i = 0; i < kFailureCauseCount; ++i) all.by_cause[i] += f.article_failures.by_cause[i];
-  const std::string& detail = outcome.failure_messages[static_cast<int>(all.Main())];
-  if (all.Total() > 0 && !detail.empty()) view.Note(Line("detail: ", detail));
+  const FailureCause main = all.Main();
+  const std::string& detail = outcome.failure_messages[static_cast<int>(main)];
+  if (all.Total() > 0 && !detail.empty()) {
+    view.Note(Line("detail: ", FailureCauseName(main), ": ", detail));
+  }
   view.Note(Line("elapsed: ", Seconds(elapsed)));
 }
 

@@ -318,8 +318,8 @@ inline const unsigned char* CopyAscii(const unsigned char* p, const unsigned cha
   return p;
 }
 
-std::string RecodeOrThrowBadAlloc(std::string_view input, std::string_view from, std::string_view to,
-                          bool* ok) {
+std::string RecodeOrThrowBadAlloc(std::string_view input, std::string_view from,
+                                  std::string_view to, bool* ok) {
   Descriptor decoder(kWideCharset, IconvName(from));
   Descriptor encoder(IconvName(to), kWideCharset);
   if (ok != nullptr) *ok = decoder.ok() && encoder.ok();

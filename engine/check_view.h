@@ -16,19 +16,19 @@ namespace articlecheck {
 
 // Figures of one check, counted as it runs.
 struct CheckProgress {
-  int sentences = 0;          // qualifying sentences of the text
-  int threshold = 0;          // sentences an article must hold to be reported
-  int handed_out = 0;         // sentences given to a worker so far
-  int searched = 0;           // sentences whose search gave a parsable result list
-  int search_failed = 0;      // sentences whose search failed (no list, blocked, error);
-                              // search_failures.Total()
-  int articles_compared = 0;  // article pages downloaded and compared
-  int articles_failed = 0;    // article downloads that gave no page;
-                              // article_failures.Total()
-  int requests = 0;           // HTTP requests sent
-  int reported = 0;           // articles listed
-  int already_listed = 0;     // articles that held enough sentences but whose
-                              // address this process had listed already
+  int sentences = 0;               // qualifying sentences of the text
+  int threshold = 0;               // sentences an article must hold to be reported
+  int handed_out = 0;              // sentences given to a worker so far
+  int searched = 0;                // sentences whose search gave a parsable result list
+  int search_failed = 0;           // sentences whose search failed (no list, blocked, error);
+                                   // search_failures.Total()
+  int articles_compared = 0;       // article pages downloaded and compared
+  int articles_failed = 0;         // article downloads that gave no page;
+                                   // article_failures.Total()
+  int requests = 0;                // HTTP requests sent
+  int reported = 0;                // articles listed
+  int already_listed = 0;          // articles that held enough sentences but whose
+                                   // address this process had listed already
   FailureCounts search_failures;   // the failed searches by cause
   FailureCounts article_failures;  // the failed article downloads by cause
 };

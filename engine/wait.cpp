@@ -75,5 +75,4 @@ bool Delay(std::optional<int> duration, int unit) {
   return true;
 }
 
-
 }  // namespace articlecheck

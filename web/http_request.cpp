@@ -266,8 +266,8 @@ bool Configure(const HttpOptions& options, CURL* easy, Transfer* transfer, Reque
   set.Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
 
   SetMethodAndBody(options, &set, parts);
-  Text block = CompleteHeaderBlock(options.HeaderBlock, options.Url,
-                                   options.Method == HttpMethod::kPost);
+  Text block =
+      CompleteHeaderBlock(options.HeaderBlock, options.Url, options.Method == HttpMethod::kPost);
   parts->server_headers = MakeCurlSlist(ServerHeaderList(block, options.Cookies), &lists_ok);
   set.Set(CURLOPT_HTTPHEADER, parts->server_headers.get());
   if (!lists_ok || !proxy_ok) set.Fail();

@@ -49,11 +49,11 @@ enum class HttpMethod : int {
 
 // The inputs. Every field but Url may be left at its default.
 struct HttpOptions {
-  Text Url;                     // the address; also the default Referer
+  Text Url;                              // the address; also the default Referer
   HttpMethod Method = HttpMethod::kGet;  // a number outside the enumerators is GET
-  Text BodyText;                // sent when BodyBytes is empty
-  std::optional<Text> Cookies;  // when present (even ""), sent as "Cookie"
-  Text HeaderBlock;             // "Name: value" lines joined by CR LF
+  Text BodyText;                         // sent when BodyBytes is empty
+  std::optional<Text> Cookies;           // when present (even ""), sent as "Cookie"
+  Text HeaderBlock;                      // "Name: value" lines joined by CR LF
   bool DisableRedirects = false;
   Bytes BodyBytes;         // wins over BodyText when not empty
   Text Proxy;              // "" means no proxy setting
