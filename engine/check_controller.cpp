@@ -112,10 +112,6 @@ bool CheckController::WaitUntilIdle(std::chrono::milliseconds timeout) {
   return true;
 }
 
-CheckProgress CheckController::Progress() const {
-  return state_.current != nullptr ? state_.current->Snapshot() : CheckProgress{};
-}
-
 int CheckController::FoundFlag() const {
   return state_.current != nullptr ? state_.current->FoundFlag.load() : 0;
 }

@@ -62,10 +62,10 @@ class CheckController {
   // started. False on time-out.
   bool WaitUntilIdle(std::chrono::milliseconds timeout);
 
-  // Figures of the current check (zeros before the first check, and after a
-  // Check that found no text). Call them on the thread that drives the
+  // The current check's shared state (zeros before the first check, and after
+  // a Check that found no text); its figures reach the view through
+  // OnProgress and OnCheckFinished. Call them on the thread that drives the
   // controller, like everything above.
-  CheckProgress Progress() const;
   int FoundFlag() const;
   int StartedCount() const;
   int RunningCount() const;

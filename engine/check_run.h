@@ -73,6 +73,7 @@ class CheckRun {
 
   // All figures at this moment, the shared state's among them.
   CheckProgress Snapshot() const;
+
   // The view calls of the check's threads: the status text, the rows and the
   // report notification go to the view while the controller lives; progress
   // and the final verdict only while this check is the current one.
