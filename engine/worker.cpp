@@ -112,14 +112,15 @@ Text TakeSentence(CheckRun& run, int sentence_number) {
   return Text();
 }
 
-// Why a search that went through still did not answer: a status outside 2xx,
-// or a body that is not a result list. kNone when it answered.
-RequestError SearchError(const RequestStatus& status, bool is_result_list) {
+// Why a request gave nothing to work with: the exchange's own failure, a
+// status outside 2xx, or a body that is not what was asked for (`usable`
+// false, described by `unusable`). kNone when it gave something.
+RequestError AnswerError(const RequestStatus& status, bool usable, const char* unusable) {
   if (status.error.cause != FailureCause::kNone) return status.error;
   if (!IsSuccessStatus(status.http_status)) {
     return {FailureCause::kHttpErrorStatus, "HTTP status " + std::to_string(status.http_status)};
   }
-  if (!is_result_list) return {FailureCause::kUnexpectedAnswer, "the answer is not a result list"};
+  if (!usable) return {FailureCause::kUnexpectedAnswer, unusable};
   return {};
 }
 
@@ -136,18 +137,9 @@ void Search(CheckRun& run, const RequestContext& context, const Text& sentence,
   Text list = ResultListRequest(context, sentence, lid, &list_status);
   PumpPendingInput();
   bool parsed = document.Parse(list);
-  run.CountSearch(SearchError(list_status, parsed && IsResultList(document)));
+  run.CountSearch(AnswerError(list_status, parsed && IsResultList(document),
+                              "the answer is not a result list"));
   run.NotifyProgress();
-}
-
-// Why an article download gave no page to compare; kNone when it did.
-RequestError ArticleError(const RequestStatus& status, const Text& article) {
-  if (status.error.cause != FailureCause::kNone) return status.error;
-  if (!IsSuccessStatus(status.http_status)) {
-    return {FailureCause::kHttpErrorStatus, "HTTP status " + std::to_string(status.http_status)};
-  }
-  if (article.empty()) return {FailureCause::kUnexpectedAnswer, "the article page is empty"};
-  return {};
 }
 
 // Phase three: downloads every article address of the result list and
@@ -163,7 +155,7 @@ void CompareResults(CheckRun& run, const RequestContext& context, const JsonDocu
     RequestStatus article_status;
     Text article = ArticlePageRequest(context, url, &article_status);
     PumpPendingInput();
-    run.CountArticle(ArticleError(article_status, article));
+    run.CountArticle(AnswerError(article_status, !article.empty(), "the article page is empty"));
     run.NotifyProgress();
 
     Compare(run, scratch, found, url, article);
