@@ -196,7 +196,7 @@ const Row kRows[] = {
 const std::map<std::string, std::string> kCauseWords = {
     {"empty search page", "answered, but not with what was asked for"},
     {"result list not JSON", "answered, but not with what was asked for"},
-    {"search service blocks every request", "4 searches failed: "},
+    {"search service blocks every request", "answered, but not with what was asked for"},
     {"article answers 500", "answered with an error status"},
     {"article of 50 MiB", "was too large"},
     {"connection reset mid-body", "broke before the answer was complete"},
