@@ -1,5 +1,5 @@
 // Why a request gave no usable answer, kept as a value from the transfer to
-// the person who reads it (cpr's Error inside its Response is the model).
+// the person who reads it.
 #ifndef ARTICLECHECK_WEB_FAILURE_CAUSE_H_
 #define ARTICLECHECK_WEB_FAILURE_CAUSE_H_
 
