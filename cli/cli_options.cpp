@@ -2,35 +2,70 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+
+#include "cli/translation.h"
 
 namespace articlecheck {
 
-const char kCliUsage[] =
-    "Usage: articlecheck-cli [OPTIONS] [FILE]\n"
-    "Checks whether the article in FILE (standard input when FILE is absent or \"-\")\n"
-    "was already published: each sentence is searched, the articles found are\n"
-    "downloaded and compared, and the first one holding at least 70% of the\n"
-    "sentences is printed.\n"
-    "\n"
-    "Options:\n"
-    "  --search-host HOST[:PORT]   host of the search service\n"
-    "  --article-host HOST[:PORT]  host of the article platform\n"
-    "  --cookies-file PATH         file whose one line is the search cookie list\n"
-    "                              (must not be readable by group or others)\n"
-    "  --ca-file PEM               extra certificate authorities to trust\n"
-    "  --proxy URL                 send every request through this proxy\n"
-    "  --settings PATH             settings file instead of the default one\n"
-    "  --encoding utf-8|gbk        encoding of the input (default utf-8)\n"
-    "  --json                      print each found article as a JSON object\n"
-    "  -q, --quiet                 print only the found addresses and errors\n"
-    "  --help                      show this help and exit\n"
-    "  --version                   show the version and exit\n"
-    "\n"
-    "Flags override the settings file ($XDG_CONFIG_HOME/articlecheck/settings.ini).\n"
-    "\n"
-    "Exit status: 0 an article was found; 1 none was found (or the text has no\n"
-    "sentence long enough to search); 3 none was found but some searches failed,\n"
-    "so the answer is inconclusive; 2 usage or input error; 130 interrupted.\n";
+namespace {
+
+// One row of the option table in --help; the flags stay as typed, the
+// description is translated. A description may hold line breaks: its further
+// lines are indented to the description column.
+struct OptionHelp {
+  const char* flags;
+  const char* description;
+};
+
+constexpr OptionHelp kOptionHelp[] = {
+    {"--search-host HOST[:PORT]", N_("host of the search service")},
+    {"--article-host HOST[:PORT]", N_("host of the article platform")},
+    {"--cookies-file PATH", N_("file whose one line is the search cookie list\n"
+                               "(must not be readable by group or others)")},
+    {"--ca-file PEM", N_("extra certificate authorities to trust")},
+    {"--proxy URL", N_("send every request through this proxy")},
+    {"--settings PATH", N_("settings file instead of the default one")},
+    {"--encoding utf-8|gbk", N_("encoding of the input (default utf-8)")},
+    {"--json", N_("print each found article as a JSON object")},
+    {"-q, --quiet", N_("print only the found addresses and errors")},
+    {"--help", N_("show this help and exit")},
+    {"--version", N_("show the version and exit")},
+};
+
+constexpr std::size_t kDescriptionColumn = 30;
+
+}  // namespace
+
+std::string CliUsage() {
+  std::string usage = _(
+      // xgettext:no-c-format (the 70% below is text, not a placeholder)
+      "Usage: articlecheck-cli [OPTIONS] [FILE]\n"
+      "Checks whether the article in FILE (standard input when FILE is absent or \"-\")\n"
+      "was already published: each sentence is searched, the articles found are\n"
+      "downloaded and compared, and the first one holding at least 70% of the\n"
+      "sentences is printed.\n");
+  usage += "\n";
+  usage += _("Options:\n");
+  for (const OptionHelp& option : kOptionHelp) {
+    std::string line = std::string("  ") + option.flags;
+    line.resize(std::max(kDescriptionColumn, line.size() + 2), ' ');
+    for (const char* c = _(option.description); *c != '\0'; ++c) {
+      line += *c;
+      if (*c == '\n') line.append(kDescriptionColumn, ' ');
+    }
+    usage += line + "\n";
+  }
+  usage += "\n";
+  usage += Format(_("Flags override the settings file (%s).\n"),
+                  "$XDG_CONFIG_HOME/articlecheck/settings.ini");
+  usage += "\n";
+  usage +=
+      _("Exit status: 0 an article was found; 1 none was found (or the text has no\n"
+        "sentence long enough to search); 3 none was found but some searches failed,\n"
+        "so the answer is inconclusive; 2 usage or input error; 130 interrupted.\n");
+  return usage;
+}
 
 namespace {
 
@@ -93,7 +128,7 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (options_ended || arg == "-" || arg.empty() || arg[0] != '-') {
-      if (have_file) return Fail("more than one input file given: '" + arg + "'");
+      if (have_file) return Fail(Format(_("more than one input file given: '%s'"), arg.c_str()));
       options.input = arg;
       have_file = true;
       continue;
@@ -140,14 +175,14 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
     } else if (name == "--settings") {
       target = &options.settings_path;
     } else if (name != "--encoding") {
-      return Fail("unknown option '" + name + "'");
+      return Fail(Format(_("unknown option '%s'"), name.c_str()));
     }
     if (!value) {
-      if (i + 1 >= args.size()) return Fail("option '" + name + "' needs a value");
+      if (i + 1 >= args.size()) return Fail(Format(_("option '%s' needs a value"), name.c_str()));
       value = args[++i];
     }
     if (HasControlChar(*value))
-      return Fail("the value of '" + name + "' holds a control character");
+      return Fail(Format(_("the value of '%s' holds a control character"), name.c_str()));
     if (name == "--encoding") {
       std::string lower = *value;
       std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -157,14 +192,15 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
       } else if (lower == "gbk" || lower == "cp936") {
         options.encoding = InputEncoding::kGbk;
       } else {
-        return Fail("unknown encoding '" + *value + "' (use utf-8 or gbk)");
+        return Fail(Format(_("unknown encoding '%s' (use utf-8 or gbk)"), value->c_str()));
       }
       continue;
     }
     if ((name == "--search-host" || name == "--article-host") && !IsValidHost(*value)) {
-      return Fail("'" + *value + "' is not a host name with an optional port (" + name + ")");
+      return Fail(Format(_("'%s' is not a host name with an optional port (%s)"), value->c_str(),
+                         name.c_str()));
     }
-    if (value->empty()) return Fail("option '" + name + "' needs a non-empty value");
+    if (value->empty()) return Fail(Format(_("option '%s' needs a non-empty value"), name.c_str()));
     *target = *value;
   }
   CliParseResult result;

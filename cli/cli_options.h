@@ -44,8 +44,8 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args);
 // in brackets), port 1..65535.
 bool IsValidHost(const std::string& host);
 
-// The --help text.
-extern const char kCliUsage[];
+// The --help text, in the user's language.
+std::string CliUsage();
 
 }  // namespace articlecheck
 

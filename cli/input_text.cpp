@@ -4,22 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
+#include "cli/translation.h"
 #include "data/charset_codec.h"
 
 namespace articlecheck {
-namespace {
-
-std::string HexByte(unsigned char c) {
-  char out[8];
-  std::snprintf(out, sizeof(out), "0x%02X", c);
-  return out;
-}
-
-}  // namespace
-
 std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
@@ -78,10 +68,10 @@ std::optional<std::size_t> FindInvalidGbk(std::string_view bytes) {
 
 bool ReadInput(const std::string& path, std::string* bytes, std::string* error) {
   const bool from_stdin = path == "-";
-  const std::string name = from_stdin ? "standard input" : path;
+  const std::string name = from_stdin ? _("standard input") : path;
   int fd = from_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    *error = name + ": cannot open: " + std::strerror(errno);
+    *error = Format(_("%s: cannot open: %s"), name.c_str(), std::strerror(errno));
     return false;
   }
   bytes->clear();
@@ -91,14 +81,14 @@ bool ReadInput(const std::string& path, std::string* bytes, std::string* error) 
     ssize_t got = ::read(fd, buffer, sizeof(buffer));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      *error = name + ": cannot read: " + std::strerror(errno);
+      *error = Format(_("%s: cannot read: %s"), name.c_str(), std::strerror(errno));
       ok = false;
       break;
     }
     if (got == 0) break;
     if (bytes->size() + static_cast<std::size_t>(got) > kMaxInputBytes) {
-      *error = name + ": larger than " + std::to_string(kMaxInputBytes >> 20) +
-               " MiB; an article is expected";
+      *error = Format(_("%s: larger than %zu MiB; an article is expected"), name.c_str(),
+                      kMaxInputBytes >> 20);
       ok = false;
       break;
     }
@@ -118,16 +108,18 @@ bool DecodeInput(std::string_view bytes, InputEncoding encoding, const std::stri
   const bool utf8 = encoding == InputEncoding::kUtf8;
   std::optional<std::size_t> bad = utf8 ? FindInvalidUtf8(bytes) : FindInvalidGbk(bytes);
   if (bad) {
-    *error = name + ": not valid " + (utf8 ? "UTF-8" : "GBK") + " at byte offset " +
-             std::to_string(*bad + skipped) + " (byte " +
-             HexByte(static_cast<unsigned char>(bytes[*bad])) + ")" +
-             (utf8 ? "; for GBK text use --encoding gbk" : "");
+    const unsigned bad_byte = static_cast<unsigned char>(bytes[*bad]);
+    *error = utf8 ? Format(_("%s: not valid UTF-8 at byte offset %zu (byte 0x%02X); for GBK text "
+                             "use --encoding gbk"),
+                           name.c_str(), *bad + skipped, bad_byte)
+                  : Format(_("%s: not valid GBK at byte offset %zu (byte 0x%02X)"), name.c_str(),
+                           *bad + skipped, bad_byte);
     return false;
   }
   std::size_t zero = bytes.find('\0');
   if (zero != std::string_view::npos) {
-    *error = name + ": holds a zero byte at byte offset " + std::to_string(zero + skipped) +
-             "; is it a text file?";
+    *error = Format(_("%s: holds a zero byte at byte offset %zu; is it a text file?"), name.c_str(),
+                    zero + skipped);
     return false;
   }
   *gbk = utf8 ? Utf8ToGbk(bytes) : Text(bytes);

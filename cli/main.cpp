@@ -16,6 +16,7 @@
 #include "cli/cli_options.h"
 #include "cli/input_text.h"
 #include "cli/terminal_view.h"
+#include "cli/translation.h"
 #include "engine/check_controller.h"
 #include "engine/settings.h"
 
@@ -188,7 +189,7 @@ std::optional<int> ParseArguments(int argc, char** argv, CliOptions* options) {
   if (!parsed.ok) return UsageError(parsed.error);
   *options = parsed.options;
   if (options->help) {
-    std::fputs(kCliUsage, stdout);
+    std::fputs(CliUsage().c_str(), stdout);
     return 0;
   }
   if (options->version) {
@@ -288,6 +289,7 @@ int Report(TerminalView& view, const CheckEnd& end, const Settings& settings) {
 }
 
 int Run(int argc, char** argv) {
+  SetUpTranslation();
   // A closed pipe on standard output must not kill the check mid-way.
   signal(SIGPIPE, SIG_IGN);
 

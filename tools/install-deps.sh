@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing, running and measuring
-# articlecheck need. Safe to run again: it is silent when everything is present
-# and runs `apt-get update` only once, when something is missing.
+# Installs the Debian packages that building, testing, running, packaging and
+# measuring articlecheck need, and generates the zh_CN.UTF-8 locale that the
+# Chinese messages are tested in. Safe to run again: it is silent when
+# everything is present and runs `apt-get update` only once, when something is
+# missing.
 set -euo pipefail
 
 packages=(
@@ -16,6 +18,10 @@ packages=(
   xvfb xauth fonts-wqy-microhei
   # fuzzing and sanitizer runtimes
   clang libclang-rt-14-dev
+  # message catalogs, the icon, the Debian package and their checks; the
+  # Chinese locale the command line's translation is tested in
+  gettext locales librsvg2-bin dpkg-dev desktop-file-utils appstream lintian man-db
+  imagemagick
 )
 
 missing=()
@@ -24,11 +30,16 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+if ! locale -a 2>/dev/null | grep -qix 'zh_CN\.utf-\?8'; then
+  echo "Generating the locale zh_CN.UTF-8"
+  $SUDO localedef -i zh_CN -c -f UTF-8 zh_CN.UTF-8
+fi

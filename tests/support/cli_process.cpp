@@ -32,19 +32,34 @@ std::string CliProcess::MakeTempDir() {
   return ::mkdtemp(pattern.data()) != nullptr ? pattern : "";
 }
 
-pid_t SpawnCli(const std::vector<std::string>& args, const std::string& dir) {
+pid_t SpawnCli(const std::vector<std::string>& args, const std::string& dir,
+               const std::vector<std::string>& env) {
   std::vector<std::string> argv_strings = {ARTICLECHECK_CLI_BIN};
   argv_strings.insert(argv_strings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& arg : argv_strings) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
+  // The variables that choose the language, and the settings folder, come
+  // from the test rather than from the machine.
+  const auto chosen_here = [](const std::string& entry) {
+    for (const char* name : {"XDG_CONFIG_HOME=", "LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG="}) {
+      if (entry.rfind(name, 0) == 0) return true;
+    }
+    return false;
+  };
   std::vector<std::string> env_strings;
   for (char** e = environ; *e != nullptr; ++e) {
-    std::string entry = *e;
-    if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0) env_strings.push_back(entry);
+    if (!chosen_here(*e)) env_strings.push_back(*e);
   }
   env_strings.push_back("XDG_CONFIG_HOME=" + dir);
+  env_strings.push_back("LANG=C");
+  for (const std::string& entry : env) {
+    // The C library reads the first entry of a name: the test's replaces ours.
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    std::erase_if(env_strings, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+    env_strings.push_back(entry);
+  }
   std::vector<char*> envp;
   for (std::string& entry : env_strings) envp.push_back(entry.data());
   envp.push_back(nullptr);
@@ -62,12 +77,13 @@ pid_t SpawnCli(const std::vector<std::string>& args, const std::string& dir) {
   return pid;
 }
 
-CliProcess::CliProcess(const std::vector<std::string>& args, const std::string& input)
+CliProcess::CliProcess(const std::vector<std::string>& args, const std::string& input,
+                       const std::vector<std::string>& env)
     : dir_(MakeTempDir()) {
   if (dir_.empty()) return;
   std::ofstream(dir_ + "/stdin", std::ios::binary) << input;
   start_ = std::chrono::steady_clock::now();
-  pid_ = SpawnCli(args, dir_);
+  pid_ = SpawnCli(args, dir_, env);
 }
 
 CliProcess::~CliProcess() {

@@ -25,13 +25,18 @@ struct CliRun {
 
 // Starts the tool with `args`, standard input from dir/stdin, standard output
 // and error into dir/stdout and dir/stderr, and XDG_CONFIG_HOME set to `dir`.
-// The child's id, or -1 when it could not start.
-pid_t SpawnCli(const std::vector<std::string>& args, const std::string& dir);
+// The child speaks English whatever the machine's locale (LANG=C, the other
+// locale variables removed) unless `env` ("NAME=value" entries, set last)
+// says otherwise. The child's id, or -1 when it could not start.
+pid_t SpawnCli(const std::vector<std::string>& args, const std::string& dir,
+               const std::vector<std::string>& env = {});
 
 class CliProcess {
  public:
-  // Starts the tool with `args` and `input` on standard input.
-  CliProcess(const std::vector<std::string>& args, const std::string& input);
+  // Starts the tool with `args`, `input` on standard input and `env` as for
+  // SpawnCli.
+  CliProcess(const std::vector<std::string>& args, const std::string& input,
+             const std::vector<std::string>& env = {});
   // Kills the child when it still runs, and removes the folder.
   ~CliProcess();
   CliProcess(const CliProcess&) = delete;
