@@ -2,8 +2,10 @@
 PRESET ?= default
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build test test-unit demo demo-gui run bench soak fuzz format clean
+.PHONY: deps configure build test test-unit demo demo-gui run install package bench soak fuzz \
+        format clean
 
 deps:
 	@tools/install-deps.sh
@@ -25,6 +27,16 @@ demo-gui: build
 
 run: build
 	@$(BUILD)/app/articlecheck
+
+# The programs, menu entry, icon, metadata, manual pages and catalogs below
+# PREFIX (DESTDIR is honoured).
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the default build (the one the tests run), in build/default/.
+package:
+	@$(MAKE) --no-print-directory build PRESET=default
+	@cmake --build build/default --target package
 
 bench: build
 	@tools/bench.sh $(BUILD)
