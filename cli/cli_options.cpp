@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstddef>
 
-#include "cli/translation.h"
+#include "data/translation.h"
 
 namespace articlecheck {
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cli/translation.h"
+#include "data/translation.h"
 #include "data/charset_codec.h"
 
 namespace articlecheck {

@@ -16,7 +16,7 @@
 #include "cli/cli_options.h"
 #include "cli/input_text.h"
 #include "cli/terminal_view.h"
-#include "cli/translation.h"
+#include "data/translation.h"
 #include "engine/check_controller.h"
 #include "engine/settings.h"
 

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "data/translation.h"
+
 namespace articlecheck {
 
 namespace {
@@ -22,13 +24,13 @@ ReadResult ReadWholeFile(const std::string& path, std::string* content, mode_t* 
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return ReadResult::kMissing;
-    *error = path + ": cannot open: " + std::strerror(errno);
+    *error = Format(_("%s: cannot open: %s"), path.c_str(), std::strerror(errno));
     return ReadResult::kFailed;
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    *error = path + ": not a regular file";
+    *error = Format(_("%s: not a regular file"), path.c_str());
     return ReadResult::kFailed;
   }
   *mode = info.st_mode;
@@ -39,7 +41,7 @@ ReadResult ReadWholeFile(const std::string& path, std::string* content, mode_t* 
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
-      *error = path + ": cannot read: " + std::strerror(errno);
+      *error = Format(_("%s: cannot read: %s"), path.c_str(), std::strerror(errno));
       return ReadResult::kFailed;
     }
     if (n == 0) break;
@@ -52,10 +54,9 @@ ReadResult ReadWholeFile(const std::string& path, std::string* content, mode_t* 
 // A file holding a cookie list must be private to its owner.
 bool CheckPrivate(const std::string& path, mode_t mode, std::string* error) {
   if ((mode & (S_IRWXG | S_IRWXO)) == 0) return true;
-  *error = path +
-           ": holds a cookie list but group or others may read it; make it private with "
-           "\"chmod 600 " +
-           path + "\"";
+  *error = Format(_("%s: holds a cookie list but group or others may read it; make it private "
+                    "with \"chmod 600 %s\""),
+                  path.c_str(), path.c_str());
   return false;
 }
 
@@ -131,21 +132,22 @@ bool LoadSettings(const std::string& path, Settings* settings, std::string* erro
     if (line.empty() || line.front() == '#') continue;
 
     // Messages name the line but never quote it: it may hold the cookie list.
-    std::string where = path + " line " + std::to_string(line_number) + ": ";
     size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
-      *error = where + "expected \"key = value\"";
+      *error = Format(_("%s line %d: expected \"key = value\""), path.c_str(), line_number);
       return false;
     }
     std::string_view key = Trim(line.substr(0, equals));
     std::string_view value = Trim(line.substr(equals + 1));
     if (HasControlByte(value)) {
-      *error = where + "the value holds a control character";
+      *error =
+          Format(_("%s line %d: the value holds a control character"), path.c_str(), line_number);
       return false;
     }
     if (key == "search_host" || key == "article_host") {
       if (!IsHostAndPort(value)) {
-        *error = where + std::string(key) + " must be a host name, optionally with \":port\"";
+        *error = Format(_("%s line %d: %s must be a host name, optionally with \":port\""),
+                        path.c_str(), line_number, std::string(key).c_str());
         return false;
       }
       (key == "search_host" ? loaded.search_host : loaded.article_host) = Text(value);
@@ -157,9 +159,9 @@ bool LoadSettings(const std::string& path, Settings* settings, std::string* erro
     } else if (key == "proxy") {
       loaded.proxy = std::string(value);
     } else {
-      *error = where +
-               "unknown key; the keys are search_host, article_host, cookie_list, ca_file "
-               "and proxy";
+      *error = Format(_("%s line %d: unknown key; the keys are search_host, article_host, "
+                        "cookie_list, ca_file and proxy"),
+                      path.c_str(), line_number);
       return false;
     }
   }
@@ -175,7 +177,7 @@ bool ReadCookieFile(const std::string& path, std::string* cookies, std::string* 
   mode_t mode = 0;
   switch (ReadWholeFile(path, &content, &mode, error)) {
     case ReadResult::kMissing:
-      *error = path + ": no such file";
+      *error = Format(_("%s: no such file"), path.c_str());
       return false;
     case ReadResult::kFailed:
       return false;
@@ -185,11 +187,11 @@ bool ReadCookieFile(const std::string& path, std::string* cookies, std::string* 
   if (!content.empty() && content.back() == '\n') content.pop_back();
   if (!content.empty() && content.back() == '\r') content.pop_back();
   if (content.find_first_of("\r\n") != std::string::npos) {
-    *error = path + ": must hold the cookie list on one line";
+    *error = Format(_("%s: must hold the cookie list on one line"), path.c_str());
     return false;
   }
   if (HasControlByte(content)) {
-    *error = path + ": the cookie list holds a control character";
+    *error = Format(_("%s: the cookie list holds a control character"), path.c_str());
     return false;
   }
   if (!content.empty() && !CheckPrivate(path, mode, error)) return false;

@@ -1,4 +1,4 @@
-#include "cli/translation.h"
+#include "data/translation.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // Windows builds carry no message catalogs: every text is English.
-#include "cli/translation.h"
+#include "data/translation.h"
 
 namespace articlecheck {
 

@@ -1,17 +1,19 @@
 // Messages through glibc's gettext, from the catalog of the text domain
 // ARTICLECHECK_TEXT_DOMAIN.
 #include <libintl.h>
-#include <unistd.h>
 
+#include <atomic>
 #include <clocale>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-#include "cli/translation.h"
+#include "data/translation.h"
 
 namespace articlecheck {
 namespace {
+
+std::atomic<bool> translating{false};
 
 // The catalogs installed with this very program: a copy installed under any
 // prefix, or run from the build tree, finds its own rather than those of
@@ -39,11 +41,16 @@ void SetUpTranslation() {
   const std::string dir = CatalogDir();
   bindtextdomain(ARTICLECHECK_TEXT_DOMAIN, dir.c_str());
   bind_textdomain_codeset(ARTICLECHECK_TEXT_DOMAIN, "UTF-8");
+  translating.store(true, std::memory_order_release);
 }
 
-const char* Translate(const char* english) { return dgettext(ARTICLECHECK_TEXT_DOMAIN, english); }
+const char* Translate(const char* english) {
+  if (!translating.load(std::memory_order_acquire)) return english;
+  return dgettext(ARTICLECHECK_TEXT_DOMAIN, english);
+}
 
 const char* TranslatePlural(const char* singular, const char* plural, unsigned long count) {
+  if (!translating.load(std::memory_order_acquire)) return count == 1 ? singular : plural;
   return dngettext(ARTICLECHECK_TEXT_DOMAIN, singular, plural, count);
 }
 
