@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/charset_codec.h"
+#include "data/translation.h"
 
 namespace articlecheck {
 
@@ -112,9 +113,10 @@ void TerminalView::DrawProgressLocked() {
     return;
   }
   const CheckProgress& p = progress_;
+  std::fprintf(output_.err, "\r\x1b[K");
   std::fprintf(output_.err,
-               "\r\x1b[Ksentences %d/%d handed out, %d searched, %d failed; "
-               "articles %d compared, %d failed",
+               _("sentences %d/%d handed out, %d searched, %d failed; "
+                 "articles %d compared, %d failed"),
                p.handed_out, p.sentences, p.searched, p.search_failed, p.articles_compared,
                p.articles_failed);
   progress_shown_ = true;
