@@ -1,6 +1,6 @@
 // articlecheck-cli: checks one article from a file or standard input and
 // prints the addresses of the published articles that hold at least 70% of
-// its sentences. See kCliUsage for options and exit statuses.
+// its sentences. See CliUsage() for options and exit statuses.
 #include <signal.h>
 #include <unistd.h>
 
@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <ctime>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +42,7 @@ void PrintError(const std::string& message) {
 
 int UsageError(const std::string& message) {
   PrintError(message);
-  std::fprintf(stderr, "Try 'articlecheck-cli --help' for more information.\n");
+  std::fprintf(stderr, "%s\n", _("Try 'articlecheck-cli --help' for more information."));
   return kExitUsage;
 }
 
@@ -52,7 +51,7 @@ int UsageError(const std::string& message) {
 bool BuildSettings(const CliOptions& options, Settings* settings, std::string* error) {
   std::string path = options.settings_path.value_or(DefaultSettingsPath());
   if (options.settings_path && ::access(path.c_str(), F_OK) != 0) {
-    *error = path + ": settings file not found";
+    *error = Format(_("%s: settings file not found"), path.c_str());
     return false;
   }
   if (!LoadSettings(path, settings, error)) return false;
@@ -61,7 +60,7 @@ bool BuildSettings(const CliOptions& options, Settings* settings, std::string* e
   if (options.proxy) settings->proxy = *options.proxy;
   if (options.ca_file) {
     if (::access(options.ca_file->c_str(), R_OK) != 0) {
-      *error = *options.ca_file + ": cannot read the CA file";
+      *error = Format(_("%s: cannot read the CA file"), options.ca_file->c_str());
       return false;
     }
     settings->ca_file = *options.ca_file;
@@ -73,24 +72,11 @@ bool BuildSettings(const CliOptions& options, Settings* settings, std::string* e
   return true;
 }
 
-// The parts written one after another: Line("searches: ", 3, " failed").
-template <typename... Parts>
-std::string Line(const Parts&... parts) {
-  std::ostringstream out;
-  (out << ... << parts);
-  return out.str();
-}
-
-std::string Seconds(std::chrono::steady_clock::duration elapsed) {
-  char out[32];
-  std::snprintf(out, sizeof(out), "%.1f s", std::chrono::duration<double>(elapsed).count());
-  return out;
-}
-
 // "3 searches failed: the host name m.baidu.com could not be resolved", with
 // one "(count)" per cause when there were several. Nothing for no failure.
-void NoteFailures(TerminalView& view, const FailureCounts& failures, std::string_view one,
-                  std::string_view many, std::string_view host) {
+// `line` is the translated "%d ... failed: %s" for failures.Total().
+void NoteFailures(TerminalView& view, const FailureCounts& failures, const char* line,
+                  std::string_view host) {
   const int total = failures.Total();
   if (total == 0) return;
   std::string causes;
@@ -99,11 +85,13 @@ void NoteFailures(TerminalView& view, const FailureCounts& failures, std::string
   for (int i = 0; i < kFailureCauseCount; ++i) {
     const int count = failures.by_cause[i];
     if (count == 0) continue;
-    if (!causes.empty()) causes += "; ";
+    // TRANSLATORS: the separator between two causes of failed requests.
+    if (!causes.empty()) causes += _("; ");
     causes += FailureCauseWords(static_cast<FailureCause>(i), host);
-    if (kinds > 1) causes += Line(" (", count, ")");
+    // TRANSLATORS: how many requests failed for the cause just named.
+    if (kinds > 1) causes += Format(_(" (%d)"), count);
   }
-  view.Note(Line(total, " ", total == 1 ? one : many, " failed: ", causes));
+  view.Note(Format(line, total, causes.c_str()));
 }
 
 // The verdict, then the figures and what failed, on standard error.
@@ -112,43 +100,52 @@ void PrintSummary(TerminalView& view, const CheckOutcome& outcome, const Setting
   const CheckProgress& f = outcome.figures;
   switch (outcome.verdict) {
     case CheckVerdict::kFound:
-      view.Note(Line("verdict: found (", f.reported, " article", f.reported == 1 ? "" : "s",
-                     " listed on standard output)"));
+      view.Note(Format(P_("verdict: found (%d article listed on standard output)",
+                          "verdict: found (%d articles listed on standard output)", f.reported),
+                       f.reported));
       break;
     case CheckVerdict::kNotFound:
-      view.Note("verdict: not found: no published article holds 70% of the sentences");
+      view.Note(_(
+          // xgettext:no-c-format (70% is text)
+          "verdict: not found: no published article holds 70% of the sentences"));
       break;
     case CheckVerdict::kInconclusive:
-      view.Note(Line("verdict: inconclusive: nothing was found, but ", f.search_failed, " of ",
-                     f.handed_out, " searches and ", f.articles_failed,
-                     " article downloads failed; try again later"));
+      view.Note(Format(_("verdict: inconclusive: nothing was found, but %d of %d searches and %d "
+                         "article downloads failed; try again later"),
+                       f.search_failed, f.handed_out, f.articles_failed));
       break;
     case CheckVerdict::kNoSentences:
       view.Note(
-          "note: the text has no sentence of at least 14 Chinese characters (28 bytes) "
-          "between punctuation marks or line breaks, so nothing was searched");
+          _("note: the text has no sentence of at least 14 Chinese characters (28 bytes) "
+            "between punctuation marks or line breaks, so nothing was searched"));
       return;
     case CheckVerdict::kStopped:
-      view.Note("verdict: stopped before the check ended");
+      view.Note(_("verdict: stopped before the check ended"));
       break;
   }
-  NoteFailures(view, f.search_failures, "search", "searches", settings.search_host);
-  NoteFailures(view, f.article_failures, "article download", "article downloads",
+  NoteFailures(view, f.search_failures,
+               P_("%d search failed: %s", "%d searches failed: %s", f.search_failures.Total()),
+               settings.search_host);
+  NoteFailures(view, f.article_failures,
+               P_("%d article download failed: %s", "%d article downloads failed: %s",
+                  f.article_failures.Total()),
                settings.article_host);
-  view.Note(Line("sentences: ", f.sentences, " (an article must hold ", f.threshold, ")"));
-  view.Note(Line("searches: ", f.handed_out, " handed out, ", f.searched, " searched, ",
-                 f.search_failed, " failed"));
-  view.Note(Line("articles: ", f.articles_compared, " compared, ", f.articles_failed, " failed"));
-  view.Note(Line("requests: ", f.requests));
+  view.Note(Format(_("sentences: %d (an article must hold %d)"), f.sentences, f.threshold));
+  view.Note(Format(_("searches: %d handed out, %d searched, %d failed"), f.handed_out, f.searched,
+                   f.search_failed));
+  view.Note(Format(_("articles: %d compared, %d failed"), f.articles_compared, f.articles_failed));
+  view.Note(Format(_("requests: %d"), f.requests));
   // libcurl's own words for the most frequent failure, for whoever digs deeper.
   FailureCounts all = f.search_failures;
   for (int i = 0; i < kFailureCauseCount; ++i) all.by_cause[i] += f.article_failures.by_cause[i];
   const FailureCause main = all.Main();
   const std::string& detail = outcome.failure_messages[static_cast<int>(main)];
   if (all.Total() > 0 && !detail.empty()) {
-    view.Note(Line("detail: ", FailureCauseName(main), ": ", detail));
+    // The cause's stable name stays as it is: it is for searching and scripts.
+    view.Note(
+        Format(_("detail: %s: %s"), std::string(FailureCauseName(main)).c_str(), detail.c_str()));
   }
-  view.Note(Line("elapsed: ", Seconds(elapsed)));
+  view.Note(Format(_("elapsed: %.1f s"), std::chrono::duration<double>(elapsed).count()));
 }
 
 int ExitStatusFor(CheckVerdict verdict) {
@@ -212,9 +209,9 @@ std::optional<int> LoadInput(Request* request) {
     PrintError(error);
     return kExitUsage;
   }
-  const std::string input_name = options.input == "-" ? "standard input" : options.input;
+  const std::string input_name = options.input == "-" ? _("standard input") : options.input;
   if (bytes.empty()) {
-    PrintError(input_name + ": the input is empty; nothing to check");
+    PrintError(Format(_("%s: the input is empty; nothing to check"), input_name.c_str()));
     return kExitUsage;
   }
   if (!DecodeInput(bytes, options.encoding, input_name, &request->text, &error)) {
@@ -268,20 +265,20 @@ CheckEnd RunUntilIdle(CheckController& controller, TerminalView& view,
 // Phase four: the summary; returns the exit status.
 int Report(TerminalView& view, const CheckEnd& end, const Settings& settings) {
   if (!end.started) {
-    PrintError("cannot start the check (no thread could be created)");
+    PrintError(_("cannot start the check (no thread could be created)"));
     return kExitInconclusive;
   }
   std::optional<CheckOutcome> outcome = view.outcome();
   int exit_status = kExitInconclusive;
   if (end.stop_signal != 0) {
-    view.Note("articlecheck-cli: interrupted; the check was stopped");
+    view.Note(Format("articlecheck-cli: %s", _("interrupted; the check was stopped")));
     if (outcome) PrintSummary(view, *outcome, settings, end.elapsed);
     exit_status = end.stop_signal == SIGINT ? kExitInterrupted : 128 + end.stop_signal;
   } else if (outcome) {
     PrintSummary(view, *outcome, settings, end.elapsed);
     exit_status = ExitStatusFor(outcome->verdict);
   } else {
-    PrintError("the check ended without a verdict");
+    PrintError(_("the check ended without a verdict"));
   }
   std::fflush(stdout);
   std::fflush(stderr);

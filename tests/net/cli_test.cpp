@@ -83,9 +83,11 @@ class CliRunner {
             service.host(),  "--ca-file",    service.ca_file()};
   }
 
-  pid_t Start(const std::vector<std::string>& args, const std::string& input) {
+  // `env` as for SpawnCli: "NAME=value" entries, such as the locale.
+  pid_t Start(const std::vector<std::string>& args, const std::string& input,
+              const std::vector<std::string>& env = {}) {
     WriteFile(dir_ + "/stdin", input);
-    return SpawnCli(args, dir_);
+    return SpawnCli(args, dir_, env);
   }
 
   // Waits for the child; kills it after `limit` so that a hang fails the test
@@ -110,8 +112,9 @@ class CliRunner {
     return result;
   }
 
-  CliResult Run(const std::vector<std::string>& args, const std::string& input = "") {
-    return Finish(Start(args, input));
+  CliResult Run(const std::vector<std::string>& args, const std::string& input = "",
+                const std::vector<std::string>& env = {}) {
+    return Finish(Start(args, input, env));
   }
 
  private:
@@ -152,6 +155,27 @@ TEST(CliTest, JsonLinesCarryTheMatchFigures) {
   EXPECT_EQ(line["threshold"], sentences * 7 / 10);
   EXPECT_GE(line["matched"].get<int>(), line["threshold"].get<int>());
   EXPECT_LE(line["matched"].get<int>(), sentences);
+}
+
+TEST(CliTest, ChineseLocaleTranslatesTheMessagesButNotTheOutput) {
+  ServiceProcess& service = service_env->service();
+  const std::vector<std::string> args = Concat(CliRunner::ServiceArgs(service), {"--json", "-"});
+  CliRunner english_runner;
+  CliRunner chinese_runner;
+  CliResult english = english_runner.Run(args, ReadFile(kSampleArticle), {"LANG=C"});
+  CliResult chinese = chinese_runner.Run(args, ReadFile(kSampleArticle), {"LANG=zh_CN.UTF-8"});
+  ASSERT_EQ(english.status, 0) << english.err;
+  ASSERT_EQ(chinese.status, 0) << chinese.err;
+  // The JSON lines are a machine contract: the same keys and values.
+  EXPECT_EQ(chinese.out, english.out);
+  nlohmann::json line = nlohmann::json::parse(chinese.out, nullptr, false);
+  ASSERT_FALSE(line.is_discarded()) << chinese.out;
+  EXPECT_EQ(line["url"], SampleUrl(service));
+  // The summary is Chinese; the status texts of the check are the same.
+  EXPECT_NE(english.err.find("verdict: found"), std::string::npos) << english.err;
+  EXPECT_EQ(chinese.err.find("verdict"), std::string::npos) << chinese.err;
+  EXPECT_NE(chinese.err.find("结论：找到"), std::string::npos) << chinese.err;
+  EXPECT_NE(chinese.err.find("检测成功"), std::string::npos) << chinese.err;
 }
 
 TEST(CliTest, VerdictsWithoutAFind) {
