@@ -1,6 +1,7 @@
 #include "engine/dispatcher.h"
 
 #include "data/number.h"
+#include "data/translation.h"
 #include "engine/run_state.h"
 #include "engine/segmentation.h"
 #include "engine/thread_kit.h"
@@ -54,7 +55,7 @@ void Dispatcher(const std::shared_ptr<CheckRun>& run) {
       if (!started) {
         // The place is given back and the sentence stays unsearched.
         run->ThreadEnded();
-        run->CountSearch({FailureCause::kOther, "no thread could be started for the search"});
+        run->CountSearch({FailureCause::kOther, _("no thread could be started for the search")});
         LockHolder hold(state.RunLock);
         run->RunningCount.fetch_sub(1);
       }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "data/number.h"
+#include "data/translation.h"
 #include "web/charset.h"
 #include "web/url_encode.h"
 
@@ -146,7 +147,7 @@ Text ArticlePageRequest(const RequestContext& context, std::string_view url,
   if (status != nullptr) *status = RequestStatus{};
   if (!IsFetchableUrl(url)) {
     if (status != nullptr) {
-      status->error = {FailureCause::kBadAddress, "not an http or https address"};
+      status->error = {FailureCause::kBadAddress, _("not an http or https address")};
     }
     return Text();
   }

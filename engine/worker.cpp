@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/json_document.h"
+#include "data/translation.h"
 #include "engine/run_state.h"
 #include "engine/search_requests.h"
 #include "engine/sentence_matcher.h"
@@ -138,7 +139,7 @@ void Search(CheckRun& run, const RequestContext& context, const Text& sentence,
   PumpPendingInput();
   bool parsed = document.Parse(list);
   run.CountSearch(AnswerError(list_status, parsed && IsResultList(document),
-                              "the answer is not a result list"));
+                              _("the answer is not a result list")));
   run.NotifyProgress();
 }
 
@@ -155,7 +156,7 @@ void CompareResults(CheckRun& run, const RequestContext& context, const JsonDocu
     RequestStatus article_status;
     Text article = ArticlePageRequest(context, url, &article_status);
     PumpPendingInput();
-    run.CountArticle(AnswerError(article_status, !article.empty(), "the article page is empty"));
+    run.CountArticle(AnswerError(article_status, !article.empty(), _("the article page is empty")));
     run.NotifyProgress();
 
     Compare(run, scratch, found, url, article);

@@ -13,6 +13,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include "data/translation.h"
 #include "web/cookies.h"
 #include "web/curl_handle.h"
 #include "web/default_headers.h"
@@ -353,7 +354,7 @@ Bytes HttpRequest(const HttpOptions& options, HttpResult* result) {
   HttpClient::Impl* handles = client->impl();
   if (handles == nullptr || !handles->easy || !handles->multi) {
     out.Body.clear();
-    out.Error = {FailureCause::kSetupFailed, "no libcurl handle could be created"};
+    out.Error = {FailureCause::kSetupFailed, _("no libcurl handle could be created")};
     return {};
   }
   CURL* easy = handles->easy.get();
@@ -372,7 +373,7 @@ Bytes HttpRequest(const HttpOptions& options, HttpResult* result) {
     code = transfer.Run(easy, handles->multi.get(), options.Stop);
   } else {
     std::snprintf(parts.error, sizeof parts.error, "%s",
-                  "the request could not be set up (CA file, proxy or memory)");
+                  _("the request could not be set up (CA file, proxy or memory)"));
   }
   long status = 0;
   if (code == CURLE_OK) code = curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
