@@ -86,6 +86,19 @@ bool IsHostAndPort(std::string_view host) {
   return true;
 }
 
+// A whole number of minutes, decimal digits only.
+bool ParseMinutes(std::string_view text, int* minutes) {
+  if (text.empty() || text.size() > 7) return false;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value > kMaxMemoryMinutes) return false;
+  *minutes = value;
+  return true;
+}
+
 }  // namespace
 
 std::string DefaultSettingsPath() {
@@ -158,9 +171,16 @@ bool LoadSettings(const std::string& path, Settings* settings, std::string* erro
       loaded.ca_file = std::string(value);
     } else if (key == "proxy") {
       loaded.proxy = std::string(value);
+    } else if (key == "memory_minutes") {
+      if (!ParseMinutes(value, &loaded.memory_minutes)) {
+        *error = Format(_("%s line %d: memory_minutes must be a whole number of minutes from 0 "
+                          "to %d (0 turns the memory off)"),
+                        path.c_str(), line_number, kMaxMemoryMinutes);
+        return false;
+      }
     } else {
       *error = Format(_("%s line %d: unknown key; the keys are search_host, article_host, "
-                        "cookie_list, ca_file and proxy"),
+                        "cookie_list, ca_file, proxy and memory_minutes"),
                       path.c_str(), line_number);
       return false;
     }

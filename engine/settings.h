@@ -24,7 +24,13 @@ struct Settings {
   std::string ca_file;
   // Proxy handed to the HTTP client; "" none.
   std::string proxy;
+  // How long what a check learnt is used by later checks, in minutes; 0
+  // turns the memory of earlier checks off.
+  int memory_minutes = 120;
 };
+
+// The largest memory_minutes a settings file may give: one year.
+inline constexpr int kMaxMemoryMinutes = 366 * 24 * 60;
 
 // $XDG_CONFIG_HOME/articlecheck/settings.ini, else
 // $HOME/.config/articlecheck/settings.ini; "" when neither variable is set.
@@ -34,11 +40,12 @@ std::string DefaultSettingsPath();
 // defaults and returns true. The file holds lines "key = value" with the keys
 // search_host, article_host, cookie_list, ca_file and proxy; blank lines and
 // lines starting with '#' are skipped; a later line wins over an earlier one.
+// memory_minutes is a whole number from 0 to kMaxMemoryMinutes.
 // Returns false with *error naming the file and line for an unknown key, a
-// line without '=', a host that is not "name[:port]" or a value holding a
-// control character, and false with a fix-it message ("chmod 600 <path>")
-// when the file holds a non-empty cookie_list and group or others may read it.
-// On false *settings is left unchanged.
+// line without '=', a host that is not "name[:port]", a memory_minutes that
+// is no such number or a value holding a control character, and false with a fix-it message ("chmod
+// 600 <path>") when the file holds a non-empty cookie_list and group or others may read it. On
+// false *settings is left unchanged.
 bool LoadSettings(const std::string& path, Settings* settings, std::string* error);
 
 // Reads a cookie list from a file of one line (a trailing line end is

@@ -11,7 +11,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git ccache clang-format
   # libraries
   qt6-base-dev libcurl4-openssl-dev nlohmann-json3-dev libssl-dev openssl ca-certificates
-  libcpp-httplib-dev libvectorscan-dev
+  libcpp-httplib-dev libvectorscan-dev libsqlite3-dev
   # tests and measurement
   libgtest-dev libgmock-dev libbenchmark-dev time
   # the window's tests: a virtual display and a CJK font

@@ -67,6 +67,18 @@ TEST_F(SettingsFileTest, ReadsEveryKeyWithCommentsBlankLinesAndCrLf) {
   EXPECT_EQ(settings.cookie_list, kSecret);
   EXPECT_EQ(settings.ca_file, "/tmp/ca.pem");
   EXPECT_EQ(settings.proxy, "http://later:3128");  // the later line wins
+  EXPECT_EQ(settings.memory_minutes, 120);         // the default
+}
+
+TEST_F(SettingsFileTest, MemoryMinutesFromZeroToAYear) {
+  for (int minutes : {0, 1, 120, kMaxMemoryMinutes}) {
+    Settings settings;
+    std::string error;
+    ASSERT_TRUE(LoadSettings(Write("m.ini", "memory_minutes = " + std::to_string(minutes) + "\n"),
+                             &settings, &error))
+        << error;
+    EXPECT_EQ(settings.memory_minutes, minutes);
+  }
 }
 
 TEST_F(SettingsFileTest, BadLinesAreRefusedWithFileAndLineButNeverTheirText) {
@@ -80,6 +92,9 @@ TEST_F(SettingsFileTest, BadLinesAreRefusedWithFileAndLineButNeverTheirText) {
       {"no '='", "# x\n\ncookie_list " + std::string(kSecret) + "\n", "line 3"},
       {"host with a path", "search_host = a.example/S3CR3TVALUE\n", "line 1"},
       {"control character", "cookie_list = a=1\x01S3CR3TVALUE\n", "line 1"},
+      {"negative minutes", "proxy = p\nmemory_minutes = -5\n", "line 2"},
+      {"minutes with a unit", "memory_minutes = 120m\n", "line 1"},
+      {"minutes over a year", "memory_minutes = 600000\n", "line 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
