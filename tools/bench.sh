@@ -20,11 +20,21 @@
 #   cpu       user + system time of the CLI, and its share of the wall time
 #   requests  HTTP requests the CLI made (and the model's count)
 #   peak RSS  maximum resident memory of the CLI
+# Each of these checks starts with an empty memory of earlier checks.
+#
+# Overlap: 40 sentences whose result lists all name the same 12 articles
+# (--shared-results), none holding enough sentences to be reported. Every
+# article needs one download in the whole check, so the least work is
+# 2 requests per sentence + 1 per article = 92; its schedule bound is the
+# same schedule model with the 12 downloads shared out among the workers
+# that reach them first. Then the same check once more, which the memory of
+# the first one answers without a request.
 #
 # usage: tools/bench.sh BUILD_DIR
 # environment: BENCH_LATENCY_MS (100), BENCH_ARTICLES (1), BENCH_PAGE_KB (200),
 #   BENCH_SIZES ("20 100 400"), BENCH_REPETITIONS (5; medians are printed),
-#   BENCH_SKIP_E2E=1 or BENCH_SKIP_MICRO=1 to leave a part out.
+#   BENCH_SKIP_E2E=1, BENCH_SKIP_OVERLAP=1 or BENCH_SKIP_MICRO=1 to leave a
+#   part out.
 set -euo pipefail
 
 if [ $# -ne 1 ]; then
@@ -90,7 +100,7 @@ run_end_to_end() {
   for size in $sizes; do
     text=$work/input/text$size.txt
     status=0
-    /usr/bin/time -f '%e %U %S %M' -o "$work/time" \
+    XDG_CACHE_HOME=$work/cache$size /usr/bin/time -f '%e %U %S %M' -o "$work/time" \
       "$cli" --settings "$settings" --search-host "$host" --article-host "$host" --ca-file "$ca" \
       "$text" >"$work/cli.out" 2>"$work/cli.err" || status=$?
     if [ "$status" -ne 1 ]; then
@@ -115,6 +125,85 @@ run_end_to_end() {
   done
   echo "   targets: wall within 5% of the bound; cpu under 2% of wall; peak RSS of the"
   echo "   400-sentence check under 64 MB"
+  sample_service_stop
+}
+
+# The schedule model of the least work: n workers, each searching for 2
+# latencies, then downloading the shared articles not yet taken by another
+# worker, one at a time; a worker that finds every article taken waits for
+# the downloads still under way and ends. Prints the end of the last worker
+# in ms. Starts as in schedule_bound (grid=1: only at the dispatcher's passes).
+shared_schedule_bound() {
+  awk -v n="$1" -v k="$2" -v latency="$3" -v grid="$4" 'BEGIN {
+    interval = 50; places = 4
+    started = 0; running = 0; ended_count = 0; taken = 0; busy_until = 0
+    last_start = -interval; finish = 0
+    for (t = 0; ended_count < n; ++t) {
+      if (grid) dispatch()
+      for (w = 1; w <= started; ++w) {
+        if (ended[w] || free_at[w] != t) continue
+        if (taken < k) {
+          ++taken; free_at[w] = t + latency
+          if (free_at[w] > busy_until) busy_until = free_at[w]
+        } else if (busy_until > t) {
+          free_at[w] = busy_until
+        } else {
+          ended[w] = 1; --running; ++ended_count; finish = t
+        }
+      }
+      if (!grid) dispatch()
+    }
+    print finish
+  }
+  function dispatch() {
+    if (started >= n || running >= places || t < last_start + interval) return
+    if (grid && t % interval != 0) return
+    ++started; ++running; last_start = t; free_at[started] = t + 2 * latency
+  }'
+}
+
+run_overlap() {
+  local sentences=40 shared=12 text host settings status wall rss requests from_memory
+  "$corpus_tool" "$work/overlap" 2 "$page_kb" "$sentences" >/dev/null
+  text=$work/overlap/text$sentences.txt
+  sample_service_start bench "$service" --corpus "$work/overlap/corpus" --latency-ms "$latency" \
+    --shared-results "$shared" --results $((2 * shared + 1))
+  host=127.0.0.1:$port
+  settings=$work/overlap.ini
+  (umask 077 && : >"$settings")
+
+  local least=$((2 * sentences + shared))
+  local bound grid
+  bound=$(shared_schedule_bound "$sentences" "$shared" "$latency" 0)
+  grid=$(shared_schedule_bound "$sentences" "$shared" "$latency" 1)
+  echo
+  echo "== overlap: $sentences sentences, every result list names the same $shared articles," \
+    "latency ${latency} ms, not found"
+  printf '%-10s %9s %9s %6s %9s %6s %9s %7s %9s\n' run wall_s bound_s ratio grid_s ratio \
+    requests ratio peak_MB
+  for run in first remembered; do
+    status=0
+    XDG_CACHE_HOME=$work/overlap-cache /usr/bin/time -f '%e %U %S %M' -o "$work/time" \
+      "$cli" --settings "$settings" --search-host "$host" --article-host "$host" --ca-file "$ca" \
+      "$text" >"$work/cli.out" 2>"$work/cli.err" || status=$?
+    if [ "$status" -ne 1 ]; then
+      echo "bench: the overlap check ($run) ended with status $status (1 expected):" >&2
+      tail -n 5 "$work/cli.err" >&2
+      continue
+    fi
+    read -r wall _ _ rss < <(tail -n 1 "$work/time")
+    requests=$(sed -n 's/^requests: \([0-9]*\).*/\1/p' "$work/cli.err" | tail -n 1)
+    from_memory=$(sed -n 's/^from memory: //p' "$work/cli.err" | tail -n 1)
+    awk -v run="$run" -v wall="$wall" -v bound="$bound" -v grid="$grid" -v req="$requests" \
+      -v least="$least" -v rss="$rss" -v mem="$from_memory" 'BEGIN {
+      printf "%-10s %9.2f %9.2f %6.3f %9.2f %6.3f %4d/%-4d %7.3f %9.1f   from memory: %s\n",
+        run, wall, bound / 1000, wall * 1000 / bound, grid / 1000, wall * 1000 / grid, req, least,
+        req / least, rss / 1024, mem == "" ? "-" : mem
+    }'
+  done
+  echo "   targets (first run): requests <= 1.1 x $least, wall <= 1.1 x the bound;"
+  echo "   the remembered run makes no request"
+  sample_service_stop
 }
 
 # Runs one benchmark executable with a filter; appends the medians to
@@ -185,4 +274,5 @@ run_micro_benchmarks() {
 }
 
 [ "${BENCH_SKIP_E2E:-0}" = 1 ] || run_end_to_end
+[ "${BENCH_SKIP_OVERLAP:-0}" = 1 ] || run_overlap
 [ "${BENCH_SKIP_MICRO:-0}" = 1 ] || run_micro_benchmarks

@@ -44,3 +44,14 @@ sample_service_start() {
     exit 1
   fi
 }
+
+# sample_service_stop: stops the service started last, so that another one
+# can be started in the same folder.
+sample_service_stop() {
+  if [ -n "$service_pid" ]; then
+    kill "$service_pid" 2>/dev/null || true
+    wait "$service_pid" 2>/dev/null || true
+    service_pid=""
+  fi
+  rm -rf "$work/certs"
+}

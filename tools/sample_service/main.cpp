@@ -37,7 +37,8 @@ namespace {
 
 const char kUsage[] =
     "usage: articlecheck-sample-service [--port N] [--cert-dir DIR] [--corpus DIR]\n"
-    "         [--latency-ms N] [--results N] [--fault NAME]... [--log FILE]\n"
+    "         [--latency-ms N] [--results N] [--shared-results N] [--fault NAME]...\n"
+    "         [--log FILE]\n"
     "         [--cert FILE --key FILE --ca FILE]\n";
 
 struct CommandLine {
@@ -75,6 +76,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* line) {
       ok = ParseInt(value, &line->service.latency_ms);
     } else if (name == "--results") {
       ok = ParseInt(value, &line->service.result_count);
+    } else if (name == "--shared-results") {
+      ok = ParseInt(value, &line->service.shared_results);
     } else if (name == "--fault") {
       line->service.faults.insert(value);
     } else if (name == "--log") {

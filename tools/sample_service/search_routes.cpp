@@ -12,6 +12,11 @@
 //                                        entries in all. A lid that is not W's
 //                                        token gets {"errno":1001,...} without
 //                                        a list.
+//                                        With --shared-results N every list
+//                                        names the first N articles of the
+//                                        corpus (by id) whatever W is, the
+//                                        way the result lists of one topic
+//                                        overlap.
 //   GET /s?id=N                          article N of the corpus as HTML, one
 //                                        <p> per paragraph; 404 when unknown
 //   GET /verify                          the robot check page
@@ -169,10 +174,15 @@ void AnswerResultList(const SearchService& service, const httplib::Request& requ
   style.http_articles = service.Fault("httparticles");
   style.with_titleurl = !service.Fault("notitleurl");
   std::vector<const CorpusArticle*> articles;
-  if (!service.Fault("emptylist")) {
-    articles = service.corpus.Containing(word);
-  } else {
+  if (service.Fault("emptylist")) {
     style.count = 0;
+  } else if (service.options.shared_results > 0) {
+    for (const CorpusArticle& article : service.corpus.articles()) {
+      if (static_cast<int>(articles.size()) == service.options.shared_results) break;
+      articles.push_back(&article);
+    }
+  } else {
+    articles = service.corpus.Containing(word);
   }
   response.set_content(ResultListJson(word, articles, style), kJson);
 }

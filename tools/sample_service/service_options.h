@@ -8,13 +8,14 @@
 namespace articlecheck::sample {
 
 struct ServiceOptions {
-  int port = 0;                 // 0: a free port chosen by the system
-  std::string cert_dir;         // where the CA and server certificate are written
-  std::string corpus_dir;       // folder of UTF-8 articles (*.txt)
-  int latency_ms = 0;           // added before every answer
-  int result_count = 10;        // entries in a result list
-  std::set<std::string> faults; // fault modes switched on, by name
-  std::string log_file;         // every request is appended here; "" none
+  int port = 0;                  // 0: a free port chosen by the system
+  std::string cert_dir;          // where the CA and server certificate are written
+  std::string corpus_dir;        // folder of UTF-8 articles (*.txt)
+  int latency_ms = 0;            // added before every answer
+  int result_count = 10;         // entries in a result list
+  int shared_results = 0;        // > 0: every list names the first N articles
+  std::set<std::string> faults;  // fault modes switched on, by name
+  std::string log_file;          // every request is appended here; "" none
 };
 
 }  // namespace articlecheck::sample
