@@ -40,10 +40,12 @@ pid_t SpawnCli(const std::vector<std::string>& args, const std::string& dir,
   for (std::string& arg : argv_strings) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
-  // The variables that choose the language, and the settings folder, come
-  // from the test rather than from the machine.
+  // The variables that choose the language, the settings folder and the
+  // cache folder (the memory of earlier checks) come from the test rather
+  // than from the machine.
   const auto chosen_here = [](const std::string& entry) {
-    for (const char* name : {"XDG_CONFIG_HOME=", "LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG="}) {
+    for (const char* name :
+         {"XDG_CONFIG_HOME=", "XDG_CACHE_HOME=", "LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG="}) {
       if (entry.rfind(name, 0) == 0) return true;
     }
     return false;
@@ -53,6 +55,7 @@ pid_t SpawnCli(const std::vector<std::string>& args, const std::string& dir,
     if (!chosen_here(*e)) env_strings.push_back(*e);
   }
   env_strings.push_back("XDG_CONFIG_HOME=" + dir);
+  env_strings.push_back("XDG_CACHE_HOME=" + dir);
   env_strings.push_back("LANG=C");
   for (const std::string& entry : env) {
     // The C library reads the first entry of a name: the test's replaces ours.

@@ -1,7 +1,9 @@
 // CliProcess runs articlecheck-cli as a child process the way a user does:
 // arguments, a text on standard input, both output streams captured, in a
-// private temporary folder that also serves as XDG_CONFIG_HOME (so no
-// settings of the machine take part). Several may run at once; Poll() tells
+// private temporary folder that also serves as XDG_CONFIG_HOME and
+// XDG_CACHE_HOME (so no settings of the machine take part, and every run
+// starts with an empty memory of earlier checks unless a test hands runs a
+// cache folder to share). Several may run at once; Poll() tells
 // without blocking whether one has ended.
 #ifndef ARTICLECHECK_TESTS_SUPPORT_CLI_PROCESS_H_
 #define ARTICLECHECK_TESTS_SUPPORT_CLI_PROCESS_H_
@@ -24,10 +26,11 @@ struct CliRun {
 };
 
 // Starts the tool with `args`, standard input from dir/stdin, standard output
-// and error into dir/stdout and dir/stderr, and XDG_CONFIG_HOME set to `dir`.
-// The child speaks English whatever the machine's locale (LANG=C, the other
-// locale variables removed) unless `env` ("NAME=value" entries, set last)
-// says otherwise. The child's id, or -1 when it could not start.
+// and error into dir/stdout and dir/stderr, and XDG_CONFIG_HOME and
+// XDG_CACHE_HOME set to `dir` (so every run starts with an empty memory of
+// earlier checks, unless `env` names a cache folder to share). The child speaks English whatever
+// the machine's locale (LANG=C, the other locale variables removed) unless `env` ("NAME=value"
+// entries, set last) says otherwise. The child's id, or -1 when it could not start.
 pid_t SpawnCli(const std::vector<std::string>& args, const std::string& dir,
                const std::vector<std::string>& env = {});
 
