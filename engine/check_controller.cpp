@@ -56,8 +56,8 @@ CheckController::StartResult CheckController::StartCheck() {
   Text text = view_->ReadText();
   if (text.empty()) return StartResult::kEmptyText;
 
-  auto run =
-      std::make_shared<CheckRun>(&state_, &view_gate_, view_, settings_, std::move(text), fetch_);
+  auto run = std::make_shared<CheckRun>(&state_, &view_gate_, view_, settings_, std::move(text),
+                                        fetch_, memory_);
   // Written before the dispatcher exists, so that its workers' status texts
   // always come after it.
   view_->SetStatusText(1, kStartingStatus);

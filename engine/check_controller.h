@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/text.h"
+#include "engine/check_memory.h"
 #include "engine/check_view.h"
 #include "engine/run_state.h"
 #include "engine/search_requests.h"
@@ -75,6 +76,11 @@ class CheckController {
   std::vector<ThreadHandle> WorkerHandles() const;
   ThreadHandle DispatcherHandle() const { return state_.DispatcherHandle; }
 
+  // Whether and where the checks started from now on use the memory of
+  // earlier checks; none until this is called (a front end passes
+  // DefaultMemoryPath(), tests a folder of their own).
+  void SetMemory(MemoryChoice choice) { memory_ = std::move(choice); }
+
   // The kit of the process, for the state of individual threads.
   ThreadKit& kit() { return state_.kit; }
   const Settings& settings() const { return settings_; }
@@ -85,6 +91,7 @@ class CheckController {
   CheckView* view_;
   Settings settings_;
   FetchFunction fetch_;
+  MemoryChoice memory_;
   ViewGate view_gate_;
   // Declared last: destroyed (threads joined) before the gate and settings.
   RunState state_;

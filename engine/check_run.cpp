@@ -5,7 +5,7 @@
 namespace articlecheck {
 
 CheckRun::CheckRun(RunState* state, ViewGate* view_gate, CheckView* view, Settings settings,
-                   Text text, FetchFunction fetch)
+                   Text text, FetchFunction fetch, MemoryChoice memory)
     // Sentences are disjoint and at least kMinSentenceBytes long, so the text
     // cannot give more workers than this.
     : WorkerHandles(text.size() / kMinSentenceBytes + 1),
@@ -16,12 +16,18 @@ CheckRun::CheckRun(RunState* state, ViewGate* view_gate, CheckView* view, Settin
       text_(std::move(text)),
       article_marker_(ArticleUrlMarker(settings_)),
       fetch_(std::move(fetch)),
+      memory_choice_(std::move(memory)),
+      memory_(std::make_unique<CheckMemory>(MemoryChoice{}, settings_, TextList{})),
       sentence_matcher_(std::make_unique<SentenceMatcher>(sentences_)) {}
 
 void CheckRun::SetSentences(TextList sentences) {
   sentences_ = std::move(sentences);
   sentence_matcher_ = std::make_unique<SentenceMatcher>(sentences_);
   sentences_stored_.store(true, std::memory_order_release);
+}
+
+void CheckRun::OpenMemory() {
+  memory_ = std::make_unique<CheckMemory>(memory_choice_, settings_, sentences_);
 }
 
 TextList CheckRun::SentencesSnapshot() const {
@@ -63,6 +69,9 @@ CheckProgress CheckRun::Snapshot() const {
   progress.requests = counters_.requests.load();
   progress.reported = counters_.reported.load();
   progress.already_listed = counters_.already_listed.load();
+  progress.searches_remembered = counters_.searches_remembered.load();
+  progress.articles_remembered = counters_.articles_remembered.load();
+  progress.articles_shared = counters_.articles_shared.load();
   for (int i = 0; i < kFailureCauseCount; ++i) {
     progress.search_failures.by_cause[i] = counters_.search_failures[i].load();
     progress.article_failures.by_cause[i] = counters_.article_failures[i].load();
@@ -101,6 +110,9 @@ void CheckRun::ThreadEnded() {
     std::lock_guard lock(counters_.messages_mutex);
     outcome.failure_messages = counters_.first_messages;
   }
+  // Made by the dispatcher before its first worker; absent when it was
+  // stopped before.
+  if (memory_ != nullptr) outcome.memory_problem = memory_->problem();
   notify_gate_.Call([&](CheckView&) {
     view_gate_->Call([&outcome](CheckView& view) { view.OnCheckFinished(outcome); });
   });

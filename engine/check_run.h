@@ -14,6 +14,8 @@
 #include <utility>
 
 #include "data/text.h"
+#include "engine/article_ledger.h"
+#include "engine/check_memory.h"
 #include "engine/check_view.h"
 #include "engine/search_requests.h"
 #include "engine/sentence_matcher.h"
@@ -29,9 +31,10 @@ class CheckRun {
  public:
   // `state` and `view_gate` are not owned and must outlive every thread of the
   // check. `text` is the whole text to check (GBK). Every request of the
-  // check goes through `fetch`.
+  // check goes through `fetch`. `memory` says whether and where the check
+  // uses the memory of earlier checks.
   CheckRun(RunState* state, ViewGate* view_gate, CheckView* view, Settings settings, Text text,
-           FetchFunction fetch = NetworkFetch);
+           FetchFunction fetch = NetworkFetch, MemoryChoice memory = {});
   CheckRun(const CheckRun&) = delete;
   CheckRun& operator=(const CheckRun&) = delete;
 
@@ -51,6 +54,15 @@ class CheckRun {
   const SentenceMatcher& sentence_matcher() const { return *sentence_matcher_; }
   TextList SentencesSnapshot() const;
 
+  // The memory of earlier checks: opened by the dispatcher once the
+  // sentences are stored (OpenMemory), before any worker starts, and used by
+  // the workers afterwards (CheckMemory serializes its own calls). Until
+  // then a memory that is off.
+  void OpenMemory();
+  CheckMemory& memory() { return *memory_; }
+  // The pages met in this check. Under RunLock.
+  ArticleLedger& ledger() { return ledger_; }
+
   // The run's shared state. Read without the lock; the dispatcher raises
   // StartedCount and RunningCount under it, a worker sets FoundFlag in its
   // report step under it.
@@ -68,6 +80,13 @@ class CheckRun {
   void CountArticle(const RequestError& error);
   void CountReported() { counters_.reported.fetch_add(1); }
   void CountAlreadyListed() { counters_.already_listed.fetch_add(1); }
+  // A search answered from the memory (counted as answered too).
+  void CountRememberedSearch() {
+    counters_.searched.fetch_add(1);
+    counters_.searches_remembered.fetch_add(1);
+  }
+  void CountRememberedArticle() { counters_.articles_remembered.fetch_add(1); }
+  void CountSharedArticle() { counters_.articles_shared.fetch_add(1); }
   // +1 per request sent (RequestContext::requests).
   std::atomic<int>* request_counter() { return &counters_.requests; }
 
@@ -109,6 +128,9 @@ class CheckRun {
     std::atomic<int> requests{0};
     std::atomic<int> reported{0};
     std::atomic<int> already_listed{0};
+    std::atomic<int> searches_remembered{0};
+    std::atomic<int> articles_remembered{0};
+    std::atomic<int> articles_shared{0};
     std::array<std::atomic<int>, kFailureCauseCount> search_failures{};
     std::array<std::atomic<int>, kFailureCauseCount> article_failures{};
     mutable std::mutex messages_mutex;  // a leaf lock: nothing is called under it
@@ -123,6 +145,9 @@ class CheckRun {
   Text text_;
   Text article_marker_;
   FetchFunction fetch_;
+  MemoryChoice memory_choice_;
+  std::unique_ptr<CheckMemory> memory_;
+  ArticleLedger ledger_;
   TextList sentences_;
   std::unique_ptr<const SentenceMatcher> sentence_matcher_;
   std::atomic<bool> sentences_stored_{false};

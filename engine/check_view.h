@@ -26,6 +26,11 @@ struct CheckProgress {
   int articles_failed = 0;         // article downloads that gave no page;
                                    // article_failures.Total()
   int requests = 0;                // HTTP requests sent
+  int searches_remembered = 0;     // of `searched`: result lists taken from the
+                                   // memory of earlier checks, without a request
+  int articles_remembered = 0;     // article outcomes taken from that memory
+  int articles_shared = 0;         // article outcomes taken from another
+                                   // worker's download in this check
   int reported = 0;                // articles listed
   int already_listed = 0;          // articles that held enough sentences but whose
                                    // address this process had listed already
@@ -50,6 +55,10 @@ struct CheckOutcome {
   // cause, indexed like FailureCounts ("" for a cause that did not occur).
   // Never holds a request header, so never the cookie list.
   std::array<std::string, kFailureCauseCount> failure_messages;
+  // One line on why the check ran without the memory of earlier checks (a
+  // damaged, locked or unwritable database); "" when it had the memory or
+  // was meant to run without it.
+  std::string memory_problem;
 };
 
 // One listed article, for views that show more than the address.

@@ -29,6 +29,7 @@ void Dispatcher(const std::shared_ptr<CheckRun>& run) {
   RunState& state = run->state();
 
   run->SetSentences(SegmentText(run->text()));
+  run->OpenMemory();
   const int sentence_count = static_cast<int>(run->sentences().size());
   run->FoundFlag.store(0);
   run->SentenceCount.store(sentence_count);

@@ -76,21 +76,26 @@ void Report(CheckRun& run, const Text& url, int matched, int sentence_count) {
   run.NotifyProgress();
 }
 
-// Finds the check's sentences in `page` and reports the page at `url` once
-// MatchThreshold of them were found. The page is read once, in one stretch
-// under the lock; the count then goes through the sentences in order, so the
+// Finds the check's sentences in `page`: the page is read once, in one
+// stretch under the lock.
+SentenceHits Match(CheckRun& run, SentenceMatcher::Scratch& scratch, const Text& page) {
+  SentenceHits hits;
+  LockHolder hold(run.state().RunLock);
+  run.sentence_matcher().FindSentences(page, scratch, &hits);
+  return hits;
+}
+
+// Reports the page at `url` once MatchThreshold of the check's sentences
+// were found in it. The count goes through the sentences in order, so the
 // report comes at the same sentence as with one search per sentence, and a
-// sentence that appears twice in the text counts twice.
-void Compare(CheckRun& run, SentenceMatcher::Scratch& scratch, std::vector<char>& found,
-             const Text& url, const Text& page) {
+// sentence that appears twice in the text counts twice. The same hits give
+// the same report whether this worker downloaded the page, another did, or
+// an earlier check.
+void Judge(CheckRun& run, const Text& url, const SentenceHits& hits) {
   const int sentence_count = run.SentenceCount.load();
-  {
-    LockHolder hold(run.state().RunLock);
-    run.sentence_matcher().FindSentences(page, scratch, &found);
-  }
   int match_count = 0;
   for (int j = 1; j <= sentence_count; ++j) {
-    if (j <= static_cast<int>(found.size()) && found[j - 1]) {
+    if (j <= static_cast<int>(hits.size()) && hits[j - 1]) {
       ++match_count;
       if (match_count >= run.MatchThreshold.load()) {
         Report(run, url, match_count, sentence_count);
@@ -125,11 +130,30 @@ RequestError AnswerError(const RequestStatus& status, bool usable, const char* u
   return {};
 }
 
-// Phase two: the search page (for its lid token), then the result list, read
-// into `document`. Counts the search as answered when the list came with a
-// success status and holds "data.list" as an array, even an empty one.
-void Search(CheckRun& run, const RequestContext& context, const Text& sentence,
-            JsonDocument& document) {
+// The article addresses of a parsed result list, in the list's order.
+TextList ArticleUrls(const CheckRun& run, const JsonDocument& document) {
+  TextList urls;
+  const int result_count = ResultCount(document);
+  for (int i = 1; i <= result_count; ++i) {
+    Text url = ResultUrl(document, i - 1);
+    if (IsArticleUrl(url, run.article_marker())) urls.push_back(std::move(url));
+  }
+  return urls;
+}
+
+// Phase two: the article addresses of the sentence's result list, from the
+// memory of earlier checks when it answered this sentence, else from the
+// search page (for its lid token) and the result list. Counts the search as
+// answered when the list came with a success status and holds "data.list"
+// as an array, even an empty one; only an answered search is remembered.
+TextList Search(CheckRun& run, const RequestContext& context, int sentence_number,
+                const Text& sentence, JsonDocument& document) {
+  TextList urls;
+  if (run.memory().FindSearch(sentence_number, &urls)) {
+    run.CountRememberedSearch();
+    run.NotifyProgress();
+    return urls;
+  }
   Text page = SearchPageRequest(context, sentence);
   PumpPendingInput();  // a stop aborted the transfer: its empty page means nothing
   Text lid = ExtractLid(page);
@@ -138,29 +162,102 @@ void Search(CheckRun& run, const RequestContext& context, const Text& sentence,
   Text list = ResultListRequest(context, sentence, lid, &list_status);
   PumpPendingInput();
   bool parsed = document.Parse(list);
-  run.CountSearch(AnswerError(list_status, parsed && IsResultList(document),
-                              _("the answer is not a result list")));
+  RequestError error = AnswerError(list_status, parsed && IsResultList(document),
+                                   _("the answer is not a result list"));
+  urls = ArticleUrls(run, document);
+  if (error.cause == FailureCause::kNone) run.memory().RememberSearch(sentence_number, urls);
+  run.CountSearch(error);
   run.NotifyProgress();
+  return urls;
 }
 
-// Phase three: downloads every article address of the result list and
-// compares it, until one is reported (by this worker or another).
-void CompareResults(CheckRun& run, const RequestContext& context, const JsonDocument& document) {
-  const int result_count = ResultCount(document);
+// How often a worker that waits for another worker's download looks again.
+constexpr int kAwaitStepMs = 5;
+
+// An address this worker met while another worker was downloading it.
+struct Awaited {
+  Text url;
+  int attempt = 0;
+};
+
+// Downloads the page at `url`, which this worker holds in flight, compares
+// it and settles it in the ledger: a page that came with success is kept as
+// compared (and in the memory of earlier checks), a failed one is not, so
+// the next worker to meet it tries again. A page the memory knows for every
+// sentence of the check is taken from there without a request.
+SentenceHits Download(CheckRun& run, const RequestContext& context,
+                      SentenceMatcher::Scratch& scratch, const Text& url) {
+  SentenceHits hits;
+  if (run.memory().FindArticle(url, &hits)) {
+    run.CountRememberedArticle();
+    LockHolder hold(run.state().RunLock);
+    run.ledger().Settle(url, hits);
+    return hits;
+  }
+  RequestStatus article_status;
+  Text article = ArticlePageRequest(context, url, &article_status);
+  PumpPendingInput();
+  RequestError error =
+      AnswerError(article_status, !article.empty(), _("the article page is empty"));
+  run.CountArticle(error);
+  hits = Match(run, scratch, article);
+  if (error.cause == FailureCause::kNone) run.memory().RememberArticle(url, hits);
+  LockHolder hold(run.state().RunLock);
+  if (error.cause == FailureCause::kNone) {
+    run.ledger().Settle(url, hits);
+  } else {
+    run.ledger().Fail(url, hits);
+  }
+  return hits;
+}
+
+// Phase three: compares every article address of the result list with the
+// check's sentences, until one is reported (by this worker or another). Each
+// address is downloaded at most once with success per check: one compared
+// already is judged from its hits; one another worker is downloading is
+// left for the end, when this worker collects that worker's outcome (a
+// cooperative wait: a stop ends it at once).
+void CompareResults(CheckRun& run, const RequestContext& context, const TextList& urls) {
   SentenceMatcher::Scratch scratch(run.sentence_matcher());
-  std::vector<char> found;
-  for (int i = 1; i <= result_count; ++i) {
-    Text url = ResultUrl(document, i - 1);
-    if (!IsArticleUrl(url, run.article_marker())) continue;
-
-    RequestStatus article_status;
-    Text article = ArticlePageRequest(context, url, &article_status);
-    PumpPendingInput();
-    run.CountArticle(AnswerError(article_status, !article.empty(), _("the article page is empty")));
+  std::vector<Awaited> awaited;
+  for (const Text& url : urls) {
+    SentenceHits hits;
+    int attempt = 0;
+    ArticleLedger::State state;
+    {
+      LockHolder hold(run.state().RunLock);
+      state = run.ledger().Meet(url, &hits, &attempt);
+    }
+    if (state == ArticleLedger::State::kInFlight) {
+      awaited.push_back({url, attempt});
+      continue;
+    }
+    if (state == ArticleLedger::State::kCompared) {
+      run.CountSharedArticle();
+    } else {
+      hits = Download(run, context, scratch, url);
+    }
     run.NotifyProgress();
-
-    Compare(run, scratch, found, url, article);
-    if (run.FoundFlag.load() != 0) break;
+    Judge(run, url, hits);
+    if (run.FoundFlag.load() != 0) return;
+    PumpPendingInput();
+  }
+  for (Awaited& wait : awaited) {
+    SentenceHits hits;
+    for (;;) {
+      if (run.FoundFlag.load() != 0) return;
+      ArticleLedger::State state;
+      {
+        LockHolder hold(run.state().RunLock);
+        state = run.ledger().Await(wait.url, &hits, &wait.attempt);
+      }
+      if (state != ArticleLedger::State::kInFlight) break;
+      Delay(kAwaitStepMs);
+    }
+    run.CountSharedArticle();
+    run.NotifyProgress();
+    Judge(run, wait.url, hits);
+    if (run.FoundFlag.load() != 0) return;
     PumpPendingInput();
   }
 }
@@ -180,8 +277,8 @@ void Worker(const std::shared_ptr<CheckRun>& run, int sentence_number) {
     context.requests = run->request_counter();
     context.fetch = run->fetch();
 
-    Search(*run, context, sentence, document);
-    CompareResults(*run, context, document);
+    const TextList urls = Search(*run, context, sentence_number, sentence, document);
+    CompareResults(*run, context, urls);
   }
 
   exit.Finish();
