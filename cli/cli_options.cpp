@@ -29,6 +29,9 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--encoding utf-8|gbk", N_("encoding of the input (default utf-8)")},
     {"--json", N_("print each found article as a JSON object")},
     {"-q, --quiet", N_("print only the found addresses and errors")},
+    {"--fresh", N_("search and download everything again, ignoring what\n"
+                   "earlier checks remembered (what this run learns is\n"
+                   "still remembered)")},
     {"--help", N_("show this help and exit")},
     {"--version", N_("show the version and exit")},
 };
@@ -59,6 +62,11 @@ std::string CliUsage() {
   usage += "\n";
   usage += Format(_("Flags override the settings file (%s).\n"),
                   "$XDG_CONFIG_HOME/articlecheck/settings.ini");
+  usage += Format(_("Answered searches and compared articles are remembered for memory_minutes\n"
+                    "(settings file, default 120; 0 turns this off) in\n"
+                    "%s, so that checking again after a\n"
+                    "failure, or an edited text, repeats only what is not known yet.\n"),
+                  "$XDG_CACHE_HOME/articlecheck/memory.sqlite3");
   usage += "\n";
   usage +=
       _("Exit status: 0 an article was found; 1 none was found (or the text has no\n"
@@ -151,6 +159,10 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
     }
     if (arg == "-q" || arg == "--quiet") {
       options.quiet = true;
+      continue;
+    }
+    if (arg == "--fresh") {
+      options.fresh = true;
       continue;
     }
 

@@ -22,6 +22,7 @@ struct CliOptions {
   InputEncoding encoding = InputEncoding::kUtf8;
   bool json = false;
   bool quiet = false;
+  bool fresh = false;  // ignore the memory of earlier checks for this run
   bool help = false;
   bool version = false;
   std::string input = "-";  // a file path; "-" is standard input

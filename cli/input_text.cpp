@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "data/translation.h"
 #include "data/charset_codec.h"
+#include "data/translation.h"
 
 namespace articlecheck {
 std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes) {

@@ -17,6 +17,7 @@
 #include "cli/terminal_view.h"
 #include "data/translation.h"
 #include "engine/check_controller.h"
+#include "engine/memory_location.h"
 #include "engine/settings.h"
 
 #ifndef ARTICLECHECK_VERSION
@@ -133,7 +134,11 @@ void PrintSummary(TerminalView& view, const CheckOutcome& outcome, const Setting
   view.Note(Format(_("sentences: %d (an article must hold %d)"), f.sentences, f.threshold));
   view.Note(Format(_("searches: %d handed out, %d searched, %d failed"), f.handed_out, f.searched,
                    f.search_failed));
-  view.Note(Format(_("articles: %d compared, %d failed"), f.articles_compared, f.articles_failed));
+  view.Note(
+      Format(_("articles: %d compared, %d failed, %d taken from another search of this check"),
+             f.articles_compared, f.articles_failed, f.articles_shared));
+  view.Note(Format(_("from memory: %d searches, %d article downloads"), f.searches_remembered,
+                   f.articles_remembered));
   view.Note(Format(_("requests: %d"), f.requests));
   // libcurl's own words for the most frequent failure, for whoever digs deeper.
   FailureCounts all = f.search_failures;
@@ -269,6 +274,10 @@ int Report(TerminalView& view, const CheckEnd& end, const Settings& settings) {
     return kExitInconclusive;
   }
   std::optional<CheckOutcome> outcome = view.outcome();
+  if (outcome && !outcome->memory_problem.empty()) {
+    PrintError(Format(_("the check ran without the memory of earlier checks: %s"),
+                      outcome->memory_problem.c_str()));
+  }
   int exit_status = kExitInconclusive;
   if (end.stop_signal != 0) {
     view.Note(Format("articlecheck-cli: %s", _("interrupted; the check was stopped")));
@@ -311,6 +320,7 @@ int Run(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
   CheckController controller(&view, request.settings);
+  controller.SetMemory({DefaultMemoryPath(), !request.options.fresh});
   const CheckEnd end = RunUntilIdle(controller, view, stop_signals);
   const int exit_status = Report(view, end, request.settings);
   // A thread that did not end in time may hold on to the controller; the

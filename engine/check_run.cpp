@@ -1,6 +1,7 @@
 #include "engine/check_run.h"
 
 #include "engine/segmentation.h"
+#include "engine/thread_kit.h"
 
 namespace articlecheck {
 
@@ -33,6 +34,23 @@ void CheckRun::OpenMemory() {
 TextList CheckRun::SentencesSnapshot() const {
   if (!sentences_stored_.load(std::memory_order_acquire)) return {};
   return sentences_;
+}
+
+void CheckRun::WaitForPlace(int places, std::chrono::steady_clock::time_point deadline) {
+  Checkpoint();
+  {
+    std::unique_lock lock(place_mutex_);
+    place_returned_.wait_until(lock, CurrentStopToken(), deadline,
+                               [&] { return RunningCount.load() < places; });
+  }
+  Checkpoint();
+}
+
+void CheckRun::PlaceReturned() {
+  // Taking the mutex orders this call after a waiter's test of the count:
+  // the waiter either saw the lower count or is waiting and gets notified.
+  { std::lock_guard lock(place_mutex_); }
+  place_returned_.notify_all();
 }
 
 void CheckRun::CountSearch(const RequestError& error) {

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -72,6 +74,13 @@ class CheckRun {
   std::atomic<int> StartedCount{0};
   std::atomic<int> RunningCount{0};
   WorkerHandleList WorkerHandles;
+
+  // The dispatcher's wait while every place is taken: ends once
+  // RunningCount is below `places`, at `deadline`, or at a stop of the
+  // calling kit thread (which throws ThreadStopped). Workers call
+  // PlaceReturned right after they lowered RunningCount.
+  void WaitForPlace(int places, std::chrono::steady_clock::time_point deadline);
+  void PlaceReturned();
 
   // The check's own figures; any thread. A search or an article download
   // counts once, as done (kNone) or failed with its cause; `error.message` is
@@ -154,6 +163,8 @@ class CheckRun {
   std::atomic<int> live_threads_{0};
   std::atomic<bool> stopped_{false};
   std::atomic<bool> idle_{false};
+  std::mutex place_mutex_;  // a leaf lock: only for the wake-up below
+  std::condition_variable_any place_returned_;
   Counters counters_;
 };
 

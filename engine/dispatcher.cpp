@@ -39,7 +39,8 @@ void Dispatcher(const std::shared_ptr<CheckRun>& run) {
 
   while (run->StartedCount.load() < sentence_count) {
     if (run->FoundFlag.load() != 0) break;
-    if (run->RunningCount.load() < kMaxRunningWorkers) {
+    const bool place_free = run->RunningCount.load() < kMaxRunningWorkers;
+    if (place_free) {
       int sentence_number;
       {
         LockHolder hold(state.RunLock);
@@ -64,10 +65,18 @@ void Dispatcher(const std::shared_ptr<CheckRun>& run) {
       run->NotifyProgress();
       PumpPendingInput();
     }
-    // A full interval after every pass, measured from its end: two starts
-    // are never closer than kStartIntervalMs, even when a pass was held up
-    // (a slow thread start, a busy machine) and ran into the next slot.
-    Delay(kStartIntervalMs);
+    if (place_free) {
+      // A full interval after every start, measured from the end of its
+      // pass: two starts are never closer than kStartIntervalMs, even when a
+      // pass was held up (a slow thread start, a busy machine).
+      Delay(kStartIntervalMs);
+    } else {
+      // Every place is taken, and the last start lies an interval back at
+      // least: the next start comes as soon as a worker gives its place
+      // back, at the latest one interval from now.
+      run->WaitForPlace(kMaxRunningWorkers, std::chrono::steady_clock::now() +
+                                                std::chrono::milliseconds(kStartIntervalMs));
+    }
     PumpPendingInput();
   }
 }

@@ -1,7 +1,9 @@
 // The dispatcher: the thread routine that runs one check. It cuts the text
 // into sentences, sets the check's counters and starts one worker per
 // sentence in sentence order, never more than kMaxRunningWorkers running at
-// once, with a Delay of kStartIntervalMs after every pass of its loop. It
+// once, with a Delay of kStartIntervalMs after every start; while every place
+// is taken it waits for a worker to give its place back (at most one
+// interval at a time), so a free place is taken at once. It
 // leaves when every sentence was handed out or an article was found, without
 // waiting for its workers.
 #ifndef ARTICLECHECK_ENGINE_DISPATCHER_H_

@@ -175,8 +175,14 @@ std::unique_ptr<MemoryStore> MemoryStore::Open(const std::string& path, Options 
       ready = false;
     }
   }
-  ready = ready && store->Exec("PRAGMA synchronous=FULL") && store->Exec(kSchema) &&
-          store->Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str()) &&
+  // In WAL mode NORMAL syncs at checkpoints only: a crash of the program
+  // loses nothing committed, a crash of the machine at most the last
+  // commits, and neither damages the file. The tables come in one
+  // transaction.
+  ready = ready && store->Exec("PRAGMA synchronous=NORMAL") &&
+          store->Exec(("BEGIN IMMEDIATE;" + std::string(kSchema) +
+                       "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;")
+                          .c_str()) &&
           store->Trim();
   if (!ready) {
     *problem = store->problem_;

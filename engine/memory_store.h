@@ -19,9 +19,10 @@
 // store opens.
 //
 // The database runs in WAL mode, so several programs may use it at once, and
-// every write is one transaction: a crash in the middle loses that write
-// only. A lock held by another program is waited for up to
-// Options::busy_limit (a stop of the calling thread ends the wait).
+// every write is one transaction: a crash of the program in the middle loses
+// that write only; a crash of the machine may also lose the last few writes
+// before it (they are synced at checkpoints), never the file. A lock held by another program is
+// waited for up to Options::busy_limit (a stop of the calling thread ends the wait).
 //
 // Failures never throw. Any database error (a damaged file, a lock held too
 // long, a full or read-only disk) switches the store off for the rest of its

@@ -35,13 +35,19 @@ class WorkerExit {
  public:
   explicit WorkerExit(CheckRun& run) : run_(run) {}
   ~WorkerExit() {
-    if (!place_returned_) run_.RunningCount.fetch_sub(1);
+    if (!place_returned_) {
+      run_.RunningCount.fetch_sub(1);
+      run_.PlaceReturned();
+    }
     run_.ThreadEnded();
   }
   void Finish() {
-    LockHolder hold(run_.state().RunLock);
-    run_.RunningCount.fetch_sub(1);
-    place_returned_ = true;
+    {
+      LockHolder hold(run_.state().RunLock);
+      run_.RunningCount.fetch_sub(1);
+      place_returned_ = true;
+    }
+    run_.PlaceReturned();
   }
 
  private:
