@@ -6,6 +6,7 @@
 
 #include "app/main_window.h"
 #include "app/startup_settings.h"
+#include "engine/memory_location.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     // Closing the window ends the event loop; leaving this scope joins every
     // thread of a check still running before the application goes.
     articlecheck::MainWindow window(std::move(settings), problem);
+    window.controller()->SetMemory({articlecheck::DefaultMemoryPath()});
     window.show();
     QApplication::exec();
   }
