@@ -14,11 +14,14 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QThread>
+#include <QToolTip>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -33,6 +36,7 @@
 #include "app/startup_settings.h"
 #include "app/status_bar.h"
 #include "data/charset_codec.h"
+#include "support/cli_process.h"
 #include "support/service_process.h"
 #include "tests/gui/qt_test_environment.h"
 
@@ -542,6 +546,41 @@ TEST_F(ServiceCheckTest, ClosingTheWindowInMidCheckEndsCleanly) {
   EXPECT_NE(Status1(), kFoundStatus);
   EXPECT_EQ(List()->rowCount(), 0);
   window_.reset();
+}
+
+// A check whose memory cannot be used still finds the article, and says why
+// it ran without it in the status bar's tooltip; a check with a working
+// memory clears the tooltip again.
+TEST_F(ServiceCheckTest, ACheckWithoutItsMemorySaysSoInTheStatusBarTooltip) {
+  StartService();
+  const std::string dir = CliProcess::MakeTempDir();
+  ASSERT_FALSE(dir.empty());
+  std::ofstream(dir + "/plain") << "x";
+  window_->controller()->SetMemory({dir + "/plain/articlecheck/memory.sqlite3"});
+  Click("按钮_检测");
+  ASSERT_TRUE(window_->controller()->WaitUntilIdle(30s));
+  Drain();
+  EXPECT_EQ(Status1(), kFoundStatus);
+  const QString tip = Status()->toolTip();
+  EXPECT_TRUE(tip.startsWith(QStringLiteral("本次检测未能使用以往检测的记录：")))
+      << tip.toStdString();
+  EXPECT_TRUE(tip.contains(QString::fromStdString(dir + "/plain"))) << tip.toStdString();
+  EXPECT_FALSE(tip.contains(u'\n'));
+
+  const char* out = std::getenv("ARTICLECHECK_SCREENSHOT_MEMORY");
+  if (out != nullptr && *out != '\0') {
+    QToolTip::showText(Status()->mapToGlobal(QPoint(100, 5)), tip, Status());
+    QTest::qWait(500);
+    QScreen* screen = window_->screen();
+    ASSERT_TRUE(screen->grabWindow(0).save(QString::fromLocal8Bit(out), "PNG")) << out;
+  }
+
+  window_->controller()->SetMemory({dir + "/cache/articlecheck/memory.sqlite3"});
+  Click("按钮_检测");
+  ASSERT_TRUE(window_->controller()->WaitUntilIdle(30s));
+  Drain();
+  EXPECT_EQ(Status()->toolTip(), QString());
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ServiceCheckTest, WindowScreenshot) {
