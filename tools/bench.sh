@@ -9,16 +9,20 @@
 # found in BENCH_ARTICLES articles of about BENCH_PAGE_KB KB, each of which is
 # downloaded and compared with the whole text, and no article holds enough
 # sentences to be reported, so every check runs its whole course (every
-# sentence searched, every article compared). For each text it prints
+# sentence searched, every article compared). Consecutive sentences come in
+# groups of five that share their articles, and each article is downloaded
+# once per check. For each text it prints
 #   wall      elapsed time of the CLI process
-#   bound     the schedule model: a start at most every 50 ms, at most four
-#             workers at once, and a worker for a sentence with k articles
-#             busy (2 + k) x latency; the last worker's end
+#   bound     the schedule model of the least work (schedule_bound): a start
+#             at most every 50 ms, at most four workers at once, each
+#             searching for 2 latencies and downloading the articles of its
+#             list that no other worker took; the last worker's end
 #   grid      the same model with starts only at the dispatcher's passes,
 #             which come every 50 ms: a place given back after a pass is taken
 #             at the next one
 #   cpu       user + system time of the CLI, and its share of the wall time
-#   requests  HTTP requests the CLI made (and the model's count)
+#   requests  HTTP requests the CLI made (and the least work: 2 per sentence
+#             + 1 per distinct article)
 #   peak RSS  maximum resident memory of the CLI
 # Each of these checks starts with an empty memory of earlier checks.
 #
@@ -26,8 +30,7 @@
 # (--shared-results), none holding enough sentences to be reported. Every
 # article needs one download in the whole check, so the least work is
 # 2 requests per sentence + 1 per article = 92; its schedule bound is the
-# same schedule model with the 12 downloads shared out among the workers
-# that reach them first. Then the same check once more, which the memory of
+# same schedule model, all 40 sentences naming the same 12 articles. Then the same check once more, which the memory of
 # the first one answers without a request.
 #
 # usage: tools/bench.sh BUILD_DIR
@@ -62,24 +65,41 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/articlecheck-bench.XXXXXX")
 # shellcheck source=tools/sample_service_lib.sh
 . "$(dirname "$0")/sample_service_lib.sh"
 
-# The schedule model. Prints the end of the last worker in ms for n workers
-# of d ms each; with grid=1 a start happens only at a pass (every 50 ms from
-# the first) and a place given back exactly at a pass is taken at the next.
+# The schedule model of the least work. n workers start at most every 50 ms,
+# at most four at once (grid=1: starts only at the dispatcher's passes, every
+# 50 ms from the first, and a place given back exactly at a pass is taken at
+# the next). A worker searches for 2 latencies, then downloads, one at a
+# time, the articles of its result list that no worker has taken yet; once
+# every article of its list is taken, it waits for the downloads of its list
+# still under way and ends. Sentence s names the articles of its group of g
+# consecutive sentences, k of them (k articles per group). Prints the end of
+# the last worker in ms.
 schedule_bound() {
-  awk -v n="$1" -v d="$2" -v grid="$3" 'BEGIN {
-    interval = 50; places = 4
-    for (s = 0; s < places; ++s) ends[s] = -1
-    start = -interval; last = 0
-    for (i = 0; i < n; ++i) {
-      free = 0
-      for (s = 1; s < places; ++s) if (ends[s] < ends[free]) free = s
-      t = start + interval
-      if (grid) { while (ends[free] >= t) t += interval }
-      else if (ends[free] > t) t = ends[free]
-      start = t; ends[free] = t + d
-      if (ends[free] > last) last = ends[free]
+  awk -v n="$1" -v g="$2" -v k="$3" -v latency="$4" -v grid="$5" 'BEGIN {
+    interval = 50; places = 4; groups = int((n + g - 1) / g)
+    started = 0; running = 0; ended_count = 0; last_start = -interval; finish = 0
+    for (t = 0; ended_count < n; ++t) {
+      if (grid) dispatch()
+      for (w = 1; w <= started; ++w) {
+        if (ended[w] || free_at[w] != t) continue
+        group = int((w - 1) / g); busy_until = t; took = 0
+        for (c = 0; c < k && !took; ++c) {
+          a = c * groups + group
+          if (!(a in done_at)) { done_at[a] = t + latency; free_at[w] = t + latency; took = 1 }
+          else if (done_at[a] > busy_until) busy_until = done_at[a]
+        }
+        if (took) continue
+        if (busy_until > t) { free_at[w] = busy_until; continue }
+        ended[w] = 1; --running; ++ended_count; finish = t
+      }
+      if (!grid) dispatch()
     }
-    print last
+    print finish
+  }
+  function dispatch() {
+    if (started >= n || running >= places || t < last_start + interval) return
+    if (grid && t % interval != 0) return
+    ++started; ++running; last_start = t; free_at[started] = t + 2 * latency
   }'
 }
 
@@ -96,7 +116,9 @@ run_end_to_end() {
   echo "== end to end: latency ${latency} ms, ${articles} article(s) of ${page_kb} KB per sentence"
   printf '%9s %9s %9s %6s %9s %6s %8s %6s %9s %9s\n' sentences wall_s bound_s ratio grid_s ratio \
     cpu_s cpu% requests peak_MB
-  local size text status wall user sys rss requests model_requests duration bound grid
+  local size text status wall user sys rss requests model_requests bound grid
+  # Consecutive sentences that share their articles (the corpus tool's kGroup).
+  local group=5
   for size in $sizes; do
     text=$work/input/text$size.txt
     status=0
@@ -111,10 +133,9 @@ run_end_to_end() {
     # GNU time puts a line about the exit status first.
     read -r wall user sys rss < <(tail -n 1 "$work/time")
     requests=$(sed -n 's/^requests: \([0-9]*\).*/\1/p' "$work/cli.err" | tail -n 1)
-    model_requests=$((size * (2 + articles)))
-    duration=$(((2 + articles) * latency))
-    bound=$(schedule_bound "$size" "$duration" 0)
-    grid=$(schedule_bound "$size" "$duration" 1)
+    model_requests=$((size * 2 + (size + group - 1) / group * articles))
+    bound=$(schedule_bound "$size" "$group" "$articles" "$latency" 0)
+    grid=$(schedule_bound "$size" "$group" "$articles" "$latency" 1)
     awk -v n="$size" -v wall="$wall" -v bound="$bound" -v grid="$grid" -v user="$user" \
       -v sys="$sys" -v req="$requests" -v mreq="$model_requests" -v rss="$rss" 'BEGIN {
       cpu = user + sys
@@ -126,40 +147,6 @@ run_end_to_end() {
   echo "   targets: wall within 5% of the bound; cpu under 2% of wall; peak RSS of the"
   echo "   400-sentence check under 64 MB"
   sample_service_stop
-}
-
-# The schedule model of the least work: n workers, each searching for 2
-# latencies, then downloading the shared articles not yet taken by another
-# worker, one at a time; a worker that finds every article taken waits for
-# the downloads still under way and ends. Prints the end of the last worker
-# in ms. Starts as in schedule_bound (grid=1: only at the dispatcher's passes).
-shared_schedule_bound() {
-  awk -v n="$1" -v k="$2" -v latency="$3" -v grid="$4" 'BEGIN {
-    interval = 50; places = 4
-    started = 0; running = 0; ended_count = 0; taken = 0; busy_until = 0
-    last_start = -interval; finish = 0
-    for (t = 0; ended_count < n; ++t) {
-      if (grid) dispatch()
-      for (w = 1; w <= started; ++w) {
-        if (ended[w] || free_at[w] != t) continue
-        if (taken < k) {
-          ++taken; free_at[w] = t + latency
-          if (free_at[w] > busy_until) busy_until = free_at[w]
-        } else if (busy_until > t) {
-          free_at[w] = busy_until
-        } else {
-          ended[w] = 1; --running; ++ended_count; finish = t
-        }
-      }
-      if (!grid) dispatch()
-    }
-    print finish
-  }
-  function dispatch() {
-    if (started >= n || running >= places || t < last_start + interval) return
-    if (grid && t % interval != 0) return
-    ++started; ++running; last_start = t; free_at[started] = t + 2 * latency
-  }'
 }
 
 run_overlap() {
@@ -174,8 +161,8 @@ run_overlap() {
 
   local least=$((2 * sentences + shared))
   local bound grid
-  bound=$(shared_schedule_bound "$sentences" "$shared" "$latency" 0)
-  grid=$(shared_schedule_bound "$sentences" "$shared" "$latency" 1)
+  bound=$(schedule_bound "$sentences" "$sentences" "$shared" "$latency" 0)
+  grid=$(schedule_bound "$sentences" "$sentences" "$shared" "$latency" 1)
   echo
   echo "== overlap: $sentences sentences, every result list names the same $shared articles," \
     "latency ${latency} ms, not found"
