@@ -103,6 +103,26 @@ schedule_bound() {
   }'
 }
 
+# timed_check LABEL CACHE TEXT: runs the CLI on TEXT against the service at
+# $host with the memory in CACHE, expecting "not found" (status 1). Sets
+# wall, user, sys, rss (KB), requests and from_memory; false (after saying
+# why) for any other status.
+timed_check() {
+  local label=$1 cache=$2 text=$3 status=0
+  XDG_CACHE_HOME=$cache /usr/bin/time -f '%e %U %S %M' -o "$work/time" \
+    "$cli" --settings "$settings" --search-host "$host" --article-host "$host" --ca-file "$ca" \
+    "$text" >"$work/cli.out" 2>"$work/cli.err" || status=$?
+  if [ "$status" -ne 1 ]; then
+    echo "bench: the check of $label ended with status $status (1 expected):" >&2
+    tail -n 5 "$work/cli.err" >&2
+    return 1
+  fi
+  # GNU time puts a line about the exit status first.
+  read -r wall user sys rss < <(tail -n 1 "$work/time")
+  requests=$(sed -n 's/^requests: \([0-9]*\).*/\1/p' "$work/cli.err" | tail -n 1)
+  from_memory=$(sed -n 's/^from memory: //p' "$work/cli.err" | tail -n 1)
+}
+
 run_end_to_end() {
   # shellcheck disable=SC2086 # one argument per size
   "$corpus_tool" "$work/input" "$articles" "$page_kb" $sizes
@@ -116,23 +136,11 @@ run_end_to_end() {
   echo "== end to end: latency ${latency} ms, ${articles} article(s) of ${page_kb} KB per sentence"
   printf '%9s %9s %9s %6s %9s %6s %8s %6s %9s %9s\n' sentences wall_s bound_s ratio grid_s ratio \
     cpu_s cpu% requests peak_MB
-  local size text status wall user sys rss requests model_requests bound grid
+  local size wall user sys rss requests from_memory model_requests bound grid
   # Consecutive sentences that share their articles (the corpus tool's kGroup).
   local group=5
   for size in $sizes; do
-    text=$work/input/text$size.txt
-    status=0
-    XDG_CACHE_HOME=$work/cache$size /usr/bin/time -f '%e %U %S %M' -o "$work/time" \
-      "$cli" --settings "$settings" --search-host "$host" --article-host "$host" --ca-file "$ca" \
-      "$text" >"$work/cli.out" 2>"$work/cli.err" || status=$?
-    if [ "$status" -ne 1 ]; then
-      echo "bench: the check of $size sentences ended with status $status (1 expected):" >&2
-      tail -n 5 "$work/cli.err" >&2
-      continue
-    fi
-    # GNU time puts a line about the exit status first.
-    read -r wall user sys rss < <(tail -n 1 "$work/time")
-    requests=$(sed -n 's/^requests: \([0-9]*\).*/\1/p' "$work/cli.err" | tail -n 1)
+    timed_check "$size sentences" "$work/cache$size" "$work/input/text$size.txt" || continue
     model_requests=$((size * 2 + (size + group - 1) / group * articles))
     bound=$(schedule_bound "$size" "$group" "$articles" "$latency" 0)
     grid=$(schedule_bound "$size" "$group" "$articles" "$latency" 1)
@@ -150,7 +158,7 @@ run_end_to_end() {
 }
 
 run_overlap() {
-  local sentences=40 shared=12 text host settings status wall rss requests from_memory
+  local sentences=40 shared=12 text host settings wall user sys rss requests from_memory
   "$corpus_tool" "$work/overlap" 2 "$page_kb" "$sentences" >/dev/null
   text=$work/overlap/text$sentences.txt
   sample_service_start bench "$service" --corpus "$work/overlap/corpus" --latency-ms "$latency" \
@@ -169,18 +177,7 @@ run_overlap() {
   printf '%-10s %9s %9s %6s %9s %6s %9s %7s %9s\n' run wall_s bound_s ratio grid_s ratio \
     requests ratio peak_MB
   for run in first remembered; do
-    status=0
-    XDG_CACHE_HOME=$work/overlap-cache /usr/bin/time -f '%e %U %S %M' -o "$work/time" \
-      "$cli" --settings "$settings" --search-host "$host" --article-host "$host" --ca-file "$ca" \
-      "$text" >"$work/cli.out" 2>"$work/cli.err" || status=$?
-    if [ "$status" -ne 1 ]; then
-      echo "bench: the overlap check ($run) ended with status $status (1 expected):" >&2
-      tail -n 5 "$work/cli.err" >&2
-      continue
-    fi
-    read -r wall _ _ rss < <(tail -n 1 "$work/time")
-    requests=$(sed -n 's/^requests: \([0-9]*\).*/\1/p' "$work/cli.err" | tail -n 1)
-    from_memory=$(sed -n 's/^from memory: //p' "$work/cli.err" | tail -n 1)
+    timed_check "the overlap ($run)" "$work/overlap-cache" "$text" || continue
     awk -v run="$run" -v wall="$wall" -v bound="$bound" -v grid="$grid" -v req="$requests" \
       -v least="$least" -v rss="$rss" -v mem="$from_memory" 'BEGIN {
       printf "%-10s %9.2f %9.2f %6.3f %9.2f %6.3f %4d/%-4d %7.3f %9.1f   from memory: %s\n",

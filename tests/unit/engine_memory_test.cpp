@@ -19,6 +19,8 @@
 
 #include "data/charset_codec.h"
 #include "engine/check_controller.h"
+#include "tests/support/recording_view.h"
+#include "tests/support/test_sentences.h"
 #include "web/http_request.h"
 
 namespace articlecheck {
@@ -29,21 +31,6 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds kHang(20000);
 constexpr char kArticleBase[] = "https://article.test/s?id=";
-
-// Sentence k: 15 Chinese characters, distinct for every k below 40.
-std::string SentenceUtf8(int k) {
-  static const std::string kPool =
-      "天地人和春夏秋冬山水风云花草树木日月星辰江河湖海东南西北金银铜铁红黄蓝绿早晚前后";
-  std::string sentence;
-  for (int j = 0; j < 15; ++j) sentence += kPool.substr(((k + 7 * j) % 40) * 3, 3);
-  return sentence;
-}
-
-std::string SentencesUtf8(int first, int last) {
-  std::string text;
-  for (int k = first; k < last; ++k) text += SentenceUtf8(k) + "。";
-  return text;
-}
 
 std::string ArticleUrl(int id) { return kArticleBase + std::to_string(id); }
 
@@ -148,40 +135,6 @@ class FakeService {
 
   mutable std::mutex mutex_;
   std::vector<std::string> requests_;
-};
-
-class RecordingView : public CheckView {
- public:
-  explicit RecordingView(Text text) : text_(std::move(text)) {}
-  Text ReadText() override { return text_; }
-  void SetStatusText(int, const Text&) override {}
-  int AddRow() override {
-    std::lock_guard lock(mutex_);
-    rows_.emplace_back();
-    return static_cast<int>(rows_.size()) - 1;
-  }
-  void SetItemText(int row, int column, const Text& text) override {
-    std::lock_guard lock(mutex_);
-    if (column == 0 && row >= 0 && row < static_cast<int>(rows_.size())) rows_[row] = text;
-  }
-  void OnCheckFinished(const CheckOutcome& outcome) override {
-    std::lock_guard lock(mutex_);
-    outcomes_.push_back(outcome);
-  }
-  std::vector<Text> rows() const {
-    std::lock_guard lock(mutex_);
-    return rows_;
-  }
-  std::vector<CheckOutcome> outcomes() const {
-    std::lock_guard lock(mutex_);
-    return outcomes_;
-  }
-
- private:
-  const Text text_;
-  mutable std::mutex mutex_;
-  std::vector<Text> rows_;
-  std::vector<CheckOutcome> outcomes_;
 };
 
 class EngineMemoryTest : public ::testing::Test {

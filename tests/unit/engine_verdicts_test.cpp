@@ -14,6 +14,8 @@
 
 #include "data/charset_codec.h"
 #include "engine/check_controller.h"
+#include "tests/support/recording_view.h"
+#include "tests/support/test_sentences.h"
 #include "web/http_request.h"
 
 namespace articlecheck {
@@ -25,24 +27,6 @@ using std::chrono::milliseconds;
 constexpr milliseconds kHang(20000);
 
 constexpr char kArticleBase[] = "https://article.test/s?id=";
-
-// Sentence k (0-based) of a text: 15 Chinese characters, distinct for every k
-// below 40.
-std::string SentenceUtf8(int k) {
-  static const std::string kPool =
-      "天地人和春夏秋冬山水风云花草树木日月星辰江河湖海东南西北金银铜铁红黄蓝绿早晚前后";
-  constexpr int kChars = 40;
-  std::string sentence;
-  for (int j = 0; j < 15; ++j) sentence += kPool.substr(((k + 7 * j) % kChars) * 3, 3);
-  return sentence;
-}
-
-// Sentences first..last - 1, each closed by "。" (UTF-8).
-std::string SentencesUtf8(int first, int last) {
-  std::string text;
-  for (int k = first; k < last; ++k) text += SentenceUtf8(k) + "。";
-  return text;
-}
 
 // One canned answer: a body with a status, or a failure.
 struct Answer {
@@ -100,40 +84,6 @@ class CannedService {
   const Answer result_list_;
   const std::map<std::string, Answer> articles_;
   mutable std::atomic<int> requests_{0};
-};
-
-class RecordingView : public CheckView {
- public:
-  explicit RecordingView(Text text) : text_(std::move(text)) {}
-  Text ReadText() override { return text_; }
-  void SetStatusText(int, const Text&) override {}
-  int AddRow() override {
-    std::lock_guard lock(mutex_);
-    rows_.emplace_back();
-    return static_cast<int>(rows_.size()) - 1;
-  }
-  void SetItemText(int row, int column, const Text& text) override {
-    std::lock_guard lock(mutex_);
-    if (column == 0 && row >= 0 && row < static_cast<int>(rows_.size())) rows_[row] = text;
-  }
-  void OnCheckFinished(const CheckOutcome& outcome) override {
-    std::lock_guard lock(mutex_);
-    outcomes_.push_back(outcome);
-  }
-  std::vector<Text> rows() const {
-    std::lock_guard lock(mutex_);
-    return rows_;
-  }
-  std::vector<CheckOutcome> outcomes() const {
-    std::lock_guard lock(mutex_);
-    return outcomes_;
-  }
-
- private:
-  const Text text_;
-  mutable std::mutex mutex_;
-  std::vector<Text> rows_;
-  std::vector<CheckOutcome> outcomes_;
 };
 
 Settings TestSettings() {
