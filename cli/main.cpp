@@ -244,10 +244,12 @@ CheckEnd RunUntilIdle(CheckController& controller, TerminalView& view,
     end.started = false;
     return end;
   }
-  while (!controller.WaitUntilIdle(std::chrono::milliseconds(0))) {
-    end.stop_signal = TakeStopSignal(stop_signals, std::chrono::milliseconds(100));
+  // Short waits, so that the tool ends soon after the check; the progress
+  // line is redrawn every fifth.
+  for (int wait = 1; !controller.WaitUntilIdle(std::chrono::milliseconds(0)); ++wait) {
+    end.stop_signal = TakeStopSignal(stop_signals, std::chrono::milliseconds(20));
     if (end.stop_signal != 0) break;
-    view.RefreshProgress();
+    if (wait % 5 == 0) view.RefreshProgress();
   }
   if (end.stop_signal != 0) {
     // The Close button's stop; then wait for the threads, unless a second
