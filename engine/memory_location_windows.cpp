@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cstdlib>
 #include <cwchar>
 #include <filesystem>
 #include <system_error>
@@ -31,7 +32,7 @@ std::string DefaultMemoryPath() {
 // The folder under %LOCALAPPDATA% inherits the user's private access list, so
 // creating it is all that is needed here.
 bool PrepareMemoryFile(const std::string& path, std::string* error) {
-  std::filesystem::path file = std::filesystem::u8path(path);
+  std::filesystem::path file(std::u8string(path.begin(), path.end()));
   std::error_code failed;
   std::filesystem::create_directories(file.parent_path(), failed);
   if (failed) {
