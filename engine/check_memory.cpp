@@ -6,7 +6,8 @@ namespace articlecheck {
 
 CheckMemory::CheckMemory(const MemoryChoice& choice, const Settings& settings,
                          const TextList& sentences) {
-  if (choice.path.empty() || settings.memory_minutes <= 0) return;
+  // A text without sentences asks nothing, so it needs no memory either.
+  if (choice.path.empty() || settings.memory_minutes <= 0 || sentences.empty()) return;
   MemoryStore::Options options;
   options.max_age = std::chrono::minutes(settings.memory_minutes);
   store_ = MemoryStore::Open(choice.path, options, &open_problem_);
@@ -17,7 +18,7 @@ CheckMemory::CheckMemory(const MemoryChoice& choice, const Settings& settings,
     sentences_.push_back(DigestOf(sentence));
     search_keys_.push_back(DigestOfParts({settings.search_host, marker, sentence}));
   }
-  if (!sentences_.empty()) set_id_ = store_->RememberSentenceSet(sentences_);
+  set_id_ = store_->RememberSentenceSet(sentences_);
 }
 
 bool CheckMemory::FindSearch(int number, TextList* urls) {

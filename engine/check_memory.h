@@ -38,8 +38,9 @@ struct MemoryChoice {
 
 class CheckMemory {
  public:
-  // Opens the store for a check of `sentences`. Without a path, or with
-  // memory_minutes 0, the memory is off and nothing is said; when the store
+  // Opens the store for a check of `sentences`. Without a path, with
+  // memory_minutes 0 or without sentences, the memory is off and nothing is
+  // said; when the store
   // cannot be opened it is off and problem() says why.
   CheckMemory(const MemoryChoice& choice, const Settings& settings, const TextList& sentences);
 
