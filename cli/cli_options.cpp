@@ -29,9 +29,7 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--encoding utf-8|gbk", N_("encoding of the input (default utf-8)")},
     {"--json", N_("print each found article as a JSON object")},
     {"-q, --quiet", N_("print only the found addresses and errors")},
-    {"--fresh", N_("search and download everything again, ignoring what\n"
-                   "earlier checks remembered (what this run learns is\n"
-                   "still remembered)")},
+    {"--fresh", N_("ignore what earlier checks remembered")},
     {"--help", N_("show this help and exit")},
     {"--version", N_("show the version and exit")},
 };

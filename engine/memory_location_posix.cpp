@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/translation.h"
 #include "engine/memory_location.h"
 
 namespace articlecheck {
@@ -16,7 +17,7 @@ constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
 
 std::string Problem(const std::string& path, const char* what) {
-  return path + ": " + what + ": " + std::strerror(errno);
+  return path + ": " + _(what) + ": " + std::strerror(errno);
 }
 
 // mkdir -p with owner-only folders. The last folder is the program's own and
@@ -27,23 +28,23 @@ bool MakeFolders(const std::string& folder, std::string* error) {
     if (at != folder.size() && folder[at] != '/') continue;
     std::string part = folder.substr(0, at);
     if (::mkdir(part.c_str(), kFolderMode) != 0 && errno != EEXIST) {
-      *error = Problem(part, "cannot create the folder");
+      *error = Problem(part, N_("cannot create the folder"));
       return false;
     }
   }
   struct stat info {};
   if (::stat(folder.c_str(), &info) != 0) {
-    *error = Problem(folder, "cannot read the folder");
+    *error = Problem(folder, N_("cannot read the folder"));
     return false;
   }
   if (!S_ISDIR(info.st_mode)) {
     errno = ENOTDIR;
-    *error = Problem(folder, "cannot use the folder");
+    *error = Problem(folder, N_("cannot use the folder"));
     return false;
   }
   if ((info.st_mode & 0777) != kFolderMode && info.st_uid == ::geteuid() &&
       ::chmod(folder.c_str(), kFolderMode) != 0) {
-    *error = Problem(folder, "cannot make the folder private");
+    *error = Problem(folder, N_("cannot make the folder private"));
     return false;
   }
   return true;
@@ -70,16 +71,16 @@ bool PrepareMemoryFile(const std::string& path, std::string* error) {
   }
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kFileMode);
   if (fd < 0) {
-    *error = Problem(path, "cannot open the file");
+    *error = Problem(path, N_("cannot open the file"));
     return false;
   }
   struct stat info {};
   bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   if (!ok) {
     errno = EINVAL;
-    *error = Problem(path, "not a regular file");
+    *error = Problem(path, N_("not a regular file"));
   } else if ((info.st_mode & 0777) != kFileMode && ::fchmod(fd, kFileMode) != 0) {
-    *error = Problem(path, "cannot make the file private");
+    *error = Problem(path, N_("cannot make the file private"));
     ok = false;
   }
   ::close(fd);

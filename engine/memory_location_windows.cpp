@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "data/translation.h"
 #include "engine/memory_location.h"
 
 namespace articlecheck {
@@ -36,7 +37,7 @@ bool PrepareMemoryFile(const std::string& path, std::string* error) {
   std::error_code failed;
   std::filesystem::create_directories(file.parent_path(), failed);
   if (failed) {
-    *error = path + ": cannot create the folder: " + failed.message();
+    *error = path + ": " + _("cannot create the folder") + ": " + failed.message();
     return false;
   }
   return true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "data/translation.h"
 #include "engine/memory_location.h"
 #include "engine/thread_kit.h"
 
@@ -133,7 +134,7 @@ std::unique_ptr<MemoryStore> MemoryStore::Open(const std::string& path, Options 
   std::string scratch;
   if (problem == nullptr) problem = &scratch;
   if (path.empty()) {
-    *problem = "no folder for the memory (neither XDG_CACHE_HOME nor HOME is set)";
+    *problem = _("no folder for the memory (neither XDG_CACHE_HOME nor HOME is set)");
     return nullptr;
   }
   if (!PrepareMemoryFile(path, problem)) return nullptr;
@@ -157,15 +158,15 @@ std::unique_ptr<MemoryStore> MemoryStore::Open(const std::string& path, Options 
     if (step == SQLITE_ROW && wal.Blob(0) == "wal") {
       ready = true;
     } else if (step != SQLITE_ROW) {
-      store->Fail(wal.code(), "cannot open");
+      store->Fail(wal.code(), N_("cannot open"));
     } else {
-      store->Fail(SQLITE_BUSY, "cannot switch to shared (WAL) mode");
+      store->Fail(SQLITE_BUSY, N_("cannot switch to shared (WAL) mode"));
     }
   }
   if (ready) {
     Statement version(db, "PRAGMA user_version");
     if (version.Step() != SQLITE_ROW) {
-      store->Fail(version.code(), "cannot read");
+      store->Fail(version.code(), N_("cannot read"));
       ready = false;
     } else if (version.Int(0) != 0 && version.Int(0) != kSchemaVersion) {
       store->problem_ =
@@ -217,11 +218,11 @@ void MemoryStore::Fail(int code, const char* what) {
   if ((code == SQLITE_BUSY || code == SQLITE_LOCKED) && CurrentStopToken().stop_requested()) return;
   std::string reason = sqlite3_errstr(code);
   if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) {
-    reason += "; delete the file to start afresh";
+    reason = Format(_("%s; delete the file to start afresh"), reason.c_str());
   } else if (code == SQLITE_BUSY || code == SQLITE_LOCKED) {
-    reason = "locked by another program";
+    reason = _("locked by another program");
   }
-  problem_ = path_ + ": " + what + ": " + reason;
+  problem_ = path_ + ": " + _(what) + ": " + reason;
   sqlite3_close(db_);
   db_ = nullptr;
 }
@@ -229,7 +230,7 @@ void MemoryStore::Fail(int code, const char* what) {
 bool MemoryStore::Exec(const char* sql) {
   if (db_ == nullptr) return false;
   int code = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-  if (code != SQLITE_OK) Fail(code, "cannot use");
+  if (code != SQLITE_OK) Fail(code, N_("cannot use"));
   return code == SQLITE_OK;
 }
 
@@ -246,7 +247,7 @@ bool MemoryStore::FindSearch(const TextDigest& key, TextList* urls) {
   find.Bind(2, Oldest());
   int step = find.Step();
   if (step == SQLITE_ROW) return DecodeList(find.Blob(0), urls);
-  if (step != SQLITE_DONE) Fail(find.code(), "cannot read");
+  if (step != SQLITE_DONE) Fail(find.code(), N_("cannot read"));
   return false;
 }
 
@@ -259,7 +260,7 @@ void MemoryStore::RememberSearch(const TextDigest& key, const TextList& urls) {
   keep.Bind(1, key);
   keep.Bind(2, Now());
   keep.Bind(3, blob.data(), blob.size());
-  if (keep.Step() != SQLITE_DONE) Fail(keep.code(), "cannot write");
+  if (keep.Step() != SQLITE_DONE) Fail(keep.code(), N_("cannot write"));
 }
 
 std::int64_t MemoryStore::RememberSentenceSet(std::vector<TextDigest> sentences) {
@@ -277,12 +278,12 @@ std::int64_t MemoryStore::RememberSentenceSet(std::vector<TextDigest> sentences)
   keep.Bind(2, Now());
   keep.Bind(3, blob.data(), blob.size());
   if (keep.Step() != SQLITE_ROW) {
-    Fail(keep.code(), "cannot write");
+    Fail(keep.code(), N_("cannot write"));
     return 0;
   }
   std::int64_t id = keep.Int(0);
   if (keep.Step() != SQLITE_DONE) {
-    Fail(keep.code(), "cannot write");
+    Fail(keep.code(), N_("cannot write"));
     return 0;
   }
   return id;
@@ -303,7 +304,7 @@ std::map<TextDigest, bool> MemoryStore::FindArticle(const Text& url) {
     for (const TextDigest& digest : DecodeDigests(find.Blob(1))) known[digest] = true;
   }
   if (step != SQLITE_DONE) {
-    Fail(find.code(), "cannot read");
+    Fail(find.code(), N_("cannot read"));
     known.clear();
   }
   return known;
@@ -322,7 +323,7 @@ void MemoryStore::RememberArticle(const Text& url, std::int64_t set_id,
   keep.Bind(2, set_id);
   keep.Bind(3, Now());
   keep.Bind(4, blob.data(), blob.size());
-  if (keep.Step() != SQLITE_DONE) Fail(keep.code(), "cannot write");
+  if (keep.Step() != SQLITE_DONE) Fail(keep.code(), N_("cannot write"));
 }
 
 std::int64_t MemoryStore::StoredBytes() {
@@ -338,7 +339,7 @@ std::int64_t MemoryStore::StoredBytesLocked() {
       " + (SELECT coalesce(sum(length(url) + length(found) + 16), 0) FROM articles)"
       " + (SELECT coalesce(sum(length(digest) + length(hashes) + 16), 0) FROM sentence_sets)");
   if (sum.Step() != SQLITE_ROW) {
-    Fail(sum.code(), "cannot read");
+    Fail(sum.code(), N_("cannot read"));
     return 0;
   }
   return sum.Int(0);
@@ -353,13 +354,13 @@ bool MemoryStore::Trim() {
     Statement expired(db_, "DELETE FROM searches WHERE stored_at < ?1");
     expired.Bind(1, Oldest());
     ok = expired.Step() == SQLITE_DONE;
-    if (!ok) Fail(expired.code(), "cannot trim");
+    if (!ok) Fail(expired.code(), N_("cannot trim"));
   }
   if (ok) {
     Statement expired(db_, "DELETE FROM articles WHERE stored_at < ?1");
     expired.Bind(1, Oldest());
     ok = expired.Step() == SQLITE_DONE;
-    if (!ok) Fail(expired.code(), "cannot trim");
+    if (!ok) Fail(expired.code(), N_("cannot trim"));
   }
   ok = ok && Exec("DELETE FROM sentence_sets WHERE id NOT IN (SELECT set_id FROM articles)");
   while (ok && StoredBytesLocked() > options_.size_bound && db_ != nullptr) {
@@ -370,7 +371,7 @@ bool MemoryStore::Trim() {
                   "(SELECT count(*) FROM articles)) / 8)");
     int step = cut.Step();
     if (step != SQLITE_ROW) {
-      if (step != SQLITE_DONE) Fail(cut.code(), "cannot trim");
+      if (step != SQLITE_DONE) Fail(cut.code(), N_("cannot trim"));
       break;  // nothing left to delete
     }
     const std::int64_t cutoff = cut.Int(0);
@@ -379,7 +380,7 @@ bool MemoryStore::Trim() {
       Statement drop(db_, sql);
       drop.Bind(1, cutoff);
       if (drop.Step() != SQLITE_DONE) {
-        Fail(drop.code(), "cannot trim");
+        Fail(drop.code(), N_("cannot trim"));
         ok = false;
         break;
       }

@@ -109,7 +109,8 @@ schedule_bound() {
 # why) for any other status.
 timed_check() {
   local label=$1 cache=$2 text=$3 status=0
-  XDG_CACHE_HOME=$cache /usr/bin/time -f '%e %U %S %M' -o "$work/time" \
+  # The summary is read in English, whatever the locale.
+  LC_ALL=C XDG_CACHE_HOME=$cache /usr/bin/time -f '%e %U %S %M' -o "$work/time" \
     "$cli" --settings "$settings" --search-host "$host" --article-host "$host" --ca-file "$ca" \
     "$text" >"$work/cli.out" 2>"$work/cli.err" || status=$?
   if [ "$status" -ne 1 ]; then

@@ -18,8 +18,8 @@ constexpr std::chrono::seconds kLimit(20);
 
 // The options every --help lists, in every language.
 const std::vector<std::string> kOptions = {
-    "--search-host", "--article-host", "--cookies-file", "--ca-file", "--proxy",  "--settings",
-    "--encoding",    "--json",         "--quiet",        "--help",    "--version"};
+    "--search-host", "--article-host", "--cookies-file", "--ca-file", "--proxy", "--settings",
+    "--encoding",    "--json",         "--quiet",        "--fresh",   "--help",  "--version"};
 
 CliRun RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env,
               const std::string& input = "") {
