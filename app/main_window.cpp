@@ -30,7 +30,7 @@ const char16_t kColumnHeader[] = u"相似文章地址(双击查看相似文章)"
 const char16_t kReminderTitle[] = u"温馨提示：";
 const char16_t kReminderText[] = u"请复制需要检测的文本内容，到文本框里，然后检测.";
 const char16_t kSettingsTitle[] = u"设置文件有误";
-const char16_t kMemoryProblemLead[] = u"本次检测未能使用以往检测的记录：";
+const char16_t kMemoryProblemPrefix[] = u"本次检测未能使用以往检测的记录：";
 
 QFont WindowFont(int pixel_size) {
   QFont font;
@@ -281,10 +281,10 @@ void MainWindow::OnCheckFinished(const CheckOutcome& outcome) {
   const QString text = FinishedStatusText(outcome);
   // A check that could not use the memory of earlier checks says so in the
   // status bar's tooltip; the next check that can clears it.
-  const QString memory_note =
-      outcome.memory_problem.empty()
-          ? QString()
-          : QString::fromUtf16(kMemoryProblemLead) + QString::fromStdString(outcome.memory_problem);
+  const QString memory_note = outcome.memory_problem.empty()
+                                  ? QString()
+                                  : QString::fromUtf16(kMemoryProblemPrefix) +
+                                        QString::fromStdString(outcome.memory_problem);
   Post([this, text, memory_note] {
     if (!text.isNull()) status_bar_->SetPartText(1, text);
     status_bar_->setToolTip(memory_note);
