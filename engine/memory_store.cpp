@@ -142,8 +142,8 @@ std::unique_ptr<MemoryStore> MemoryStore::Open(const std::string& path, Options 
   int code =
       sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (code != SQLITE_OK) {
-    *problem =
-        path + ": cannot open: " + (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+    *problem = path + ": " + _("cannot open") + ": " +
+               (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code));
     sqlite3_close(db);
     return nullptr;
   }
@@ -170,7 +170,7 @@ std::unique_ptr<MemoryStore> MemoryStore::Open(const std::string& path, Options 
       ready = false;
     } else if (version.Int(0) != 0 && version.Int(0) != kSchemaVersion) {
       store->problem_ =
-          path + ": written by another version of this program; delete it to start afresh";
+          path + ": " + _("written by another version of this program; delete it to start afresh");
       sqlite3_close(store->db_);
       store->db_ = nullptr;
       ready = false;
