@@ -171,7 +171,7 @@ std::unique_ptr<MemoryStore> MemoryStore::Open(const std::string& path, Options 
     } else if (version.Int(0) != 0 && version.Int(0) != kSchemaVersion) {
       store->problem_ =
           path + ": " + _("written by another version of this program; delete it to start afresh");
-      sqlite3_close(store->db_);
+      sqlite3_close_v2(store->db_);
       store->db_ = nullptr;
       ready = false;
     }
@@ -201,7 +201,7 @@ MemoryStore::MemoryStore(sqlite3* db, std::string path, Options options)
 
 MemoryStore::~MemoryStore() {
   std::lock_guard<std::mutex> hold(mutex_);
-  if (db_ != nullptr) sqlite3_close(db_);
+  if (db_ != nullptr) sqlite3_close_v2(db_);
 }
 
 std::int64_t MemoryStore::Now() const {
@@ -223,7 +223,9 @@ void MemoryStore::Fail(int code, const char* what) {
     reason = _("locked by another program");
   }
   problem_ = path_ + ": " + _(what) + ": " + reason;
-  sqlite3_close(db_);
+  // A statement of the failed call may still be open: the connection goes
+  // once it is finalized.
+  sqlite3_close_v2(db_);
   db_ = nullptr;
 }
 
