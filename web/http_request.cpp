@@ -2,22 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <mutex>
 #include <string>
-
-#include <openssl/err.h>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
 
 #include "data/translation.h"
 #include "web/cookies.h"
 #include "web/curl_handle.h"
 #include "web/default_headers.h"
 #include "web/transfer.h"
+#include "web/trust_store.h"
 #include "web/wire_headers.h"
 
 namespace articlecheck {
@@ -46,8 +39,6 @@ constexpr int kDefaultTimeoutSeconds = 15;
 // The largest number of seconds whose milliseconds fit in 32 bits.
 constexpr int kMaxTimeoutSeconds = 2147483;
 constexpr long kMaxRedirects = 10;
-// Far more than any CA bundle; keeps a wrong path from reading a huge file.
-constexpr std::streamsize kMaxCaFileBytes = 16 << 20;
 
 // libcurl copies string options but not the body or header lists; this keeps
 // everything the handle points at alive for the whole transfer.
@@ -81,95 +72,6 @@ int TimeoutMs(int timeout_seconds) {
   int seconds =
       timeout_seconds >= 1 ? std::min(timeout_seconds, kMaxTimeoutSeconds) : kDefaultTimeoutSeconds;
   return seconds * 1000;
-}
-
-bool ReadFile(const std::string& path, std::string* contents) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  contents->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad() && contents->size() <= static_cast<std::size_t>(kMaxCaFileBytes);
-}
-
-// The path of libcurl's built-in CA bundle (the system's store); "" when
-// there is none.
-const std::string& SystemCaPath() {
-  static std::once_flag once;
-  static std::string path;
-  std::call_once(once, [] {
-    CurlEasy probe(curl_easy_init());
-    char* found = nullptr;
-    if (probe && curl_easy_getinfo(probe.get(), CURLINFO_CAINFO, &found) == CURLE_OK &&
-        found != nullptr) {
-      path = found;
-    }
-  });
-  return path;
-}
-
-// Certificate stores shared by every handshake of the process: the system's
-// certificates alone, or with those of one extra CA file. Parsing the system
-// bundle costs tens of milliseconds of processor time, far more than the rest
-// of a request, so each store is built once and handed to every new TLS
-// context. Stores live until the process ends; a store is keyed by the extra
-// file's contents, so a file rewritten in place gets a store of its own.
-class CertStores {
- public:
-  // The store for `extra_pem` ("" for the system's alone); nullptr when the
-  // extra text holds no certificate or a store cannot be built.
-  X509_STORE* Get(const std::string& extra_pem) {
-    std::lock_guard lock(mutex_);
-    auto found = stores_.find(extra_pem);
-    if (found != stores_.end()) return found->second;
-    X509_STORE* store = Build(extra_pem);
-    if (store != nullptr) stores_.emplace(extra_pem, store);
-    return store;
-  }
-
- private:
-  static X509_STORE* Build(const std::string& extra_pem) {
-    X509_STORE* store = X509_STORE_new();
-    if (store == nullptr) return nullptr;
-    // The same verification flags libcurl puts on the stores it builds.
-    X509_STORE_set_flags(store, X509_V_FLAG_PARTIAL_CHAIN | X509_V_FLAG_TRUSTED_FIRST);
-    const std::string& system = SystemCaPath();
-    if (!system.empty()) X509_STORE_load_file(store, system.c_str());
-    ERR_clear_error();
-    if (!extra_pem.empty() && !AddPem(store, extra_pem)) {
-      X509_STORE_free(store);
-      return nullptr;
-    }
-    return store;
-  }
-
-  // Adds every certificate of `pem`; false when it holds none.
-  static bool AddPem(X509_STORE* store, const std::string& pem) {
-    BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
-    if (bio == nullptr) return false;
-    int added = 0;
-    while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
-      // A certificate the system store holds already is not an error.
-      if (X509_STORE_add_cert(store, cert) == 1) ++added;
-      X509_free(cert);
-    }
-    ERR_clear_error();
-    BIO_free(bio);
-    return added > 0;
-  }
-
-  std::mutex mutex_;
-  std::map<std::string, X509_STORE*> stores_;
-};
-
-CertStores& SharedCertStores() {
-  static CertStores* stores = new CertStores();  // never destroyed: handshakes may run at exit
-  return *stores;
-}
-
-// Hands the shared store to a new TLS context; the context takes its own
-// reference.
-CURLcode InstallCertStore(CURL*, void* ssl_ctx, void* store) {
-  SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_ctx), static_cast<X509_STORE*>(store));
-  return CURLE_OK;
 }
 
 void SetMethodAndBody(const HttpOptions& options, Options* set, RequestParts* parts) {
@@ -222,24 +124,7 @@ bool Configure(const HttpOptions& options, CURL* easy, Transfer* transfer, Reque
   set.Set(CURLOPT_SSL_VERIFYHOST, 2L);
   set.Set(CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
   set.Set(CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
-  // The trust store comes from the shared stores above; libcurl is told to
-  // load no file of its own. With an extra CA file its path stays libcurl's
-  // CA setting, which libcurl compares when it matches connections for
-  // reuse, so a connection trusted through that file is never reused by a
-  // call that does not trust it.
-  std::string extra_pem;
-  if (!options.CaFile.empty() && (!ReadFile(options.CaFile, &extra_pem) || extra_pem.empty())) {
-    set.Fail();
-  }
-  X509_STORE* store = set.ok() ? SharedCertStores().Get(extra_pem) : nullptr;
-  if (store == nullptr) set.Fail();
-  const char* ca_marker = options.CaFile.empty() ? nullptr : options.CaFile.c_str();
-  set.Set(CURLOPT_CAINFO, ca_marker);
-  set.Set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
-  set.Set(CURLOPT_PROXY_CAINFO, ca_marker);
-  set.Set(CURLOPT_PROXY_CAPATH, static_cast<const char*>(nullptr));
-  set.Set(CURLOPT_SSL_CTX_FUNCTION, &InstallCertStore);
-  set.Set(CURLOPT_SSL_CTX_DATA, static_cast<void*>(store));
+  if (!ApplyTrustStore(easy, options.CaFile)) set.Fail();
 
   if (int timeout_ms = TimeoutMs(options.TimeoutSeconds); timeout_ms > 0) {
     // Resolving, connecting and the TLS handshake together; sending and
