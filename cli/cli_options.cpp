@@ -1,10 +1,11 @@
 #include "cli/cli_options.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstddef>
+#include <string_view>
 
+#include "data/ascii.h"
 #include "data/translation.h"
+#include "engine/host_name.h"
 
 namespace articlecheck {
 
@@ -75,13 +76,6 @@ std::string CliUsage() {
 
 namespace {
 
-bool HasControlChar(const std::string& value) {
-  return std::any_of(value.begin(), value.end(), [](char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    return u < 0x20 || u == 0x7F;
-  });
-}
-
 CliParseResult Fail(std::string error) {
   CliParseResult result;
   result.error = std::move(error);
@@ -89,43 +83,6 @@ CliParseResult Fail(std::string error) {
 }
 
 }  // namespace
-
-bool IsValidHost(const std::string& host) {
-  std::string name = host;
-  std::string port;
-  if (!host.empty() && host[0] == '[') {
-    std::size_t close = host.find(']');
-    if (close == std::string::npos || close == 1) return false;
-    for (std::size_t i = 1; i < close; ++i) {
-      if (!std::isxdigit(static_cast<unsigned char>(host[i])) && host[i] != ':' && host[i] != '.') {
-        return false;
-      }
-    }
-    std::string rest = host.substr(close + 1);
-    if (rest.empty()) return true;
-    if (rest[0] != ':') return false;
-    port = rest.substr(1);
-    if (port.empty()) return false;
-  } else {
-    std::size_t colon = host.find(':');
-    if (colon != std::string::npos) {
-      name = host.substr(0, colon);
-      port = host.substr(colon + 1);
-      if (port.empty()) return false;
-    }
-    if (name.empty() || name.front() == '.' || name.front() == '-') return false;
-    for (char c : name) {
-      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') return false;
-    }
-  }
-  if (port.empty()) return true;
-  if (port.size() > 5 || port[0] == '0') return false;
-  for (char c : port) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  }
-  int number = std::stoi(port);
-  return number >= 1 && number <= 65535;
-}
 
 CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
   CliOptions options;
@@ -191,15 +148,13 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) return Fail(Format(_("option '%s' needs a value"), name.c_str()));
       value = args[++i];
     }
-    if (HasControlChar(*value))
+    if (HasControlByte(*value))
       return Fail(Format(_("the value of '%s' holds a control character"), name.c_str()));
     if (name == "--encoding") {
-      std::string lower = *value;
-      std::transform(lower.begin(), lower.end(), lower.begin(),
-                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-      if (lower == "utf-8" || lower == "utf8") {
+      auto is = [&value](std::string_view name) { return EqualsIgnoringAsciiCase(*value, name); };
+      if (is("utf-8") || is("utf8")) {
         options.encoding = InputEncoding::kUtf8;
-      } else if (lower == "gbk" || lower == "cp936") {
+      } else if (is("gbk") || is("cp936")) {
         options.encoding = InputEncoding::kGbk;
       } else {
         return Fail(Format(_("unknown encoding '%s' (use utf-8 or gbk)"), value->c_str()));
@@ -207,8 +162,8 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
       continue;
     }
     if ((name == "--search-host" || name == "--article-host") && !IsValidHost(*value)) {
-      return Fail(Format(_("'%s' is not a host name with an optional port (%s)"), value->c_str(),
-                         name.c_str()));
+      return Fail(Format(_("%s: '%s' is not a host name with an optional :port (1 to 65535)"),
+                         name.c_str(), value->c_str()));
     }
     if (value->empty()) return Fail(Format(_("option '%s' needs a non-empty value"), name.c_str()));
     *target = *value;

@@ -36,14 +36,10 @@ struct CliParseResult {
 
 // Parses `args` (the arguments after the program name). Options may come
 // before or after the file; values are given as "--name VALUE" or
-// "--name=VALUE"; "--" ends the options. At most one FILE. Hosts must be
-// "name[:port]" with a port of 1..65535; values may not hold control
-// characters. --help and --version win over everything else that parses.
+// "--name=VALUE"; "--" ends the options. At most one FILE. Hosts must pass
+// IsValidHost (engine/host_name.h); values may not hold control bytes. --help and --version win
+// over everything else that parses.
 CliParseResult ParseCliOptions(const std::vector<std::string>& args);
-
-// True for "name" or "name:port" (letters, digits, '.', '-'; an IPv6 literal
-// in brackets), port 1..65535.
-bool IsValidHost(const std::string& host);
 
 // The --help text, in the user's language.
 std::string CliUsage();

@@ -8,45 +8,9 @@
 
 #include "data/charset_codec.h"
 #include "data/translation.h"
+#include "data/utf8.h"
 
 namespace articlecheck {
-std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t n = bytes.size();
-  std::size_t i = 0;
-  while (i < n) {
-    unsigned char c = p[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    // The well-formed sequences: the second byte's range depends on the lead
-    // byte, which rules out overlong forms, surrogates and values past
-    // U+10FFFF; the remaining bytes are 0x80..0xBF.
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-      length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3;
-      if (c == 0xE0) low = 0xA0;
-      if (c == 0xED) high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4;
-      if (c == 0xF0) low = 0x90;
-      if (c == 0xF4) high = 0x8F;
-    } else {
-      return i;
-    }
-    if (i + length > n) return i;
-    if (p[i + 1] < low || p[i + 1] > high) return i;
-    for (std::size_t k = 2; k < length; ++k) {
-      if (p[i + k] < 0x80 || p[i + k] > 0xBF) return i;
-    }
-    i += length;
-  }
-  return std::nullopt;
-}
 
 std::optional<std::size_t> FindInvalidGbk(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());

@@ -15,15 +15,11 @@ namespace articlecheck {
 // Inputs larger than this are refused; articles are a few tens of kilobytes.
 inline constexpr std::size_t kMaxInputBytes = 16u << 20;
 
-// The 0-based offset of the first byte at which `bytes` stops being
-// well-formed UTF-8 (the start of the bad or cut-off sequence: overlong
-// forms, surrogates and code points above U+10FFFF are bad too); nullopt
-// when all of it is well-formed.
-std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes);
-
-// The same for GBK (code page 936): bytes below 0x80 and the single byte 0x80
-// (the euro sign) stand alone; 0x81..0xFE must be followed by a trail byte
-// 0x40..0xFE other than 0x7F; 0xFF is never valid.
+// The 0-based offset of the first byte at which `bytes` stops being valid
+// GBK (code page 936), nullopt when all of it is valid: bytes below 0x80 and
+// the single byte 0x80 (the euro sign) stand alone; 0x81..0xFE must be
+// followed by a trail byte 0x40..0xFE other than 0x7F; 0xFF is never valid.
+// UTF-8 input is checked by FindInvalidUtf8 (data/utf8.h).
 std::optional<std::size_t> FindInvalidGbk(std::string_view bytes);
 
 // Reads the whole of `path` ("-" is standard input). False with *error

@@ -10,6 +10,9 @@
 #include <new>
 #include <vector>
 
+#include "data/ascii.h"
+#include "data/utf8.h"
+
 namespace articlecheck {
 namespace {
 
@@ -41,15 +44,8 @@ class Descriptor {
   iconv_t cd_;
 };
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
-}
-
 std::string IconvName(std::string_view name) {
-  if (EqualsIgnoreCase(name, "GBK")) return kGbkCharset;
+  if (EqualsIgnoringAsciiCase(name, "GBK")) return kGbkCharset;
   return std::string(name);
 }
 
@@ -255,35 +251,6 @@ const DecodeTable& GetDecodeTable() {
   return table;
 }
 
-// Length of the well-formed UTF-8 sequence at p (RFC 3629: no overlong forms,
-// no surrogates, nothing above U+10FFFF), or 0 when the bytes at p do not
-// begin one. iconv's UTF-8 decoder accepts exactly these.
-int DecodeUtf8(const unsigned char* p, const unsigned char* end, std::uint32_t* code) {
-  auto cont = [](unsigned char c) { return (c & 0xC0) == 0x80; };
-  const unsigned char c = p[0];
-  const std::ptrdiff_t left = end - p;
-  if (c >= 0xC2 && c <= 0xDF) {
-    if (left < 2 || !cont(p[1])) return 0;
-    *code = (c & 0x1Fu) << 6 | (p[1] & 0x3Fu);
-    return 2;
-  }
-  if (c >= 0xE0 && c <= 0xEF) {
-    if (left < 3 || !cont(p[1]) || !cont(p[2])) return 0;
-    if (c == 0xE0 && p[1] < 0xA0) return 0;  // overlong
-    if (c == 0xED && p[1] > 0x9F) return 0;  // surrogate
-    *code = (c & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
-    return 3;
-  }
-  if (c >= 0xF0 && c <= 0xF4) {
-    if (left < 4 || !cont(p[1]) || !cont(p[2]) || !cont(p[3])) return 0;
-    if (c == 0xF0 && p[1] < 0x90) return 0;  // overlong
-    if (c == 0xF4 && p[1] > 0x8F) return 0;  // above U+10FFFF
-    *code = (c & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
-    return 4;
-  }
-  return 0;
-}
-
 char* AppendUtf8(std::uint32_t code, char* o) {
   if (code < 0x80) {
     *o++ = static_cast<char>(code);
@@ -425,5 +392,7 @@ std::string GbkToUtf8(std::string_view gbk) {
     return {};
   }
 }
+
+Text TextToUtf8(std::string_view text) { return GbkToUtf8(text.substr(0, text.find('\0'))); }
 
 }  // namespace articlecheck

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/text.h"
+
 namespace articlecheck {
 
 // The iconv name used for GBK.
@@ -34,6 +36,10 @@ std::string Recode(std::string_view input, std::string_view from, std::string_vi
 // U+10FFFF are invalid bytes. No byte-order mark is removed.
 std::string GbkToUtf8(std::string_view gbk);
 std::string Utf8ToGbk(std::string_view utf8);
+
+// The UTF-8 form of a Text: GbkToUtf8 of its bytes up to the first zero byte
+// (a Text ends there); a byte that is not valid GBK becomes "?".
+Text TextToUtf8(std::string_view text);
 
 }  // namespace articlecheck
 

@@ -4,15 +4,14 @@
 
 #include <algorithm>
 
+#include "data/ascii.h"
 #include "data/char_starts.h"
 
 namespace articlecheck {
 
 namespace {
 
-inline unsigned char FoldCase(unsigned char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
-}
+inline unsigned char FoldCase(unsigned char c) { return AsciiLower(c); }
 
 bool HasAsciiLetter(std::string_view s) {
   for (unsigned char c : s) {

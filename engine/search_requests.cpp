@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "data/ascii.h"
 #include "data/number.h"
 #include "data/translation.h"
 #include "web/charset.h"
@@ -122,24 +123,13 @@ bool IsArticleUrl(std::string_view url, std::string_view marker) {
 }
 
 bool IsFetchableUrl(std::string_view url) {
-  auto starts_with_ignoring_case = [url](std::string_view prefix) {
-    if (url.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-      char c = url[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != prefix[i]) return false;
-    }
-    return true;
-  };
-  if (!starts_with_ignoring_case("http://") && !starts_with_ignoring_case("https://")) {
+  if (!StartsWithIgnoringAsciiCase(url, "http://") &&
+      !StartsWithIgnoringAsciiCase(url, "https://")) {
     return false;
   }
   // The address also becomes the Referer header line, so a CR or LF in it
   // would add header lines of its own.
-  for (unsigned char c : url) {
-    if (c < 0x20 || c == 0x7F) return false;
-  }
-  return true;
+  return !HasControlByte(url);
 }
 
 Text ArticlePageRequest(const RequestContext& context, std::string_view url,

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "data/ascii.h"
 #include "data/translation.h"
+#include "engine/host_name.h"
 
 namespace articlecheck {
 
@@ -65,25 +67,6 @@ std::string_view Trim(std::string_view text) {
   if (begin == std::string_view::npos) return {};
   size_t end = text.find_last_not_of(" \t");
   return text.substr(begin, end - begin + 1);
-}
-
-bool HasControlByte(std::string_view text) {
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7F) return true;
-  }
-  return false;
-}
-
-// "name" or "name:port": letters, digits, '.', '-', and an IPv6 literal's
-// brackets and colons; no scheme, path, user or spaces.
-bool IsHostAndPort(std::string_view host) {
-  if (host.empty()) return false;
-  for (unsigned char c : host) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-              c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
-    if (!ok) return false;
-  }
-  return true;
 }
 
 // A whole number of minutes, decimal digits only.
@@ -158,8 +141,8 @@ bool LoadSettings(const std::string& path, Settings* settings, std::string* erro
       return false;
     }
     if (key == "search_host" || key == "article_host") {
-      if (!IsHostAndPort(value)) {
-        *error = Format(_("%s line %d: %s must be a host name, optionally with \":port\""),
+      if (!IsValidHost(value)) {
+        *error = Format(_("%s line %d: %s is not a host name with an optional :port (1 to 65535)"),
                         path.c_str(), line_number, std::string(key).c_str());
         return false;
       }

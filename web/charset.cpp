@@ -3,24 +3,18 @@
 #include <algorithm>
 #include <new>
 
+#include "data/ascii.h"
 #include "data/charset_codec.h"
 
 namespace articlecheck {
 namespace {
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
-}
-
 bool IsUtf8Name(std::string_view name) {
-  return EqualsIgnoreCase(name, "UTF-8") || EqualsIgnoreCase(name, "UTF8");
+  return EqualsIgnoringAsciiCase(name, "UTF-8") || EqualsIgnoringAsciiCase(name, "UTF8");
 }
 
 bool IsGbkName(std::string_view name) {
-  return EqualsIgnoreCase(name, "GBK") || EqualsIgnoreCase(name, kGbkCharset);
+  return EqualsIgnoringAsciiCase(name, "GBK") || EqualsIgnoringAsciiCase(name, kGbkCharset);
 }
 
 // The conversion itself, as a byte string; false for an unknown name.

@@ -50,6 +50,4 @@ Text UrlEncode(std::string_view text, bool keep_alphanumeric, bool utf8) {
   }
 }
 
-Text TextToUtf8(std::string_view text) { return GbkToUtf8(UpToZero(text)); }
-
 }  // namespace articlecheck

@@ -10,12 +10,9 @@ namespace articlecheck {
 
 // Every byte becomes "%XX" (two upper-case hex digits), except, with
 // keep_alphanumeric, the 64 bytes "-", ".", 0-9, A-Z, a-z, which stay as they
-// are. With utf8 the bytes encoded are those of TextToUtf8(text), otherwise
-// the GBK bytes. "" gives "". The result is pure ASCII.
+// are. With utf8 the bytes encoded are those of TextToUtf8(text) (see
+// data/charset_codec.h), otherwise the GBK bytes. "" gives "". The result is pure ASCII.
 Text UrlEncode(std::string_view text, bool keep_alphanumeric = false, bool utf8 = false);
-
-// The UTF-8 form of a GBK text; a byte that is not valid GBK becomes "?".
-Text TextToUtf8(std::string_view text);
 
 }  // namespace articlecheck
 

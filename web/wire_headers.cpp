@@ -1,7 +1,6 @@
 #include "web/wire_headers.h"
 
-#include <strings.h>
-
+#include "data/ascii.h"
 #include "data/bytes.h"
 #include "web/base64.h"
 #include "web/header_line.h"
@@ -39,7 +38,7 @@ std::string CurlEntry(std::string_view name, std::string_view value) {
 
 bool HasNamed(const std::vector<std::string>& entries, std::string_view name) {
   for (const std::string& entry : entries) {
-    if (entry.size() > name.size() && strncasecmp(entry.c_str(), name.data(), name.size()) == 0 &&
+    if (entry.size() > name.size() && StartsWithIgnoringAsciiCase(entry, name) &&
         (entry[name.size()] == ':' || entry[name.size()] == ';')) {
       return true;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/charset_codec.h"
 #include "tests/fuzz/encoding_checks.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "web/url_encode.h"

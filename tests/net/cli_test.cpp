@@ -320,6 +320,28 @@ TEST(CliTest, FlagsOverrideTheSettingsFile) {
   EXPECT_NE(bad.err.find(settings), std::string::npos) << bad.err;
 }
 
+// A host in the settings file obeys the rule of the --search-host and
+// --article-host flags; a file that breaks it ends the run before any request
+// with one line naming the file, its line and the rule.
+TEST(CliTest, SettingsFileHostsFollowTheFlagRule) {
+  ServiceProcess& service = service_env->service();
+  const std::size_t before = service.LoggedCount();
+  CliRunner runner;
+  const std::string settings = runner.dir() + "/settings.ini";
+  for (const char* line :
+       {"search_host = a:b:c", "search_host = :", "article_host = example.com:99999"}) {
+    SCOPED_TRACE(line);
+    WriteFile(settings, "ca_file = " + service.ca_file() + "\n" + line + "\n");
+    CliResult result = runner.Run({"--settings", settings, kSampleArticle});
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "articlecheck-cli: " + settings + " line 2: " +
+                              std::string(line).substr(0, std::string(line).find(' ')) +
+                              " is not a host name with an optional :port (1 to 65535)\n");
+  }
+  EXPECT_EQ(service.LoggedCount(), before) << "a refused run sent requests";
+}
+
 TEST(CliTest, InterruptStopsASlowCheckPromptly) {
   // Every search is answered only after 6 seconds.
   ServiceProcess service({"--corpus", kCorpusDir, "--fault", "slow"});

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "data/charset_codec.h"
+#include "data/utf8.h"
 
 namespace articlecheck {
 namespace {
@@ -244,6 +245,44 @@ TEST(ConcurrencyTest, ThreadsConvertAtOnce) {
   }
   for (auto& thread : threads) thread.join();
   for (int t = 0; t < 4; ++t) EXPECT_EQ(good[t], 60) << "thread " << t;
+}
+
+TEST(TextToUtf8Test, Cases) {
+  EXPECT_EQ(TextToUtf8("\xD6\xD0"
+                       "a"),
+            "\xE4\xB8\xAD"
+            "a");
+  EXPECT_EQ(TextToUtf8("\xA1\xA1"), "\xE3\x80\x80");  // full-width space
+  EXPECT_EQ(TextToUtf8("x\xFFy"), "x?y");
+  EXPECT_EQ(TextToUtf8("a\x81"), "a?");
+  EXPECT_EQ(TextToUtf8(""), "");
+}
+
+// Where UTF-8 input stops being well-formed: the start of the first bad or
+// cut-off sequence.
+TEST(FindInvalidUtf8Test, NamesTheFirstBadSequence) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::optional<std::size_t> offset;
+  } const cases[] = {
+      {"empty", "", std::nullopt},
+      {"ASCII, controls and a zero byte", std::string("a\t\0z", 4), std::nullopt},
+      {"two, three and four bytes", "\xC2\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", std::nullopt},
+      {"highest code point", "\xF4\x8F\xBF\xBF", std::nullopt},
+      {"stray continuation byte", "ab\x80", 2},
+      {"overlong two bytes", "x\xC0\xAF", 1},
+      {"overlong three bytes", "\xE0\x80\xAF", 0},
+      {"surrogate", "\xED\xA0\x80", 0},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", 0},
+      {"cut off at the end", "\xE4\xB8\xAD\xE4\xB8", 3},
+      {"continuation missing mid-text", "\xE4\x41\x41", 0},
+      {"0xFF", "ok\xFF", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FindInvalidUtf8(c.bytes), c.offset);
+  }
 }
 
 }  // namespace

@@ -52,16 +52,5 @@ TEST(UrlEncodeTest, KeepsExactlyTheSixtyFourSafeBytes) {
   }
 }
 
-TEST(TextToUtf8Test, Cases) {
-  EXPECT_EQ(TextToUtf8("\xD6\xD0"
-                       "a"),
-            "\xE4\xB8\xAD"
-            "a");
-  EXPECT_EQ(TextToUtf8("\xA1\xA1"), "\xE3\x80\x80");  // full-width space
-  EXPECT_EQ(TextToUtf8("x\xFFy"), "x?y");
-  EXPECT_EQ(TextToUtf8("a\x81"), "a?");
-  EXPECT_EQ(TextToUtf8(""), "");
-}
-
 }  // namespace
 }  // namespace articlecheck

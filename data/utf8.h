@@ -1,0 +1,54 @@
+// The one rule for well-formed UTF-8 (RFC 3629): no overlong form, no
+// surrogate (U+D800..U+DFFF), nothing above U+10FFFF, no cut-off sequence.
+// Pure functions; any thread may call.
+#ifndef ARTICLECHECK_DATA_UTF8_H_
+#define ARTICLECHECK_DATA_UTF8_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace articlecheck {
+
+// The length (1..4) of the well-formed sequence that begins at `p` (p < end),
+// with its code point in *code; 0 when the bytes at p begin none. Inline: the
+// charset codec calls it once per character.
+inline int DecodeUtf8(const unsigned char* p, const unsigned char* end, std::uint32_t* code) {
+  auto cont = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+  const unsigned char c = p[0];
+  const std::ptrdiff_t left = end - p;
+  if (c < 0x80) {
+    *code = c;
+    return 1;
+  }
+  if (c >= 0xC2 && c <= 0xDF) {
+    if (left < 2 || !cont(p[1])) return 0;
+    *code = (c & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+    return 2;
+  }
+  if (c >= 0xE0 && c <= 0xEF) {
+    if (left < 3 || !cont(p[1]) || !cont(p[2])) return 0;
+    if (c == 0xE0 && p[1] < 0xA0) return 0;  // overlong
+    if (c == 0xED && p[1] > 0x9F) return 0;  // surrogate
+    *code = (c & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+    return 3;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    if (left < 4 || !cont(p[1]) || !cont(p[2]) || !cont(p[3])) return 0;
+    if (c == 0xF0 && p[1] < 0x90) return 0;  // overlong
+    if (c == 0xF4 && p[1] > 0x8F) return 0;  // above U+10FFFF
+    *code = (c & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+    return 4;
+  }
+  return 0;
+}
+
+// The 0-based offset of the first byte at which `bytes` stops being
+// well-formed (the start of the bad or cut-off sequence); nullopt when all of
+// it is well-formed.
+std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes);
+
+}  // namespace articlecheck
+
+#endif  // ARTICLECHECK_DATA_UTF8_H_
