@@ -73,37 +73,30 @@ SentenceMatcher::SentenceMatcher(const TextList& sentences) {
   }
   // No flags: every occurrence of every sentence is reported, not only the
   // first, since the first may begin inside a two-byte character.
+  hs_database_t* database = nullptr;
   hs_compile_error_t* error = nullptr;
   if (hs_compile_lit_multi(expressions.data(), nullptr, pattern_ids.data(), lengths.data(),
                            static_cast<unsigned>(patterns_.size()), HS_MODE_BLOCK, nullptr,
-                           &database_, &error) != HS_SUCCESS) {
+                           &database, &error) != HS_SUCCESS) {
     hs_free_compile_error(error);
-    database_ = nullptr;
     return;
   }
-  if (hs_alloc_scratch(database_, &prototype_) != HS_SUCCESS) {
-    hs_free_database(database_);
-    database_ = nullptr;
-    prototype_ = nullptr;
-  }
-}
-
-SentenceMatcher::~SentenceMatcher() {
-  hs_free_scratch(prototype_);
-  hs_free_database(database_);
+  HsDatabase compiled(database);
+  hs_scratch_t* prototype = nullptr;
+  if (hs_alloc_scratch(compiled.get(), &prototype) != HS_SUCCESS) return;
+  prototype_.reset(prototype);
+  database_ = std::move(compiled);
 }
 
 SentenceMatcher::Scratch::Scratch(const SentenceMatcher& matcher) {
-  if (matcher.prototype_ != nullptr &&
-      hs_clone_scratch(matcher.prototype_, &scanner_) != HS_SUCCESS) {
-    scanner_ = nullptr;
+  hs_scratch_t* clone = nullptr;
+  if (matcher.prototype_ && hs_clone_scratch(matcher.prototype_.get(), &clone) == HS_SUCCESS) {
+    scanner_.reset(clone);
   }
 }
 
-SentenceMatcher::Scratch::~Scratch() { hs_free_scratch(scanner_); }
-
 bool SentenceMatcher::Scan(std::string_view page, Scratch& scratch) const {
-  if (scratch.scanner_ == nullptr || page.size() > UINT_MAX) return false;
+  if (!scratch.scanner_ || page.size() > UINT_MAX) return false;
   // A page made of the same few bytes over and over (or sentences that are
   // mostly one repeated character) can make the scanner report an occurrence
   // at nearly every byte for each sentence. Past this many reports the pass
@@ -111,8 +104,8 @@ bool SentenceMatcher::Scan(std::string_view page, Scratch& scratch) const {
   const size_t report_budget = 8 * page.size() + 65536;
   ScanState scan{this, &scratch, CharStartCursor(page), 0, 0, report_budget};
   scratch.pending_.clear();
-  hs_error_t result = hs_scan(database_, page.data(), static_cast<unsigned>(page.size()), 0,
-                              scratch.scanner_, &SentenceMatcher::OnMatch, &scan);
+  hs_error_t result = hs_scan(database_.get(), page.data(), static_cast<unsigned>(page.size()), 0,
+                              scratch.scanner_.get(), &SentenceMatcher::OnMatch, &scan);
   if (result != HS_SUCCESS && result != HS_SCAN_TERMINATED) return false;
   if (scan.found_count == patterns_.size()) return true;
 

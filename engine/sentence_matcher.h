@@ -18,9 +18,7 @@
 #include <vector>
 
 #include "data/text.h"
-
-struct hs_database;
-struct hs_scratch;
+#include "engine/hyperscan_handle.h"
 
 namespace articlecheck {
 
@@ -31,13 +29,12 @@ class SentenceMatcher {
   class Scratch {
    public:
     explicit Scratch(const SentenceMatcher& matcher);
-    ~Scratch();
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
 
    private:
     friend class SentenceMatcher;
-    hs_scratch* scanner_ = nullptr;
+    HsScratch scanner_;
     // Per distinct sentence: found in the page being scanned.
     std::vector<char> found_;
     // Occurrences whose start could not be checked during the scan: (start
@@ -47,7 +44,6 @@ class SentenceMatcher {
 
   // Copies the sentences; `sentences` need not outlive the matcher.
   explicit SentenceMatcher(const TextList& sentences);
-  ~SentenceMatcher();
   SentenceMatcher(const SentenceMatcher&) = delete;
   SentenceMatcher& operator=(const SentenceMatcher&) = delete;
 
@@ -81,9 +77,9 @@ class SentenceMatcher {
   std::vector<std::string> patterns_;
   // For sentence i (0-based): its pattern id, or kNoPattern when empty.
   std::vector<unsigned> sentence_pattern_;
-  hs_database* database_ = nullptr;
+  HsDatabase database_;
   // Allocated once for the database; every Scratch starts as a clone of it.
-  hs_scratch* prototype_ = nullptr;
+  HsScratch prototype_;
 };
 
 }  // namespace articlecheck
