@@ -9,92 +9,18 @@
 
 #include "data/text.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/reference_text.h"
 
 namespace articlecheck::fuzz {
 namespace {
 
 using std::int64_t;
 
-// The model's own character walk: a byte of 0x80 or above takes the next
-// byte with it, unless it is the last byte of the text.
-size_t Width(std::string_view text, size_t offset) {
-  return static_cast<unsigned char>(text[offset]) >= 0x80 && offset + 1 < text.size() ? 2 : 1;
-}
-
-bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool SameByte(unsigned char a, unsigned char b, bool ignore_case) {
-  if (a == b) return true;
-  return ignore_case && IsAsciiLetter(a) && IsAsciiLetter(b) && (a | 0x20) == (b | 0x20);
-}
-
-bool MatchesAt(std::string_view text, size_t offset, std::string_view pattern, bool ignore_case) {
-  if (offset + pattern.size() > text.size()) return false;
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    if (!SameByte(text[offset + i], pattern[i], ignore_case)) return false;
-  }
-  return true;
-}
-
-int64_t ModelFind(std::string_view text, std::string_view pattern, int64_t start,
-                  bool ignore_case) {
-  if (pattern.empty()) return -1;
-  size_t offset = start >= 1 ? static_cast<size_t>(start - 1) : 0;
-  if (offset >= text.size()) return -1;
-  // The walk starts at the given offset, reading the bytes from there on as
-  // if the text began there.
-  std::string_view tail = text.substr(offset);
-  for (size_t at = 0; at < tail.size(); at += Width(tail, at)) {
-    if (MatchesAt(tail, at, pattern, ignore_case)) return static_cast<int64_t>(offset + at) + 1;
-  }
-  return -1;
-}
-
-Text ModelReplace(std::string_view text, std::string_view pattern, std::string_view replacement,
-                  bool ignore_case) {
-  if (text.empty() || pattern.empty()) return Text(text);
-  Text out;
-  size_t at = 0;
-  while (at + pattern.size() <= text.size()) {
-    if (MatchesAt(text, at, pattern, ignore_case)) {
-      out += replacement;
-      at += pattern.size();
-    } else {
-      size_t width = Width(text, at);
-      out += text.substr(at, width);
-      at += width;
-    }
-  }
-  out += text.substr(at);
-  return out;
-}
-
-TextList ModelSplit(std::string_view text, std::string_view separator,
-                    std::optional<int> max_count) {
-  TextList pieces;
-  if (text.empty() || (max_count.has_value() && *max_count <= 0)) return pieces;
-  if (separator.empty()) return {Text(text)};
-  size_t begin = 0;
-  size_t at = 0;
-  while (at + separator.size() <= text.size()) {
-    if (MatchesAt(text, at, separator, false)) {
-      pieces.emplace_back(text.substr(begin, at - begin));
-      at += separator.size();
-      begin = at;
-      if (max_count.has_value() && static_cast<int>(pieces.size()) == *max_count) return pieces;
-    } else {
-      at += Width(text, at);
-    }
-  }
-  if (begin < text.size()) pieces.emplace_back(text.substr(begin));
-  return pieces;
-}
-
 // Width of the space character at `at`, or 0 when the character there is
 // not a space.
 size_t SpaceWidth(std::string_view text, size_t at) {
   if (text[at] == ' ') return 1;
-  if (Width(text, at) == 2 && text[at] == '\xA1' && text[at + 1] == '\xA1') return 2;
+  if (ReferenceWidth(text, at) == 2 && text[at] == '\xA1' && text[at + 1] == '\xA1') return 2;
   return 0;
 }
 
@@ -102,7 +28,7 @@ Text ModelTrim(std::string_view text) {
   size_t begin = 0;
   while (begin < text.size() && SpaceWidth(text, begin) != 0) begin += SpaceWidth(text, begin);
   std::optional<size_t> run;
-  for (size_t at = begin; at < text.size(); at += Width(text, at)) {
+  for (size_t at = begin; at < text.size(); at += ReferenceWidth(text, at)) {
     if (SpaceWidth(text, at) == 0) {
       run.reset();
     } else if (!run.has_value()) {
@@ -115,8 +41,8 @@ Text ModelTrim(std::string_view text) {
 
 Text ModelRemoveSpaces(std::string_view text) {
   Text out;
-  for (size_t at = 0; at < text.size(); at += Width(text, at)) {
-    if (SpaceWidth(text, at) == 0) out += text.substr(at, Width(text, at));
+  for (size_t at = 0; at < text.size(); at += ReferenceWidth(text, at)) {
+    if (SpaceWidth(text, at) == 0) out += text.substr(at, ReferenceWidth(text, at));
   }
   return out;
 }
@@ -125,19 +51,19 @@ constexpr std::string_view kQuoteMarker = "#\xD2\xFD\xBA\xC5";  // "#引号" in 
 
 Text ModelBetween(std::string_view text, std::string_view start_marker, std::string_view end_marker,
                   int64_t start, bool ignore_case) {
-  Text opening = ModelReplace(start_marker, kQuoteMarker, "\"", false);
-  Text closing = ModelReplace(end_marker, kQuoteMarker, "\"", false);
+  Text opening = ReferenceReplace(start_marker, kQuoteMarker, "\"", false);
+  Text closing = ReferenceReplace(end_marker, kQuoteMarker, "\"", false);
   if (opening.empty() || closing.empty()) return "";
-  int64_t p = ModelFind(text, opening, start, ignore_case);
+  int64_t p = ReferenceFind(text, opening, start, ignore_case);
   if (p == -1) return "";
   int64_t f = p + static_cast<int64_t>(opening.size());
-  int64_t q = ModelFind(text, closing, f, ignore_case);
+  int64_t q = ReferenceFind(text, closing, f, ignore_case);
   if (q == -1) return "";
   return Text(text.substr(static_cast<size_t>(f - 1), static_cast<size_t>(q - f)));
 }
 
 Text ModelBefore(std::string_view text, std::string_view marker, int64_t start, bool ignore_case) {
-  int64_t p = ModelFind(text, marker, start, ignore_case);
+  int64_t p = ReferenceFind(text, marker, start, ignore_case);
   if (p == -1) return "";
   return Text(text.substr(0, static_cast<size_t>(p - 1)));
 }
@@ -178,11 +104,11 @@ void CheckAll(const std::uint8_t* data, size_t size) {
   std::string_view other = (flags & 8) != 0 ? raw_second : pattern;
 
   FUZZ_CHECK(FindText(text, pattern, start, ignore_case) ==
-             ModelFind(text, pattern, start, ignore_case));
-  FUZZ_CHECK(FindText(text, other) == ModelFind(text, other, 0, false));
+             ReferenceFind(text, pattern, start, ignore_case));
+  FUZZ_CHECK(FindText(text, other) == ReferenceFind(text, other, 0, false));
   FUZZ_CHECK(ReplaceText(text, pattern, replacement, ignore_case) ==
-             ModelReplace(text, pattern, replacement, ignore_case));
-  FUZZ_CHECK(SplitText(text, pattern, max_count) == ModelSplit(text, pattern, max_count));
+             ReferenceReplace(text, pattern, replacement, ignore_case));
+  FUZZ_CHECK(SplitText(text, pattern, max_count) == ReferenceSplit(text, pattern, max_count));
   FUZZ_CHECK(TrimSpaces(text) == ModelTrim(text));
   FUZZ_CHECK(RemoveSpaces(text) == ModelRemoveSpaces(text));
   FUZZ_CHECK(TextBetween(text, pattern, other, second_start, ignore_case) ==

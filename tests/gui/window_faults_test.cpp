@@ -22,6 +22,7 @@
 #include "app/status_bar.h"
 #include "tests/gui/qt_test_environment.h"
 #include "tests/support/cli_process.h"
+#include "tests/support/corpus_environment.h"
 #include "tests/support/service_process.h"
 
 namespace articlecheck {
@@ -39,22 +40,8 @@ const char kArticleText[] =
 const char kUnrelatedOpening[] =
     "这一段写的是另一件事情，和要检测的文字没有任何关系，只是文章的开头。";
 
-class CorpusEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    dir_ = CliProcess::MakeTempDir();
-    ASSERT_FALSE(dir_.empty());
-    std::ofstream(dir_ + "/11.txt", std::ios::binary) << kUnrelatedOpening << "\n\n"
-                                                      << kArticleText << "\n";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  const std::string& dir() const { return dir_; }
-
- private:
-  std::string dir_;
-};
 CorpusEnvironment* const corpus_env =
-    static_cast<CorpusEnvironment*>(::testing::AddGlobalTestEnvironment(new CorpusEnvironment));
+    AddCorpusEnvironment({{11, std::string(kUnrelatedOpening) + "\n\n" + kArticleText + "\n"}});
 
 const QString kFound = QStringLiteral("检测成功，双击查看相似文章……");
 const QString kNotFound = QStringLiteral("检测完成，未发现相似文章。");

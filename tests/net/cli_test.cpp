@@ -8,9 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "data/charset_codec.h"
 #include "tests/support/cli_process.h"
 #include "tests/support/service_process.h"
+#include "tests/support/test_files.h"
 
 namespace articlecheck {
 namespace {
@@ -36,23 +35,11 @@ const char kUnpublishedText[] =
 
 ServiceEnvironment* const service_env = AddServiceEnvironment({"--corpus", kCorpusDir});
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 // The sample's first paragraph: published as part of article 1001, and short
 // enough to check in a moment.
 std::string SampleOpening() {
   std::string sample = ReadFile(kSampleArticle);
   return sample.substr(0, sample.find("\n\n"));
-}
-
-void WriteFile(const std::string& path, const std::string& content, mode_t mode = 0600) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-  ::chmod(path.c_str(), mode);
 }
 
 struct CliResult {

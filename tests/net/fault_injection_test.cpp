@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/support/cli_process.h"
+#include "tests/support/corpus_environment.h"
 #include "tests/support/service_process.h"
 
 namespace articlecheck {
@@ -40,23 +41,8 @@ const char kUnrelatedOpening[] =
     "这一段写的是另一件事情，和要检测的文字没有任何关系，只是文章的开头。";
 constexpr int kArticleId = 11;
 
-class CorpusEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    dir_ = CliProcess::MakeTempDir();
-    ASSERT_FALSE(dir_.empty());
-    std::ofstream(dir_ + "/" + std::to_string(kArticleId) + ".txt", std::ios::binary)
-        << kUnrelatedOpening << "\n\n"
-        << kArticleText << "\n";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  const std::string& dir() const { return dir_; }
-
- private:
-  std::string dir_;
-};
-CorpusEnvironment* const corpus_env =
-    static_cast<CorpusEnvironment*>(::testing::AddGlobalTestEnvironment(new CorpusEnvironment));
+CorpusEnvironment* const corpus_env = AddCorpusEnvironment(
+    {{kArticleId, std::string(kUnrelatedOpening) + "\n\n" + kArticleText + "\n"}});
 
 // A TCP port on 127.0.0.1 whose connections the kernel accepts and nobody
 // ever reads or answers: not even the TLS handshake gets a reply.

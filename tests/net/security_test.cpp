@@ -6,11 +6,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <mutex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +15,9 @@
 #include "data/charset_codec.h"
 #include "engine/check_controller.h"
 #include "tests/support/cli_process.h"
+#include "tests/support/headless_view.h"
 #include "tests/support/service_process.h"
+#include "tests/support/test_files.h"
 
 namespace articlecheck {
 namespace {
@@ -27,18 +26,6 @@ using namespace std::chrono_literals;
 
 const std::string kCorpusDir = std::string(ARTICLECHECK_SOURCE_DIR) + "/tools/corpus";
 const char kSecret[] = "BDUSS=Zx9-c00k1e-SECRET-77q";
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void WriteFile(const std::string& path, const std::string& content, mode_t mode) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-  ::chmod(path.c_str(), mode);
-}
 
 // The sample article's first paragraph: published as article 1001.
 std::string SampleOpening() {
@@ -144,29 +131,6 @@ TEST(SecurityTest, CookieListNeverAppearsInOutputOrMessages) {
   }
   std::filesystem::remove_all(dir);
 }
-
-// A view that keeps the verdict; the rest of the window is not needed.
-class HeadlessView : public CheckView {
- public:
-  explicit HeadlessView(Text text) : text_(std::move(text)) {}
-  Text ReadText() override { return text_; }
-  void SetStatusText(int, const Text&) override {}
-  int AddRow() override { return 0; }
-  void SetItemText(int, int, const Text&) override {}
-  void OnCheckFinished(const CheckOutcome& outcome) override {
-    std::lock_guard lock(mutex_);
-    outcome_ = outcome;
-  }
-  CheckOutcome outcome() {
-    std::lock_guard lock(mutex_);
-    return outcome_;
-  }
-
- private:
-  Text text_;
-  std::mutex mutex_;
-  CheckOutcome outcome_;
-};
 
 TEST(SecurityTest, SentenceChangesNothingButItsOwnQueryValue) {
   ServiceProcess service({"--corpus", kCorpusDir});

@@ -1,4 +1,5 @@
 #include "tests/support/cli_process.h"
+#include "tests/support/test_files.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,23 +11,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 extern char** environ;
 
 namespace articlecheck {
-namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-}  // namespace
-
 std::string CliProcess::MakeTempDir() {
   std::string pattern = std::filesystem::temp_directory_path().string() + "/cli-run-XXXXXX";
   return ::mkdtemp(pattern.data()) != nullptr ? pattern : "";

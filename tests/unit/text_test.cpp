@@ -7,6 +7,7 @@
 
 #include "data/bytes.h"
 #include "data/char_starts.h"
+#include "tests/support/reference_text.h"
 
 namespace articlecheck {
 namespace {
@@ -18,72 +19,6 @@ const Text kLeadA = "\xB0\x41";
 const Text kWideComma = "\xA3\xAC";
 const Text kWideSpace = "\xA1\xA1";
 const Text kQuoteWord = "#\xD2\xFD\xBA\xC5";  // the marker word for a double quote
-
-// The matching rule written out step by step, as slowly as it reads: try the
-// pattern at the current offset, otherwise step one character.
-bool SameBytes(std::string_view a, std::string_view b, bool fold) {
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = a[i], y = b[i];
-    if (fold) {
-      if (x >= 'A' && x <= 'Z') x += 32;
-      if (y >= 'A' && y <= 'Z') y += 32;
-    }
-    if (x != y) return false;
-  }
-  return true;
-}
-
-size_t StepAt(std::string_view text, size_t i) {
-  return static_cast<unsigned char>(text[i]) >= 0x80 && i + 1 < text.size() ? 2 : 1;
-}
-
-int ReferenceFind(std::string_view text, std::string_view pattern, int start, bool fold) {
-  if (pattern.empty()) return -1;
-  size_t i = start >= 1 ? start - 1 : 0;
-  if (i >= text.size()) return -1;
-  while (text.size() - i >= pattern.size()) {
-    if (SameBytes(text.substr(i, pattern.size()), pattern, fold)) return static_cast<int>(i + 1);
-    i += StepAt(text, i);
-    if (i > text.size()) break;
-  }
-  return -1;
-}
-
-Text ReferenceReplace(std::string_view text, std::string_view pattern, std::string_view with,
-                      bool fold) {
-  if (text.empty() || pattern.empty()) return Text(text);
-  Text out;
-  size_t i = 0;
-  while (i < text.size() && text.size() - i >= pattern.size()) {
-    if (SameBytes(text.substr(i, pattern.size()), pattern, fold)) {
-      out += with;
-      i += pattern.size();
-    } else {
-      size_t w = StepAt(text, i);
-      out += text.substr(i, w);
-      i += w;
-    }
-  }
-  if (i < text.size()) out += text.substr(i);
-  return out;
-}
-
-TextList ReferenceSplit(std::string_view text, std::string_view sep) {
-  TextList out;
-  if (text.empty()) return out;
-  size_t i = 0, piece = 0;
-  while (i < text.size() && text.size() - i >= sep.size()) {
-    if (text.substr(i, sep.size()) == sep) {
-      out.emplace_back(text.substr(piece, i - piece));
-      i += sep.size();
-      piece = i;
-    } else {
-      i += StepAt(text, i);
-    }
-  }
-  if (piece < text.size()) out.emplace_back(text.substr(piece));
-  return out;
-}
 
 TEST(TextMeasureTest, LeftRightMidCountBytes) {
   struct Case {
@@ -398,7 +333,7 @@ TEST(CharStartsTest, CursorAgreesWithTheWalk) {
     for (char& c : text) c = alphabet[rng() % std::size(alphabet)];
     size_t origin = text.empty() ? 0 : rng() % (text.size() + 1);
     std::vector<bool> start(text.size() + 1, false);
-    for (size_t i = origin; i < text.size(); i += StepAt(text, i)) start[i] = true;
+    for (size_t i = origin; i < text.size(); i += ReferenceWidth(text, i)) start[i] = true;
     start[text.size()] = true;
     SCOPED_TRACE(testing::Message() << "round " << round);
     CharStartCursor cursor(text, origin);

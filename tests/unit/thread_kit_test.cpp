@@ -10,26 +10,13 @@
 
 #include "engine/dispatcher.h"
 #include "engine/wait.h"
+#include "tests/support/eventually.h"
 
 namespace articlecheck {
 namespace {
 
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
-
-// Generous: only catches a hang.
-constexpr milliseconds kHang(10000);
-
-// Polls `done` until it holds or kHang passes.
-template <typename Pred>
-bool Eventually(Pred done) {
-  auto deadline = Clock::now() + kHang;
-  while (!done()) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(milliseconds(1));
-  }
-  return true;
-}
 
 // A routine that counts checkpoints passed until it is stopped.
 ThreadKit::Routine CountForever(std::atomic<int>* passes) {

@@ -24,20 +24,19 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "data/charset_codec.h"
 #include "engine/check_controller.h"
+#include "tests/support/headless_view.h"
 #include "web/http_request.h"
 
 namespace articlecheck {
@@ -155,30 +154,6 @@ class Service {
   pid_t pid_ = -1;
   int port_ = 0;
   std::string ca_file_;
-};
-
-// The window's view without the window: keeps the last verdict.
-class HeadlessView : public CheckView {
- public:
-  explicit HeadlessView(Text text) : text_(std::move(text)) {}
-  Text ReadText() override { return text_; }
-  void SetStatusText(int, const Text&) override {}
-  int AddRow() override { return rows_++; }
-  void SetItemText(int, int, const Text&) override {}
-  void OnCheckFinished(const CheckOutcome& outcome) override {
-    std::lock_guard lock(mutex_);
-    outcome_ = outcome;
-  }
-  CheckOutcome outcome() {
-    std::lock_guard lock(mutex_);
-    return outcome_;
-  }
-
- private:
-  Text text_;
-  std::atomic<int> rows_{0};
-  std::mutex mutex_;
-  CheckOutcome outcome_;
 };
 
 long ResidentKb() {
