@@ -144,7 +144,7 @@ void MainWindow::OnWindowClosing() {
   // Joining the threads first means no view call can start after this; the
   // updates they already queued die with their receiver.
   controller_.reset();
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   closing_ = true;
   pending_.clear();
 }
@@ -199,7 +199,7 @@ void MainWindow::ShowMessage(const QString& title, const QString& text) {
 
 void MainWindow::ClearResults() {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     ++generation_;
     next_row_ = 0;
   }
@@ -207,7 +207,7 @@ void MainWindow::ClearResults() {
 }
 
 void MainWindow::Post(std::function<void()> update) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   PostLocked(std::move(update));
 }
 
@@ -226,7 +226,7 @@ void MainWindow::PostLocked(std::function<void()> update) {
 void MainWindow::RunPendingUpdates() {
   std::vector<std::function<void()>> updates;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     updates.swap(pending_);
     run_posted_ = false;
   }
@@ -235,11 +235,11 @@ void MainWindow::RunPendingUpdates() {
 
 Text MainWindow::ReadText() {
   if (QThread::currentThread() != thread()) {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     return last_text_;
   }
   Text text = EditTextToText(text_edit_->toPlainText());
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   last_text_ = text;
   return text;
 }
@@ -253,12 +253,12 @@ int MainWindow::AddRow() {
   // The row number and the queued append are taken in one stretch under the
   // lock, so appends reach the list in the order of the numbers handed out and
   // a text set for row n never arrives before row n exists.
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   const int row = next_row_++;
   const int generation = generation_;
   row_generation_[std::this_thread::get_id()] = generation;
   PostLocked([this, generation] {
-    if (generation == generation_) result_list_->AppendRow();
+    if (generation == WindowThreadGeneration()) result_list_->AppendRow();
   });
   return row;
 }
@@ -266,12 +266,12 @@ int MainWindow::AddRow() {
 void MainWindow::SetItemText(int row, int column, const Text& text) {
   int generation = 0;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     const auto added = row_generation_.find(std::this_thread::get_id());
     generation = added != row_generation_.end() ? added->second : generation_;
   }
   Post([this, generation, row, column, shown = FromText(text)] {
-    if (generation == generation_) result_list_->SetItemText(row, column, shown);
+    if (generation == WindowThreadGeneration()) result_list_->SetItemText(row, column, shown);
   });
 }
 

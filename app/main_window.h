@@ -27,7 +27,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -36,6 +35,7 @@
 #include "app/status_bar.h"
 #include "engine/check_controller.h"
 #include "engine/check_view.h"
+#include "engine/mutex.h"
 #include "engine/settings.h"
 
 namespace articlecheck {
@@ -99,9 +99,12 @@ class MainWindow : public QWidget, public CheckView {
   void ClearResults();
   // Queues `update` to run on the window's thread after every update queued
   // before it; dropped once the window has begun to close. Any thread.
-  void Post(std::function<void()> update);
+  void Post(std::function<void()> update) EXCLUDES(mutex_);
   // Post with mutex_ already held.
-  void PostLocked(std::function<void()> update);
+  void PostLocked(std::function<void()> update) REQUIRES(mutex_);
+  // generation_ read on the window's thread, which alone writes it and may
+  // therefore read it without the lock.
+  int WindowThreadGeneration() const NO_THREAD_SAFETY_ANALYSIS { return generation_; }
   // Runs the queued updates in order. Window's thread.
   Q_INVOKABLE void RunPendingUpdates();
 
@@ -124,25 +127,25 @@ class MainWindow : public QWidget, public CheckView {
 
   // Guards everything below, which the check's threads share with the
   // window's thread.
-  std::mutex mutex_;
+  Mutex mutex_;
   // View updates waiting for the window's thread, oldest first.
-  std::vector<std::function<void()>> pending_;
+  std::vector<std::function<void()>> pending_ GUARDED_BY(mutex_);
   // A RunPendingUpdates call is queued and has not started yet.
-  bool run_posted_ = false;
+  bool run_posted_ GUARDED_BY(mutex_) = false;
   // The window has begun to close: updates are dropped.
-  bool closing_ = false;
+  bool closing_ GUARDED_BY(mutex_) = false;
   // Rows handed out by AddRow in the list's current generation; the queued
   // inserts catch up with it in order.
-  int next_row_ = 0;
+  int next_row_ GUARDED_BY(mutex_) = 0;
   // Raised each time the list is emptied; an update made for an earlier
-  // generation is dropped. Written only on the window's thread, which may
-  // therefore read it without the lock.
-  int generation_ = 0;
+  // generation is dropped. Written only on the window's thread (see
+  // WindowThreadGeneration).
+  int generation_ GUARDED_BY(mutex_) = 0;
   // The generation of each thread's last AddRow, so that its following
   // SetItemText lands in the list it added the row to.
-  std::map<std::thread::id, int> row_generation_;
+  std::map<std::thread::id, int> row_generation_ GUARDED_BY(mutex_);
   // The edit box text as ReadText last read it on the window's thread.
-  Text last_text_;
+  Text last_text_ GUARDED_BY(mutex_);
 
   // Destroyed first: its threads call this object until they are joined.
   std::unique_ptr<CheckController> controller_;

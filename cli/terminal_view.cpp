@@ -13,7 +13,7 @@ TerminalView::TerminalView(Text text, Output output) : text_(std::move(text)), o
 Text TerminalView::ReadText() { return text_; }
 
 void TerminalView::SetStatusText(int part, const Text& text) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   // Every worker writes the same text when it begins; a terminal shows each
   // change once.
   if (part != 1 || text == last_status_) return;
@@ -26,18 +26,18 @@ void TerminalView::SetStatusText(int part, const Text& text) {
 }
 
 int TerminalView::AddRow() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   rows_.emplace_back();
   return static_cast<int>(rows_.size()) - 1;
 }
 
 void TerminalView::SetItemText(int row, int column, const Text& text) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   if (row >= 0 && row < static_cast<int>(rows_.size()) && column == 0) rows_[row] = text;
 }
 
 void TerminalView::OnArticleReported(const ReportedArticle& article) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   std::string url = GbkToUtf8(article.url);
   reported_.push_back(url);
   // Both streams may be the same terminal: the address gets a line of its own.
@@ -60,31 +60,31 @@ void TerminalView::OnArticleReported(const ReportedArticle& article) {
 }
 
 void TerminalView::OnProgress(const CheckProgress& progress) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   progress_ = progress;
 }
 
 void TerminalView::OnCheckFinished(const CheckOutcome& outcome) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   outcome_ = outcome;
   progress_ = outcome.figures;
 }
 
 void TerminalView::RefreshProgress() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   DrawProgressLocked();
   std::fflush(output_.err);
 }
 
 void TerminalView::EndProgress() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   ClearProgressLocked();
   progress_ended_ = true;
   std::fflush(output_.err);
 }
 
 void TerminalView::Note(const std::string& line) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   if (output_.quiet) return;
   ClearProgressLocked();
   std::fprintf(output_.err, "%s\n", line.c_str());
@@ -93,12 +93,12 @@ void TerminalView::Note(const std::string& line) {
 }
 
 std::optional<CheckOutcome> TerminalView::outcome() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   return outcome_;
 }
 
 std::vector<std::string> TerminalView::reported() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  MutexLock lock(mutex_);
   return reported_;
 }
 

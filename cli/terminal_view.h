@@ -6,13 +6,13 @@
 #define ARTICLECHECK_CLI_TERMINAL_VIEW_H_
 
 #include <cstdio>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/text.h"
 #include "engine/check_view.h"
+#include "engine/mutex.h"
 
 namespace articlecheck {
 
@@ -53,19 +53,19 @@ class TerminalView : public CheckView {
   std::vector<std::string> reported() const;
 
  private:
-  void ClearProgressLocked();
-  void DrawProgressLocked();
+  void ClearProgressLocked() REQUIRES(mutex_);
+  void DrawProgressLocked() REQUIRES(mutex_);
 
   const Text text_;
   const Output output_;
-  mutable std::mutex mutex_;
-  std::vector<Text> rows_;
-  std::vector<std::string> reported_;
-  Text last_status_;
-  CheckProgress progress_;
-  bool progress_shown_ = false;
-  bool progress_ended_ = false;
-  std::optional<CheckOutcome> outcome_;
+  mutable Mutex mutex_;
+  std::vector<Text> rows_ GUARDED_BY(mutex_);
+  std::vector<std::string> reported_ GUARDED_BY(mutex_);
+  Text last_status_ GUARDED_BY(mutex_);
+  CheckProgress progress_ GUARDED_BY(mutex_);
+  bool progress_shown_ GUARDED_BY(mutex_) = false;
+  bool progress_ended_ GUARDED_BY(mutex_) = false;
+  std::optional<CheckOutcome> outcome_ GUARDED_BY(mutex_);
 };
 
 }  // namespace articlecheck

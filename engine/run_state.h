@@ -11,6 +11,7 @@
 
 #include "data/text.h"
 #include "engine/check_run.h"
+#include "engine/thread_annotations.h"
 #include "engine/thread_kit.h"
 
 namespace articlecheck {
@@ -39,8 +40,8 @@ struct RunState {
   std::vector<ThreadHandle> earlier_handles;
 
   // Every address listed since the process started (value 66, unused). Never
-  // emptied. Under RunLock.
-  std::map<Text, int> ReportedUrls;
+  // emptied.
+  std::map<Text, int> ReportedUrls GUARDED_BY(RunLock);
 
   // Declared last so that it is destroyed first: its threads use the members
   // above.

@@ -125,7 +125,7 @@ bool ThreadKit::StartThread(Routine routine, int argument, ThreadHandle* handle,
   std::vector<std::shared_ptr<Control>> to_join;
   ThreadHandle issued = kNoThread;
   {
-    std::lock_guard lock(table_mutex_);
+    MutexLock lock(table_mutex_);
     all_.push_back(control);
     if (keep_handle) {
       do {
@@ -145,7 +145,7 @@ bool ThreadKit::StartThread(Routine routine, int argument, ThreadHandle* handle,
 
 std::shared_ptr<ThreadKit::Control> ThreadKit::Find(ThreadHandle handle) const {
   if (handle == kNoThread) return nullptr;
-  std::lock_guard lock(table_mutex_);
+  MutexLock lock(table_mutex_);
   auto it = open_.find(handle);
   return it == open_.end() ? nullptr : it->second;
 }
@@ -208,7 +208,7 @@ bool ThreadKit::Terminate(ThreadHandle handle) {
 bool ThreadKit::CloseThread(ThreadHandle handle) {
   std::vector<std::shared_ptr<Control>> to_join;
   {
-    std::lock_guard lock(table_mutex_);
+    MutexLock lock(table_mutex_);
     auto it = open_.find(handle);
     if (handle == kNoThread || it == open_.end()) return false;
     it->second->closed = true;
@@ -222,7 +222,7 @@ bool ThreadKit::CloseThread(ThreadHandle handle) {
 void ThreadKit::StopAll() {
   std::vector<std::shared_ptr<Control>> records;
   {
-    std::lock_guard lock(table_mutex_);
+    MutexLock lock(table_mutex_);
     records = all_;
   }
   for (auto& control : records) control->stop.request_stop();
@@ -234,7 +234,7 @@ void ThreadKit::JoinAll() {
   for (;;) {
     std::vector<std::shared_ptr<Control>> records;
     {
-      std::lock_guard lock(table_mutex_);
+      MutexLock lock(table_mutex_);
       for (auto& control : all_) {
         if (!control->joined.load()) records.push_back(control);
       }
@@ -243,13 +243,13 @@ void ThreadKit::JoinAll() {
     for (auto& control : records) control->Join();
   }
   std::vector<std::shared_ptr<Control>> to_join;
-  std::lock_guard lock(table_mutex_);
+  MutexLock lock(table_mutex_);
   ReapLocked(&to_join);
   // Reaped records were joined above; releasing them here is safe.
 }
 
 int ThreadKit::LiveThreadCount() const {
-  std::lock_guard lock(table_mutex_);
+  MutexLock lock(table_mutex_);
   int live = 0;
   for (const auto& control : all_) {
     if (!control->ended.load()) ++live;
@@ -258,7 +258,7 @@ int ThreadKit::LiveThreadCount() const {
 }
 
 std::size_t ThreadKit::RecordCount() const {
-  std::lock_guard lock(table_mutex_);
+  MutexLock lock(table_mutex_);
   return all_.size();
 }
 

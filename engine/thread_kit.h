@@ -26,6 +26,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/mutex.h"
+#include "engine/thread_annotations.h"
+
 namespace articlecheck {
 
 using ThreadHandle = std::uint32_t;
@@ -54,15 +57,16 @@ std::stop_token CurrentStopToken();
 
 // The one lock of the program. Entering it is a checkpoint: a kit thread that
 // is stopped while it waits gives up and throws ThreadStopped. A thread never
-// enters it twice.
-class KitLock {
+// enters it twice. The thread-safety analysis knows it as a lock, so members
+// marked GUARDED_BY one are checked at compile time.
+class CAPABILITY("mutex") KitLock {
  public:
   KitLock() = default;
   KitLock(const KitLock&) = delete;
   KitLock& operator=(const KitLock&) = delete;
 
-  void Enter();
-  void Leave();
+  void Enter() ACQUIRE();
+  void Leave() RELEASE();
 
  private:
   // A hand-made lock rather than a mutex held directly, so that a waiting
@@ -73,10 +77,10 @@ class KitLock {
 };
 
 // Holds a KitLock for its scope; leaves it on every way out, unwinding included.
-class LockHolder {
+class SCOPED_CAPABILITY LockHolder {
  public:
-  explicit LockHolder(KitLock& lock) : lock_(lock) { lock_.Enter(); }
-  ~LockHolder() { lock_.Leave(); }
+  explicit LockHolder(KitLock& lock) ACQUIRE(lock) : lock_(lock) { lock_.Enter(); }
+  ~LockHolder() RELEASE() { lock_.Leave(); }
   LockHolder(const LockHolder&) = delete;
   LockHolder& operator=(const LockHolder&) = delete;
 
@@ -147,15 +151,16 @@ class ThreadKit {
   struct Control;
 
  private:
-  std::shared_ptr<Control> Find(ThreadHandle handle) const;
-  void ReapLocked(std::vector<std::shared_ptr<Control>>* to_join);
+  std::shared_ptr<Control> Find(ThreadHandle handle) const EXCLUDES(table_mutex_);
+  void ReapLocked(std::vector<std::shared_ptr<Control>>* to_join) REQUIRES(table_mutex_);
 
-  // Guards the two tables below only; never held while a thread routine runs
-  // or while joining.
-  mutable std::mutex table_mutex_;
-  ThreadHandle last_handle_ = 0;
-  std::unordered_map<ThreadHandle, std::shared_ptr<Control>> open_;
-  std::vector<std::shared_ptr<Control>> all_;  // every record not yet joined
+  // Guards the tables below only; never held while a thread routine runs or
+  // while joining.
+  mutable Mutex table_mutex_;
+  ThreadHandle last_handle_ GUARDED_BY(table_mutex_) = 0;
+  std::unordered_map<ThreadHandle, std::shared_ptr<Control>> open_ GUARDED_BY(table_mutex_);
+  // Every record not yet joined.
+  std::vector<std::shared_ptr<Control>> all_ GUARDED_BY(table_mutex_);
 };
 
 }  // namespace articlecheck
