@@ -14,17 +14,13 @@
 
 #include "data/charset_codec.h"
 #include "engine/check_controller.h"
+#include "tests/support/eventually.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/test_sentences.h"
 #include "web/http_request.h"
 
 namespace articlecheck {
 namespace {
-
-using std::chrono::milliseconds;
-
-// Generous bound: only catches a hang.
-constexpr milliseconds kHang(20000);
 
 constexpr char kArticleBase[] = "https://article.test/s?id=";
 
@@ -288,11 +284,7 @@ TEST(EngineVerdictsTest, AStopDuringATransferEndsTheCheckAsStoppedWithoutCountin
   RecordingView view(Utf8ToGbk(SentencesUtf8(0, 3)));
   CheckController controller(&view, TestSettings(), silent);
   ASSERT_EQ(controller.StartCheck(), CheckController::StartResult::kStarted);
-  const auto deadline = std::chrono::steady_clock::now() + kHang;
-  while (waiting.load() == 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(milliseconds(1));
-  }
-  ASSERT_GT(waiting.load(), 0);
+  ASSERT_TRUE(Eventually([&] { return waiting.load() > 0; }));
   controller.StopRun();
   ASSERT_TRUE(controller.WaitUntilIdle(kHang));
   ASSERT_EQ(view.outcomes().size(), 1u);

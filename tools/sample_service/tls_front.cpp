@@ -9,11 +9,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <strings.h>
 #include <algorithm>
 #include <cstring>
 #include <thread>
 #include <vector>
+
+#include "data/ascii.h"
 
 namespace articlecheck::sample {
 namespace {
@@ -54,9 +55,9 @@ class HeadReader {
         return;
       }
       for (const auto& [name, value] : request.headers) {
-        if (strcasecmp(name.c_str(), "Content-Length") == 0) {
+        if (EqualsIgnoringAsciiCase(name, "Content-Length")) {
           body_left_ = std::strtoull(value.c_str(), nullptr, 10);
-        } else if (strcasecmp(name.c_str(), "Transfer-Encoding") == 0) {
+        } else if (EqualsIgnoringAsciiCase(name, "Transfer-Encoding")) {
           lost_ = true;
         }
       }
