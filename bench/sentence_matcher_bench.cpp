@@ -1,11 +1,14 @@
 // Comparing one downloaded page with every sentence of a check: one FindText
-// per sentence against the one-pass SentenceMatcher, for 10, 100 and 400
+// per sentence against the one-pass SentenceMatcher and against the matcher
+// without its scanner (what the Windows build runs), for 10, 100 and 400
 // sentences, with one memmem scan of the same page as the yardstick of
-// reading the page once. Throughput counts page bytes.
+// reading the page once, and the standard library's search (the Windows
+// build's FindBytes) beside it. Throughput counts page bytes.
 #include <benchmark/benchmark.h>
 #include <string.h>
 
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "bench/gbk_page.h"
@@ -66,6 +69,33 @@ void BM_CompareOnePass(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * c.page.size());
 }
 
+// The matcher as the Windows build runs it: one search per distinct
+// sentence not yet found.
+void BM_CompareWithoutScanner(benchmark::State& state) {
+  Comparison c = MakeComparison(state);
+  SentenceMatcher matcher(c.sentences, /*one_pass=*/false);
+  SentenceMatcher::Scratch scratch(matcher);
+  std::vector<char> found;
+  for (auto _ : state) {
+    matcher.FindSentences(c.page, scratch, &found);
+    benchmark::DoNotOptimize(found.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * c.page.size());
+}
+
+// The same missing needle as BM_MemmemOnePage, with the standard library's
+// search.
+void BM_StringViewFindOnePage(benchmark::State& state) {
+  std::mt19937 rng(1);
+  const Text page = bench::MakePage(kPageBytes, 5);
+  const Text needle = bench::MakeSentence(28, rng);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(std::string_view(page).find(needle));
+  }
+  state.SetBytesProcessed(state.iterations() * page.size());
+}
+
 // One pass over the page that finds nothing: a missing 28-byte needle.
 void BM_MemmemOnePage(benchmark::State& state) {
   std::mt19937 rng(1);
@@ -94,7 +124,9 @@ void SentenceArgs(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_CompareEachSentence)->Apply(SentenceArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CompareOnePass)->Apply(SentenceArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CompareWithoutScanner)->Apply(SentenceArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemmemOnePage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StringViewFindOnePage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildMatcher)->Args({400, 0})->Unit(benchmark::kMillisecond);
 
 }  // namespace

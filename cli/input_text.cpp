@@ -1,11 +1,10 @@
 #include "cli/input_text.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include "cli/console.h"
 #include "data/charset_codec.h"
 #include "data/translation.h"
 #include "data/utf8.h"
@@ -33,8 +32,8 @@ std::optional<std::size_t> FindInvalidGbk(std::string_view bytes) {
 bool ReadInput(const std::string& path, std::string* bytes, std::string* error) {
   const bool from_stdin = path == "-";
   const std::string name = from_stdin ? _("standard input") : path;
-  int fd = from_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  std::FILE* file = from_stdin ? stdin : OpenForReading(path);
+  if (file == nullptr) {
     *error = Format(_("%s: cannot open: %s"), name.c_str(), std::strerror(errno));
     return false;
   }
@@ -42,23 +41,23 @@ bool ReadInput(const std::string& path, std::string* bytes, std::string* error) 
   char buffer[65536];
   bool ok = true;
   for (;;) {
-    ssize_t got = ::read(fd, buffer, sizeof(buffer));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      *error = Format(_("%s: cannot read: %s"), name.c_str(), std::strerror(errno));
-      ok = false;
+    std::size_t got = std::fread(buffer, 1, sizeof(buffer), file);
+    if (got == 0) {
+      if (std::ferror(file)) {
+        *error = Format(_("%s: cannot read: %s"), name.c_str(), std::strerror(errno));
+        ok = false;
+      }
       break;
     }
-    if (got == 0) break;
-    if (bytes->size() + static_cast<std::size_t>(got) > kMaxInputBytes) {
+    if (bytes->size() + got > kMaxInputBytes) {
       *error = Format(_("%s: larger than %zu MiB; an article is expected"), name.c_str(),
                       kMaxInputBytes >> 20);
       ok = false;
       break;
     }
-    bytes->append(buffer, static_cast<std::size_t>(got));
+    bytes->append(buffer, got);
   }
-  if (!from_stdin) ::close(fd);
+  if (!from_stdin) std::fclose(file);
   return ok;
 }
 

@@ -1,9 +1,6 @@
 // articlecheck-cli: checks one article from a file or standard input and
 // prints the addresses of the published articles that hold at least 70% of
 // its sentences. See CliUsage() for options and exit statuses.
-#include <signal.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -13,6 +10,7 @@
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "cli/console.h"
 #include "cli/input_text.h"
 #include "cli/terminal_view.h"
 #include "data/translation.h"
@@ -38,12 +36,12 @@ constexpr int kExitInterrupted = 130;
 constexpr auto kStopGrace = std::chrono::seconds(5);
 
 void PrintError(const std::string& message) {
-  std::fprintf(stderr, "articlecheck-cli: %s\n", message.c_str());
+  WriteText(stderr, "articlecheck-cli: " + message + "\n");
 }
 
 int UsageError(const std::string& message) {
   PrintError(message);
-  std::fprintf(stderr, "%s\n", _("Try 'articlecheck-cli --help' for more information."));
+  WriteText(stderr, std::string(_("Try 'articlecheck-cli --help' for more information.")) + "\n");
   return kExitUsage;
 }
 
@@ -51,7 +49,7 @@ int UsageError(const std::string& message) {
 // file or flag the user has to fix.
 bool BuildSettings(const CliOptions& options, Settings* settings, std::string* error) {
   std::string path = options.settings_path.value_or(DefaultSettingsPath());
-  if (options.settings_path && ::access(path.c_str(), F_OK) != 0) {
+  if (options.settings_path && !PathExists(path)) {
     *error = Format(_("%s: settings file not found"), path.c_str());
     return false;
   }
@@ -60,7 +58,7 @@ bool BuildSettings(const CliOptions& options, Settings* settings, std::string* e
   if (options.article_host) settings->article_host = *options.article_host;
   if (options.proxy) settings->proxy = *options.proxy;
   if (options.ca_file) {
-    if (::access(options.ca_file->c_str(), R_OK) != 0) {
+    if (!PathReadable(*options.ca_file)) {
       *error = Format(_("%s: cannot read the CA file"), options.ca_file->c_str());
       return false;
     }
@@ -168,15 +166,6 @@ int ExitStatusFor(CheckVerdict verdict) {
   return kExitInconclusive;
 }
 
-// Waits for a stop signal for up to `wait`; the signal number, or 0.
-int TakeStopSignal(const sigset_t& signals, std::chrono::milliseconds wait) {
-  timespec timeout{};
-  timeout.tv_sec = static_cast<time_t>(wait.count() / 1000);
-  timeout.tv_nsec = static_cast<long>(wait.count() % 1000) * 1000000L;
-  int signal_number = sigtimedwait(&signals, nullptr, &timeout);
-  return signal_number > 0 ? signal_number : 0;
-}
-
 // What the user asked for and what to check, once read.
 struct Request {
   CliOptions options;
@@ -187,15 +176,15 @@ struct Request {
 // Phase one: the flags. An exit status when the tool is done already (help,
 // version, a usage error).
 std::optional<int> ParseArguments(int argc, char** argv, CliOptions* options) {
-  CliParseResult parsed = ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc));
+  CliParseResult parsed = ParseCliOptions(Utf8Arguments(argc, argv));
   if (!parsed.ok) return UsageError(parsed.error);
   *options = parsed.options;
   if (options->help) {
-    std::fputs(CliUsage().c_str(), stdout);
+    WriteText(stdout, CliUsage());
     return 0;
   }
   if (options->version) {
-    std::printf("articlecheck-cli %s\n", ARTICLECHECK_VERSION);
+    WriteText(stdout, std::string("articlecheck-cli ") + ARTICLECHECK_VERSION + "\n");
     return 0;
   }
   return std::nullopt;
@@ -229,15 +218,15 @@ std::optional<int> LoadInput(Request* request) {
 // How the check of phase three ended.
 struct CheckEnd {
   bool started = true;
-  int stop_signal = 0;        // the signal that stopped it; 0 when it ended by itself
+  int stop_status = 0;        // the exit status a stop request asked for; 0 when none came
   bool threads_ended = true;  // false when threads outlived the grace after a stop
   std::chrono::steady_clock::duration elapsed{};
 };
 
 // Phase three: runs the check until every thread of it has ended, or until a
-// stop signal and the grace after it.
+// stop request and the grace after it.
 CheckEnd RunUntilIdle(CheckController& controller, TerminalView& view,
-                      const sigset_t& stop_signals) {
+                      StopRequests& stop_requests) {
   CheckEnd end;
   const auto started = std::chrono::steady_clock::now();
   if (controller.StartCheck() != CheckController::StartResult::kStarted) {
@@ -247,17 +236,17 @@ CheckEnd RunUntilIdle(CheckController& controller, TerminalView& view,
   // Short waits, so that the tool ends soon after the check; the progress
   // line is redrawn every fifth.
   for (int wait = 1; !controller.WaitUntilIdle(std::chrono::milliseconds(0)); ++wait) {
-    end.stop_signal = TakeStopSignal(stop_signals, std::chrono::milliseconds(20));
-    if (end.stop_signal != 0) break;
+    end.stop_status = stop_requests.Take(std::chrono::milliseconds(20));
+    if (end.stop_status != 0) break;
     if (wait % 5 == 0) view.RefreshProgress();
   }
-  if (end.stop_signal != 0) {
+  if (end.stop_status != 0) {
     // The Close button's stop; then wait for the threads, unless a second
-    // signal asks to leave at once.
+    // request asks to leave at once.
     controller.StopRun();
     const auto deadline = std::chrono::steady_clock::now() + kStopGrace;
     while (!controller.WaitUntilIdle(std::chrono::milliseconds(0))) {
-      if (TakeStopSignal(stop_signals, std::chrono::milliseconds(20)) != 0 ||
+      if (stop_requests.Take(std::chrono::milliseconds(20)) != 0 ||
           std::chrono::steady_clock::now() >= deadline) {
         end.threads_ended = false;
         break;
@@ -281,10 +270,10 @@ int Report(TerminalView& view, const CheckEnd& end, const Settings& settings) {
                       outcome->memory_problem.c_str()));
   }
   int exit_status = kExitInconclusive;
-  if (end.stop_signal != 0) {
+  if (end.stop_status != 0) {
     view.Note(Format("articlecheck-cli: %s", _("interrupted; the check was stopped")));
     if (outcome) PrintSummary(view, *outcome, settings, end.elapsed);
-    exit_status = end.stop_signal == SIGINT ? kExitInterrupted : 128 + end.stop_signal;
+    exit_status = end.stop_status;
   } else if (outcome) {
     PrintSummary(view, *outcome, settings, end.elapsed);
     exit_status = ExitStatusFor(outcome->verdict);
@@ -299,7 +288,7 @@ int Report(TerminalView& view, const CheckEnd& end, const Settings& settings) {
 int Run(int argc, char** argv) {
   SetUpTranslation();
   // A closed pipe on standard output must not kill the check mid-way.
-  signal(SIGPIPE, SIG_IGN);
+  PrepareStreams();
 
   Request request;
   if (std::optional<int> done = ParseArguments(argc, argv, &request.options)) return *done;
@@ -308,26 +297,21 @@ int Run(int argc, char** argv) {
   TerminalView::Output output;
   output.quiet = request.options.quiet;
   output.json = request.options.json;
-  output.live_progress = ::isatty(STDERR_FILENO) == 1;
+  output.live_progress = IsTerminal(stderr);
   TerminalView view(std::move(request.text), output);
 
-  // From here on SIGINT and SIGTERM stop the check instead of the process:
-  // they are taken with sigtimedwait on this thread, and blocked before any
-  // thread starts so that every check thread inherits the mask. (While the
-  // input is read they still end the process at once.)
-  sigset_t stop_signals;
-  sigemptyset(&stop_signals);
-  sigaddset(&stop_signals, SIGINT);
-  sigaddset(&stop_signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  // From here on a stop request (SIGINT, SIGTERM, Ctrl-C) stops the check
+  // instead of the process; it is taken on this thread. (While the input is
+  // read it still ends the process at once.)
+  StopRequests stop_requests;
 
   CheckController controller(&view, request.settings);
   controller.SetMemory({DefaultMemoryPath(), !request.options.fresh});
-  const CheckEnd end = RunUntilIdle(controller, view, stop_signals);
+  const CheckEnd end = RunUntilIdle(controller, view, stop_requests);
   const int exit_status = Report(view, end, request.settings);
   // A thread that did not end in time may hold on to the controller; the
   // process leaves without destroying it.
-  if (!end.threads_ended) _exit(exit_status);
+  if (!end.threads_ended) ExitNow(exit_status);
   return exit_status;
 }
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "cli/console.h"
 #include "data/charset_codec.h"
 #include "data/translation.h"
 
@@ -20,7 +21,7 @@ void TerminalView::SetStatusText(int part, const Text& text) {
   last_status_ = text;
   if (output_.quiet) return;
   ClearProgressLocked();
-  std::fprintf(output_.err, "%s\n", GbkToUtf8(text).c_str());
+  WriteText(output_.err, GbkToUtf8(text) + "\n");
   DrawProgressLocked();
   std::fflush(output_.err);
 }
@@ -47,10 +48,10 @@ void TerminalView::OnArticleReported(const ReportedArticle& article) {
                            {"matched", article.matched},
                            {"sentences", article.sentences},
                            {"threshold", article.threshold}};
-    std::fprintf(output_.out, "%s\n",
-                 line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    WriteText(output_.out,
+              line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
   } else {
-    std::fprintf(output_.out, "%s\n", url.c_str());
+    WriteText(output_.out, url + "\n");
   }
   // A reader at the other end of a pipe sees each address as soon as it is
   // found, not when the check ends.
@@ -87,7 +88,7 @@ void TerminalView::Note(const std::string& line) {
   MutexLock lock(mutex_);
   if (output_.quiet) return;
   ClearProgressLocked();
-  std::fprintf(output_.err, "%s\n", line.c_str());
+  WriteText(output_.err, line + "\n");
   DrawProgressLocked();
   std::fflush(output_.err);
 }
@@ -104,7 +105,7 @@ std::vector<std::string> TerminalView::reported() const {
 
 void TerminalView::ClearProgressLocked() {
   if (!progress_shown_) return;
-  std::fputs("\r\x1b[K", output_.err);
+  WriteText(output_.err, "\r\x1b[K");
   progress_shown_ = false;
 }
 
@@ -113,12 +114,13 @@ void TerminalView::DrawProgressLocked() {
     return;
   }
   const CheckProgress& p = progress_;
-  std::fprintf(output_.err, "\r\x1b[K");
-  std::fprintf(output_.err,
-               _("sentences %d/%d handed out, %d searched, %d failed; "
-                 "articles %d compared, %d failed"),
-               p.handed_out, p.sentences, p.searched, p.search_failed, p.articles_compared,
-               p.articles_failed);
+  char line[512];
+  std::snprintf(line, sizeof line,
+                _("sentences %d/%d handed out, %d searched, %d failed; "
+                  "articles %d compared, %d failed"),
+                p.handed_out, p.sentences, p.searched, p.search_failed, p.articles_compared,
+                p.articles_failed);
+  WriteText(output_.err, std::string("\r\x1b[K") + line);
   progress_shown_ = true;
 }
 

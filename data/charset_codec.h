@@ -1,5 +1,8 @@
-// The character-set codec under every conversion of the program: glibc iconv,
-// with GBK meaning code page 936 ("CP936", where 0x80 is the euro sign).
+// The character-set codec under every conversion of the program, with GBK
+// meaning code page 936 ("CP936", where 0x80 is the euro sign) as the one
+// table of data/gbk_table.h maps it. Recode is the platform's own converter
+// (glibc iconv on Linux, the system's code pages on Windows); GBK <-> UTF-8
+// is the same table-driven code everywhere.
 // Conversion never stops early and loses nothing after a fault:
 //  - each source byte that does not begin a valid sequence becomes one "?"
 //    and reading goes on at the next byte (so a broken three-byte UTF-8
@@ -26,12 +29,17 @@ inline constexpr const char kGbkCharset[] = "CP936";
 // Converts `input` from charset `from` to charset `to` (iconv names, any
 // case; "GBK" is read as CP936). Returns "" and sets *ok to false when either
 // name is unknown; otherwise *ok is true (and "" is simply an empty input).
+// On Windows the names are UTF-8, GBK (also "CP936", "GB2312"), UTF-16LE,
+// UTF-16BE, UTF-16 (big-endian unless a byte-order mark says otherwise),
+// ISO-8859-1 and the names of the system's code pages ("windows-1252",
+// "big5", "gb18030", "cp<number>", ...); in a code page's input an invalid
+// sequence becomes one "?" however many bytes it holds.
 std::string Recode(std::string_view input, std::string_view from, std::string_view to,
                    bool* ok = nullptr);
 
 // The two conversions the program makes at its edges, with exactly the
 // results of Recode(input, "UTF-8", "GBK") and Recode(input, "GBK", "UTF-8")
-// but table-driven (the tables are read from iconv once, on first use).
+// but table-driven (data/gbk_table.h), the same code on every platform.
 // UTF-8 here is RFC 3629: overlong forms, surrogates and code points above
 // U+10FFFF are invalid bytes. No byte-order mark is removed.
 std::string GbkToUtf8(std::string_view gbk);

@@ -1,11 +1,10 @@
 #include "data/pattern_finder.h"
 
-#include <string.h>
-
 #include <algorithm>
 
 #include "data/ascii.h"
 #include "data/char_starts.h"
+#include "data/find_bytes.h"
 
 namespace articlecheck {
 
@@ -36,25 +35,25 @@ size_t PatternFinder::Find(std::string_view text, size_t begin) {
   size_t from = begin;
   while (!use_table_) {
     if (text.size() - from < p) return kNotFound;
-    // memmem sees one window at a time, so a call costs what it scans even
+    // FindBytes sees one window at a time, so a call costs what it scans even
     // where the whole rest of the text would be inspected per call (checked
     // builds do that). Windows overlap by p - 1 bytes so that every match
     // beginning inside a window lies wholly in it.
     const size_t window = std::min(text.size() - from, kWindow + p - 1);
-    const void* hit = memmem(text.data() + from, window, pattern_.data(), p);
-    ++memmem_calls_;
+    const char* hit = FindBytes(text.data() + from, window, pattern_.data(), p);
+    ++search_calls_;
     size_t advance;
     size_t found = kNotFound;
     if (hit == nullptr) {
       advance = window - (p - 1);
     } else {
-      size_t k = static_cast<const char*>(hit) - text.data();
+      size_t k = static_cast<size_t>(hit - text.data());
       advance = k + 1 - from;
       if (starts.IsStart(k)) found = k;
     }
-    memmem_bytes_ += advance;
+    search_bytes_ += advance;
     from += advance;
-    if (memmem_calls_ * (p + 256) > 4 * memmem_bytes_ + 4096) use_table_ = true;
+    if (search_calls_ * (p + 256) > 4 * search_bytes_ + 4096) use_table_ = true;
     if (found != kNotFound) return found;
   }
   return FindByTable(text, from, starts);

@@ -32,7 +32,7 @@ class PatternFinder {
   size_t FindByTable(std::string_view text, size_t from, CharStartCursor& starts);
   void BuildTable();
 
-  // Bytes handed to one memmem call, besides the overlap of p - 1.
+  // Bytes handed to one FindBytes call, besides the overlap of p - 1.
   static constexpr size_t kWindow = 64 * 1024;
 
   std::string_view pattern_;
@@ -42,14 +42,14 @@ class PatternFinder {
   std::string folded_;
   std::vector<size_t> failure_;
   bool use_table_ = false;
-  // memmem calls so far and the bytes they moved the search forward. Every
+  // FindBytes calls so far and the bytes they moved the search forward. Every
   // call costs a set-up and a check of the candidate in the size of the
   // pattern, so when candidates rejected at the second byte of two-byte
   // characters, or matches close together (ReplaceText and SplitText run one
   // finder over the whole text), make the calls many and short, the table
   // search takes over for good.
-  size_t memmem_calls_ = 0;
-  size_t memmem_bytes_ = 0;
+  size_t search_calls_ = 0;
+  size_t search_bytes_ = 0;
 };
 
 }  // namespace articlecheck

@@ -44,6 +44,26 @@ inline int DecodeUtf8(const unsigned char* p, const unsigned char* end, std::uin
   return 0;
 }
 
+// Writes the UTF-8 form of `code` (at most U+10FFFF) at o; returns the end.
+inline char* AppendUtf8(std::uint32_t code, char* o) {
+  if (code < 0x80) {
+    *o++ = static_cast<char>(code);
+  } else if (code < 0x800) {
+    *o++ = static_cast<char>(0xC0 | code >> 6);
+    *o++ = static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    *o++ = static_cast<char>(0xE0 | code >> 12);
+    *o++ = static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    *o++ = static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    *o++ = static_cast<char>(0xF0 | code >> 18);
+    *o++ = static_cast<char>(0x80 | (code >> 12 & 0x3F));
+    *o++ = static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    *o++ = static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return o;
+}
+
 // The 0-based offset of the first byte at which `bytes` stops being
 // well-formed (the start of the bad or cut-off sequence); nullopt when all of
 // it is well-formed.

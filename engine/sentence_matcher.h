@@ -42,17 +42,25 @@ class SentenceMatcher {
     std::vector<std::pair<size_t, unsigned>> pending_;
   };
 
-  // Copies the sentences; `sentences` need not outlive the matcher.
-  explicit SentenceMatcher(const TextList& sentences);
+  // Copies the sentences; `sentences` need not outlive the matcher. With
+  // `one_pass` false no scanner is built and every distinct sentence is
+  // searched on its own, as on a platform without the scanner (for
+  // measuring that path).
+  explicit SentenceMatcher(const TextList& sentences, bool one_pass = true);
   SentenceMatcher(const SentenceMatcher&) = delete;
   SentenceMatcher& operator=(const SentenceMatcher&) = delete;
+
+  // True when this build has a multi-pattern scanner and the processor can
+  // run it; false on Windows, which has none.
+  static bool PlatformHasScanner();
 
   // The number of sentences the matcher was built from.
   size_t sentence_count() const { return sentence_pattern_.size(); }
 
   // True when pages are read in one multi-pattern pass; false when the
-  // scanner could not be built on this machine, and every distinct sentence
-  // is then searched on its own (same answers, slower).
+  // scanner could not be built on this machine or the platform has none (the
+  // Windows build), and every distinct sentence is then searched on its own
+  // (same answers, slower).
   bool one_pass() const { return database_ != nullptr; }
 
   // Sets (*found)[i] to 1 when sentence i + 1 occurs in `page`, else 0;
@@ -66,6 +74,9 @@ class SentenceMatcher {
   static int OnMatch(unsigned int id, unsigned long long from, unsigned long long to,
                      unsigned int flags, void* context);
 
+  // Builds database_ and prototype_ from patterns_; leaves them empty when
+  // the scanner cannot be built.
+  void BuildScanner();
   // Fills scratch.found_ for the distinct sentences; true when every one was
   // decided, false when the scan stopped before the end of the page.
   bool Scan(std::string_view page, Scratch& scratch) const;

@@ -1,61 +1,19 @@
 #include "engine/settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "data/ascii.h"
 #include "data/translation.h"
 #include "engine/host_name.h"
+#include "engine/settings_file.h"
 
 namespace articlecheck {
 
 namespace {
 
-enum class ReadResult { kRead, kMissing, kFailed };
-
-// Reads the whole file and its mode through one descriptor, so the mode
-// belongs to the bytes read.
-ReadResult ReadWholeFile(const std::string& path, std::string* content, mode_t* mode,
-                         std::string* error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return ReadResult::kMissing;
-    *error = Format(_("%s: cannot open: %s"), path.c_str(), std::strerror(errno));
-    return ReadResult::kFailed;
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    *error = Format(_("%s: not a regular file"), path.c_str());
-    return ReadResult::kFailed;
-  }
-  *mode = info.st_mode;
-  content->clear();
-  char buffer[4096];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      *error = Format(_("%s: cannot read: %s"), path.c_str(), std::strerror(errno));
-      return ReadResult::kFailed;
-    }
-    if (n == 0) break;
-    content->append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return ReadResult::kRead;
-}
-
 // A file holding a cookie list must be private to its owner.
-bool CheckPrivate(const std::string& path, mode_t mode, std::string* error) {
-  if ((mode & (S_IRWXG | S_IRWXO)) == 0) return true;
+bool CheckPrivate(const std::string& path, bool readable_by_others, std::string* error) {
+  if (!readable_by_others) return true;
   *error = Format(_("%s: holds a cookie list but group or others may read it; make it private "
                     "with \"chmod 600 %s\""),
                   path.c_str(), path.c_str());
@@ -84,25 +42,13 @@ bool ParseMinutes(std::string_view text, int* minutes) {
 
 }  // namespace
 
-std::string DefaultSettingsPath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && *config != '\0') {
-    return std::string(config) + "/articlecheck/settings.ini";
-  }
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && *home != '\0') {
-    return std::string(home) + "/.config/articlecheck/settings.ini";
-  }
-  return "";
-}
-
 bool LoadSettings(const std::string& path, Settings* settings, std::string* error) {
   std::string scratch;
   if (error == nullptr) error = &scratch;
   if (path.empty()) return true;
   std::string content;
-  mode_t mode = 0;
-  switch (ReadWholeFile(path, &content, &mode, error)) {
+  bool readable_by_others = false;
+  switch (ReadSettingsFile(path, &content, &readable_by_others, error)) {
     case ReadResult::kMissing:
       return true;
     case ReadResult::kFailed:
@@ -168,7 +114,7 @@ bool LoadSettings(const std::string& path, Settings* settings, std::string* erro
       return false;
     }
   }
-  if (file_holds_cookies && !CheckPrivate(path, mode, error)) return false;
+  if (file_holds_cookies && !CheckPrivate(path, readable_by_others, error)) return false;
   *settings = std::move(loaded);
   return true;
 }
@@ -177,8 +123,8 @@ bool ReadCookieFile(const std::string& path, std::string* cookies, std::string* 
   std::string scratch;
   if (error == nullptr) error = &scratch;
   std::string content;
-  mode_t mode = 0;
-  switch (ReadWholeFile(path, &content, &mode, error)) {
+  bool readable_by_others = false;
+  switch (ReadSettingsFile(path, &content, &readable_by_others, error)) {
     case ReadResult::kMissing:
       *error = Format(_("%s: no such file"), path.c_str());
       return false;
@@ -197,7 +143,7 @@ bool ReadCookieFile(const std::string& path, std::string* cookies, std::string* 
     *error = Format(_("%s: the cookie list holds a control character"), path.c_str());
     return false;
   }
-  if (!content.empty() && !CheckPrivate(path, mode, error)) return false;
+  if (!content.empty() && !CheckPrivate(path, readable_by_others, error)) return false;
   *cookies = std::move(content);
   return true;
 }

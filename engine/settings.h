@@ -34,6 +34,7 @@ inline constexpr int kMaxMemoryMinutes = 366 * 24 * 60;
 
 // $XDG_CONFIG_HOME/articlecheck/settings.ini, else
 // $HOME/.config/articlecheck/settings.ini; "" when neither variable is set.
+// On Windows %APPDATA%\articlecheck\settings.ini (UTF-8), "" without APPDATA.
 std::string DefaultSettingsPath();
 
 // Reads `path` into *settings. A missing file (or an empty path) leaves the
@@ -43,9 +44,11 @@ std::string DefaultSettingsPath();
 // memory_minutes is a whole number from 0 to kMaxMemoryMinutes.
 // Returns false with *error naming the file and line for an unknown key, a
 // line without '=', a host that is not "name[:port]", a memory_minutes that
-// is no such number or a value holding a control character, and false with a fix-it message ("chmod
-// 600 <path>") when the file holds a non-empty cookie_list and group or others may read it. On
-// false *settings is left unchanged.
+// is no such number or a value holding a control character, and false with a
+// fix-it message ("chmod 600 <path>") when the file holds a non-empty
+// cookie_list and group or others may read it (a check with no meaning on
+// Windows, where it is skipped: the per-user folders are private to their
+// user). On false *settings is left unchanged.
 bool LoadSettings(const std::string& path, Settings* settings, std::string* error);
 
 // Reads a cookie list from a file of one line (a trailing line end is

@@ -252,6 +252,18 @@ run_micro_benchmarks() {
             cpu[name] / cpu["BM_MemmemOnePage"], rate[each] / 1e9
         }
       }
+      print "the same without the scanner, as on Windows (one search per sentence not yet found):"
+      for (n = 10; n <= 400; n = n == 10 ? 100 : n * 4) {
+        for (h = 1; h >= 0; --h) {
+          name = "BM_CompareWithoutScanner/" n "/" h
+          if (!(name in rate)) continue
+          printf "  %3d sentences, %-14s %6.3f GB/s (%5.1fx the one-pass time)\n",
+            n, h ? "half found:" : "none found:", rate[name] / 1e9,
+            cpu[name] / cpu["BM_CompareOnePass/" n "/" h]
+        }
+      }
+      printf "missing 28-byte needle in 200 KB: memmem %.2f GB/s, std::string_view::find (Windows) %.2f GB/s\n",
+        rate["BM_MemmemOnePage"] / 1e9, rate["BM_StringViewFindOnePage"] / 1e9
       printf "building the matcher for 400 sentences: %.2f ms\n", cpu["BM_BuildMatcher/400/0"] / 1e6
       printf "ConvertCharset UTF-8 -> GBK (target >= 200 MB/s): %.1f MB/s\n",
         rate["BM_ConvertCharsetUtf8ToGbk"] / 1e6

@@ -20,14 +20,23 @@ std::vector<char> ByFindText(const Text& page, const TextList& sentences) {
   return found;
 }
 
+// The one-pass scan where the platform has one, and the search per sentence
+// that serves where it has none: both must give the same answers.
 std::vector<char> ByMatcher(const Text& page, const TextList& sentences) {
   SentenceMatcher matcher(sentences);
   bool any = false;
   for (const Text& sentence : sentences) any = any || !sentence.empty();
-  EXPECT_EQ(matcher.one_pass(), any);
+  EXPECT_EQ(matcher.one_pass(), any && SentenceMatcher::PlatformHasScanner());
   SentenceMatcher::Scratch scratch(matcher);
   std::vector<char> found;
   matcher.FindSentences(page, scratch, &found);
+
+  SentenceMatcher each(sentences, /*one_pass=*/false);
+  EXPECT_FALSE(each.one_pass());
+  SentenceMatcher::Scratch each_scratch(each);
+  std::vector<char> found_each;
+  each.FindSentences(page, each_scratch, &found_each);
+  EXPECT_EQ(found_each, found);
   return found;
 }
 
