@@ -5,7 +5,7 @@ JOBS   ?= $(shell nproc)
 PREFIX ?= /usr/local
 
 .PHONY: deps configure build test test-unit demo demo-gui run install package bench soak fuzz \
-        format clean
+        format clean windows windows-check
 
 deps:
 	@tools/install-deps.sh
@@ -45,6 +45,19 @@ bench: build
 # prints verdict mismatches, memory and threads.
 soak: build
 	@$(BUILD)/tools/articlecheck-soak
+
+# The Windows programs, installer and zip in build/windows (mingw-w64; the
+# libraries it needs are built once into build/windows-deps).
+windows:
+	@tools/install-deps.sh windows
+	@tools/windows-deps.sh
+	@cmake --preset windows >/dev/null
+	@cmake --build --preset windows -j $(JOBS)
+
+# The Windows build tested under wine (unit, network, command line, installer).
+windows-check: windows
+	@cmake --preset default >/dev/null
+	@tools/windows-check.sh build/default
 
 fuzz: deps
 	@tools/fuzz.sh

@@ -7,6 +7,8 @@
 #include <thread>
 #include <utility>
 
+#include "engine/stop_wait.h"
+
 namespace articlecheck {
 
 // The control record of one kit thread. The thread itself only touches
@@ -50,8 +52,8 @@ struct ThreadKitAccess {
     if (control->stop.stop_requested()) throw ThreadStopped{};
     if (control->suspend_count.load() > 0) {
       std::unique_lock lock(control->mutex);
-      control->wakeup.wait(lock, control->stop.get_token(),
-                           [control] { return control->suspend_count.load() == 0; });
+      WaitOrStopped(control->wakeup, lock, control->stop.get_token(),
+                    [control] { return control->suspend_count.load() == 0; });
     }
     if (control->stop.stop_requested()) throw ThreadStopped{};
   }
@@ -72,7 +74,7 @@ std::stop_token CurrentStopToken() {
 void KitLock::Enter() {
   Checkpoint();
   std::unique_lock lock(mutex_);
-  if (!released_.wait(lock, CurrentStopToken(), [this] { return !held_; })) {
+  if (!WaitOrStopped(released_, lock, CurrentStopToken(), [this] { return !held_; })) {
     throw ThreadStopped{};
   }
   held_ = true;

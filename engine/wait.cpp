@@ -5,6 +5,7 @@
 #include <limits>
 #include <mutex>
 
+#include "engine/stop_wait.h"
 #include "engine/thread_kit.h"
 
 namespace articlecheck {
@@ -19,7 +20,7 @@ void DelayUntil(std::chrono::steady_clock::time_point deadline) {
   std::condition_variable_any timer;
   std::unique_lock lock(mutex);
   // Nothing notifies `timer`: only the deadline or a stop ends the wait.
-  timer.wait_until(lock, CurrentStopToken(), deadline, [] { return false; });
+  WaitUntilOrStopped(timer, lock, CurrentStopToken(), deadline, [] { return false; });
   lock.unlock();
   Checkpoint();
 }

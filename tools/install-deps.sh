@@ -4,6 +4,10 @@
 # Chinese messages are tested in. Safe to run again: it is silent when
 # everything is present and runs `apt-get update` only once, when something is
 # missing.
+#
+#   tools/install-deps.sh            the Linux build
+#   tools/install-deps.sh windows    also the Windows build (cross compiler,
+#                                    wine, NSIS and the source-package tools)
 set -euo pipefail
 
 packages=(
@@ -23,6 +27,16 @@ packages=(
   gettext locales librsvg2-bin dpkg-dev desktop-file-utils appstream lintian man-db
   imagemagick
 )
+if [ "${1:-}" = windows ]; then
+  packages+=(
+    # the Windows build: a cross compiler with C++ threads, and its libraries
+    # built from Debian's source packages (dpkg-source; SQLite's generator
+    # scripts run in tclsh)
+    g++-mingw-w64-x86-64-posix dpkg-dev tcl xz-utils
+    # its tests run under wine, in a Chinese locale; its downloads
+    wine64 locales nsis zip
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,8 +5,9 @@
 // server chain against exactly that bundle. Handing it always, instead of
 // leaving the check to Schannel's defaults, keeps the behaviour the same on
 // every Windows and under wine, whose Schannel checks nothing by itself.
-#include <wincrypt.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <wincrypt.h>
 
 #include <cstdio>
 #include <map>
@@ -124,16 +125,15 @@ bool ApplyTrustStore(CURL* easy, const std::string& extra_ca_file) {
   // matches connections for reuse, so a connection trusted through an extra
   // file is never reused by an exchange that does not trust it.
   curl_blob blob{const_cast<char*>(bundle.data()), bundle.size(), CURL_BLOB_COPY};
-  const char* no_path = nullptr;
+  const char* no_file = nullptr;
   // Revocation is checked where the certificate names a source for it and
   // that source answers; an unreachable or missing source does not fail the
   // exchange (a private CA, or a network that blocks the lists).
   const long ssl_options = CURLSSLOPT_REVOKE_BEST_EFFORT;
-  return curl_easy_setopt(easy, CURLOPT_CAINFO, no_path) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_CAPATH, no_path) == CURLE_OK &&
+  // (Schannel has no CA folder setting: libcurl refuses CURLOPT_CAPATH.)
+  return curl_easy_setopt(easy, CURLOPT_CAINFO, no_file) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_PROXY_CAINFO, no_path) == CURLE_OK &&
-         curl_easy_setopt(easy, CURLOPT_PROXY_CAPATH, no_path) == CURLE_OK &&
+         curl_easy_setopt(easy, CURLOPT_PROXY_CAINFO, no_file) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_PROXY_CAINFO_BLOB, &blob) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_SSL_OPTIONS, ssl_options) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_PROXY_SSL_OPTIONS, ssl_options) == CURLE_OK;

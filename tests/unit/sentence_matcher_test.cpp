@@ -166,7 +166,7 @@ TEST(SentenceMatcherTest, ThreadsShareOneMatcher) {
   TextList sentences;
   for (int k = 0; k < 200; ++k) sentences.push_back(base.substr(rng() % 3900, 3 + rng() % 8));
   const SentenceMatcher matcher(sentences);
-  ASSERT_TRUE(matcher.one_pass());
+  ASSERT_EQ(matcher.one_pass(), SentenceMatcher::PlatformHasScanner());
 
   std::vector<Text> pages;
   for (int t = 0; t < 4; ++t) pages.push_back(RandomBytes(rng, 3000) + base.substr(t * 500, 600));

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Builds the Windows programs and tests them under wine, as continuous
+# integration does after the Linux suites:
+#   - the unit tests, in a Chinese locale (LANG=zh_CN.UTF-8);
+#   - the network tests and the command-line tool against the sample service,
+#     which runs on the build machine (wine shares its loopback) and is
+#     reached by the name "localhost";
+#   - the installer: a silent install, the installed tool's --version, a
+#     silent uninstall.
+#
+#   tools/windows-check.sh [LINUX_BUILD]   (default build/default, for the
+#                                           sample service)
+#
+# One wine server serves every step (without it each program waits for wine
+# to let go of its output); it is stopped however the run ends.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+linux_build=${1:-build/default}
+build=build/windows
+
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+export WINEPREFIX="$root/build/windows-wine"
+export WINEDEBUG=-all
+export LANG=zh_CN.UTF-8
+# No prompts for the .NET and HTML runtimes a fresh prefix would offer.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+start=$SECONDS
+step_start=$SECONDS
+step() {
+  echo "=== windows: $* ($((SECONDS - step_start)) s since the last step)"
+  step_start=$SECONDS
+}
+fail() {
+  echo "windows-check: $*" >&2
+  exit 1
+}
+
+work=$(mktemp -d)
+# shellcheck source=tools/sample_service_lib.sh
+. "$root/tools/sample_service_lib.sh"
+windows_cleanup() {
+  "$wineserver" -k 2>/dev/null || true
+  sample_service_cleanup
+}
+trap windows_cleanup EXIT
+
+step "libraries for Windows"
+tools/windows-deps.sh
+step "build"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j 2
+ls -l "$build"/cli/articlecheck-cli.exe "$build"/*.exe "$build"/*.zip
+
+step "wine"
+# A server left by an earlier run of this prefix would refuse a second one.
+"$wineserver" -k 2>/dev/null || true
+"$wineserver" -w 2>/dev/null || true
+"$wineserver" -p
+"$wine" wineboot --init >/dev/null 2>&1 || true
+
+step "unit tests under wine"
+ctest --preset windows -L unit
+
+step "network tests under wine"
+cmake --build "$linux_build" --target articlecheck-sample-service >/dev/null
+sample_service_start windows-check "$linux_build/tools/articlecheck-sample-service" \
+  --corpus "$root/tools/corpus" --log "$work/requests.log"
+export ARTICLECHECK_TEST_SERVICE="localhost:$port"
+export ARTICLECHECK_TEST_CA="Z:$ca"
+export ARTICLECHECK_TEST_LOG="Z:$work/requests.log"
+ctest --preset windows -L net
+
+# The command-line tool as a user runs it; `status` and the files
+# $work/out and $work/err hold what it gave.
+cli() {
+  set +e
+  "$wine" "$build/cli/articlecheck-cli.exe" "$@" >"$work/out" 2>"$work/err"
+  status=$?
+  set -e
+}
+service_args=(--search-host "localhost:$port" --article-host "localhost:$port" --ca-file "Z:$ca")
+
+cli "${service_args[@]}" "Z:$root/tools/corpus/sample_article.txt"
+[ "$status" = 0 ] || { cat "$work/err"; fail "the sample was not found (exit $status)"; }
+[ "$(cat "$work/out")" = "https://localhost:$port/s?id=1001" ] ||
+  fail "unexpected addresses: $(cat "$work/out")"
+grep -q "检测成功" "$work/err" || fail "no Chinese status text in UTF-8 on a pipe: $(cat "$work/err")"
+
+printf '清晨的公园里总有一群老人在湖边慢慢地打着太极拳，动作舒缓而整齐。湖面上几只白色的鸭子悠闲地游来游去，偶尔把头扎进水里寻找吃的东西。\n' >"$work/unpublished.txt"
+set +e
+"$wine" "$build/cli/articlecheck-cli.exe" "${service_args[@]}" - <"$work/unpublished.txt" \
+  >"$work/out" 2>"$work/err"
+status=$?
+set -e
+[ "$status" = 1 ] || { cat "$work/err"; fail "unpublished text: exit $status, expected 1"; }
+
+# Without the service's CA its certificate is refused: nothing reaches it.
+before=$(wc -l <"$work/requests.log")
+cli --search-host "localhost:$port" --article-host "localhost:$port" \
+  "Z:$root/tools/corpus/sample_article.txt"
+[ "$status" = 3 ] || fail "refused certificate: exit $status, expected 3 (inconclusive)"
+[ "$(wc -l <"$work/requests.log")" = "$before" ] || fail "a request passed a refused certificate"
+echo "command-line checks passed"
+
+step "installer under wine"
+setup=$(ls "$build"/articlecheck-*-setup.exe)
+"$wine" "$setup" /S
+installed="$WINEPREFIX/drive_c/users/$USER/AppData/Local/Programs/articlecheck"
+[ -n "${USER:-}" ] || installed=$(find "$WINEPREFIX/drive_c/users" -maxdepth 5 -type d -path '*AppData/Local/Programs/articlecheck' | head -n 1)
+[ -f "$installed/articlecheck-cli.exe" ] || fail "the installer put no articlecheck-cli.exe in $installed"
+shortcut=$(find "$WINEPREFIX/drive_c/users" -name '文章检测.lnk' | head -n 1)
+[ -n "$shortcut" ] || fail "no Start-menu shortcut named 文章检测"
+version=$("$wine" "$installed/articlecheck-cli.exe" --version)
+echo "installed: $version"
+[[ "$version" == articlecheck-cli\ * ]] || fail "the installed tool answered: $version"
+"$wine" "$installed/uninstall.exe" /S
+# The uninstaller copies itself away and returns at once; wait for it.
+for _ in $(seq 1 100); do
+  [ -e "$installed/articlecheck-cli.exe" ] || [ -e "$shortcut" ] || break
+  sleep 0.1
+done
+[ ! -e "$installed/articlecheck-cli.exe" ] || fail "the uninstaller left articlecheck-cli.exe"
+[ ! -e "$shortcut" ] || fail "the uninstaller left the shortcut"
+
+step "done"
+echo "=== windows: $((SECONDS - start)) s in all"
