@@ -108,8 +108,8 @@ echo "command-line checks passed"
 step "installer under wine"
 setup=$(ls "$build"/articlecheck-*-setup.exe)
 "$wine" "$setup" /S
-installed="$WINEPREFIX/drive_c/users/$USER/AppData/Local/Programs/articlecheck"
-[ -n "${USER:-}" ] || installed=$(find "$WINEPREFIX/drive_c/users" -maxdepth 5 -type d -path '*AppData/Local/Programs/articlecheck' | head -n 1)
+installed=$(find "$WINEPREFIX/drive_c/users" -maxdepth 5 -type d \
+  -path '*/AppData/Local/Programs/articlecheck' | head -n 1)
 [ -f "$installed/articlecheck-cli.exe" ] || fail "the installer put no articlecheck-cli.exe in $installed"
 shortcut=$(find "$WINEPREFIX/drive_c/users" -name '文章检测.lnk' | head -n 1)
 [ -n "$shortcut" ] || fail "no Start-menu shortcut named 文章检测"
