@@ -26,4 +26,9 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
 # Windows 10 and later: the wide-character console and the system store
 # functions the program uses are all there.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+# The format checks of GCC's mingw-w64 target read "printf" as Microsoft's
+# printf, which lacks %zu and %lld; the programs print through mingw-w64's
+# own C99 printf (libstdc++ asks for it), so those checks only mislead here.
+# The Linux build checks every format.
+add_compile_options(-Wno-format)
 unset(deps)
