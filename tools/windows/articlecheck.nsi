@@ -15,6 +15,7 @@ OutFile "${OUTFILE}"
 RequestExecutionLevel user
 InstallDir "$LOCALAPPDATA\Programs\articlecheck"
 InstallDirRegKey HKCU "${APP_KEY}" "InstallLocation"
+BrandingText "${APP_NAME} ${VERSION}"
 ShowInstDetails show
 ShowUninstDetails show
 
