@@ -97,9 +97,10 @@ status=$?
 set -e
 [ "$status" = 1 ] || { cat "$work/err"; fail "unpublished text: exit $status, expected 1"; }
 
-# Without the service's CA its certificate is refused: nothing reaches it.
+# Without the service's CA its certificate is refused: nothing reaches it
+# (--fresh: no answer from the memory of the runs above).
 before=$(wc -l <"$work/requests.log")
-cli --search-host "localhost:$port" --article-host "localhost:$port" \
+cli --fresh --search-host "localhost:$port" --article-host "localhost:$port" \
   "Z:$root/tools/corpus/sample_article.txt"
 [ "$status" = 3 ] || fail "refused certificate: exit $status, expected 3 (inconclusive)"
 [ "$(wc -l <"$work/requests.log")" = "$before" ] || fail "a request passed a refused certificate"
