@@ -1,0 +1,33 @@
+// The fixed texts of the main window, the same in every front end: captions,
+// labels, the list's column header, the status bar's fixed parts, the
+// reminder box and the list's context menu. UTF-16.
+#ifndef ARTICLECHECK_APP_SHARED_WINDOW_CAPTIONS_H_
+#define ARTICLECHECK_APP_SHARED_WINDOW_CAPTIONS_H_
+
+namespace articlecheck {
+
+inline constexpr char16_t kWindowCaption[] = u"文章检测";
+inline constexpr char16_t kTitleLabelText[] = u"检测文章对比百家号文章库文章是否相似";
+inline constexpr char16_t kContactLabelText[] = u"反馈：articlecheck 项目";
+inline constexpr char16_t kCheckButtonText[] = u"检测";
+inline constexpr char16_t kCloseButtonText[] = u"关闭";
+inline constexpr char16_t kTextGroupCaption[] = u"检测内容";
+inline constexpr char16_t kResultGroupCaption[] = u"检测结果";
+inline constexpr char16_t kColumnHeaderText[] = u"相似文章地址(双击查看相似文章)";
+inline constexpr char16_t kStatusLabelText[] = u"检测状态：";
+inline constexpr char16_t kStatusContactText[] = u"意见反馈：articlecheck 项目";
+inline constexpr char16_t kReminderTitle[] = u"温馨提示：";
+inline constexpr char16_t kReminderText[] = u"请复制需要检测的文本内容，到文本框里，然后检测.";
+inline constexpr char16_t kSettingsProblemTitle[] = u"设置文件有误";
+inline constexpr char16_t kSettingsProblemIntro[] = u"设置文件无法使用，本次按默认设置运行：\n";
+inline constexpr char16_t kOpenAction[] = u"打开";
+inline constexpr char16_t kCopyAddressAction[] = u"复制地址";
+
+// The face every control is drawn in, and the one that stands in for it
+// where it is missing (the CJK face the install script provides).
+inline constexpr char16_t kWindowFontFace[] = u"微软雅黑";
+inline constexpr char16_t kFallbackFontFace[] = u"WenQuanYi Micro Hei";
+
+}  // namespace articlecheck
+
+#endif  // ARTICLECHECK_APP_SHARED_WINDOW_CAPTIONS_H_

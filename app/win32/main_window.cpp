@@ -1,0 +1,542 @@
+#include "app/win32/main_window.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+#include <windowsx.h>
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "app/shared/line_ends.h"
+#include "app/shared/web_address.h"
+#include "app/shared/window_captions.h"
+#include "app/shared/window_layout.h"
+#include "app/win32/sample_article.h"
+#include "app/win32/wide_text.h"
+
+namespace articlecheck {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"ArticlecheckMainWindow";
+constexpr wchar_t kPanelClass[] = L"ArticlecheckPanel";
+// Posted to the window when view updates wait for it.
+constexpr UINT kRunUpdatesMessage = WM_APP + 1;
+// Posted once the message loop runs, to show the start-up problem.
+constexpr UINT kStartupProblemMessage = WM_APP + 2;
+
+const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
+
+// Notifications of the controls go to their parent; the panels and group
+// boxes between a control and the window hand them on, so that the window
+// sees every control's events whatever its place in the tree.
+bool ForwardsToParent(UINT message) {
+  return message == WM_COMMAND || message == WM_NOTIFY || message == WM_CTLCOLOREDIT;
+}
+
+LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (ForwardsToParent(message)) return SendMessageW(GetParent(hwnd), message, wparam, lparam);
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+LRESULT CALLBACK GroupBoxProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                              UINT_PTR /*id*/, DWORD_PTR /*data*/) {
+  if (ForwardsToParent(message)) return SendMessageW(GetParent(hwnd), message, wparam, lparam);
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, GroupBoxProc, 0);
+  return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
+int EnumFaceFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+bool FaceInstalled(const wchar_t* face) {
+  LOGFONTW wanted = {};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  wcsncpy(wanted.lfFaceName, face, LF_FACESIZE - 1);
+  bool found = false;
+  HDC screen = GetDC(nullptr);
+  EnumFontFamiliesExW(screen, &wanted, reinterpret_cast<FONTENUMPROCW>(EnumFaceFound),
+                      reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found;
+}
+
+// The window's face where the system has it, else the CJK face that stands
+// in for it, else the window's face again, for the font mapper to replace.
+const wchar_t* WindowFontFace() {
+  if (FaceInstalled(Wide(kWindowFontFace))) return Wide(kWindowFontFace);
+  if (FaceInstalled(Wide(kFallbackFontFace))) return Wide(kFallbackFontFace);
+  return Wide(kWindowFontFace);
+}
+
+HFONT CreateWindowFont(const wchar_t* face, int pixels) {
+  // A negative height asks for the character height, without the leading.
+  return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, face);
+}
+
+HWND Place(DWORD ex_style, const wchar_t* window_class, const wchar_t* text, DWORD style,
+           const ControlPlace& place, HWND parent, int id, HFONT font) {
+  HWND control = CreateWindowExW(ex_style, window_class, text, WS_CHILD | WS_VISIBLE | style,
+                                 place.left, place.top, place.width, place.height, parent,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                 reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)),
+                                 nullptr);
+  if (control != nullptr && font != nullptr) {
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
+  return control;
+}
+
+std::wstring WindowText(HWND control) {
+  const int length = GetWindowTextLengthW(control);
+  if (length <= 0) return std::wstring();
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const int copied = GetWindowTextW(control, text.data(), length + 1);
+  text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+  return text;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Settings settings, std::wstring startup_problem, WindowHooks hooks)
+    : settings_(std::move(settings)),
+      startup_problem_(std::move(startup_problem)),
+      hooks_(std::move(hooks)),
+      updates_([this] { PostMessageW(hwnd_, kRunUpdatesMessage, 0, 0); }) {}
+
+MainWindow::~MainWindow() {
+  OnWindowClosing();
+  if (hwnd_ != nullptr) DestroyWindow(hwnd_);
+  for (HGDIOBJ object : {static_cast<HGDIOBJ>(control_font_), static_cast<HGDIOBJ>(title_font_),
+                         static_cast<HGDIOBJ>(contact_font_),
+                         static_cast<HGDIOBJ>(edit_background_)}) {
+    if (object != nullptr) DeleteObject(object);
+  }
+}
+
+bool MainWindow::Create(HINSTANCE instance) {
+  INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES |
+                                                       ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&classes);
+
+  WNDCLASSEXW window_class = {};
+  window_class.cbSize = sizeof(window_class);
+  if (!GetClassInfoExW(instance, kWindowClass, &window_class)) {
+    window_class = WNDCLASSEXW{};
+    window_class.cbSize = sizeof(window_class);
+    window_class.lpfnWndProc = WindowProc;
+    window_class.hInstance = instance;
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    window_class.lpszClassName = kWindowClass;
+    if (RegisterClassExW(&window_class) == 0) return false;
+  }
+  WNDCLASSEXW panel_class = {};
+  panel_class.cbSize = sizeof(panel_class);
+  if (!GetClassInfoExW(instance, kPanelClass, &panel_class)) {
+    panel_class = WNDCLASSEXW{};
+    panel_class.cbSize = sizeof(panel_class);
+    panel_class.lpfnWndProc = PanelProc;
+    panel_class.hInstance = instance;
+    panel_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    panel_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    panel_class.lpszClassName = kPanelClass;
+    if (RegisterClassExW(&panel_class) == 0) return false;
+  }
+
+  // A fixed frame: no sizing border and no maximise button.
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+  const DWORD ex_style = WS_EX_CONTROLPARENT;
+  RECT frame = {0, 0, kClientWidth, kClientHeight};
+  AdjustWindowRectEx(&frame, style, FALSE, ex_style);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  RECT work = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  const int left = work.left + (work.right - work.left - width) / 2;
+  const int top = work.top + (work.bottom - work.top - height) / 2;
+
+  window_thread_ = GetCurrentThreadId();
+  // The caption starts empty; OnWindowCreated sets it.
+  hwnd_ = CreateWindowExW(ex_style, kWindowClass, L"", style, left, top, width, height, nullptr,
+                          nullptr, instance, this);
+  if (hwnd_ == nullptr) return false;
+  BuildControls();
+  OnWindowCreated();
+  return true;
+}
+
+HWND MainWindow::Control(ControlId id) const {
+  if (id < kTopPanel || id > kStatusBar) return nullptr;
+  return controls_[id - kTopPanel];
+}
+
+void MainWindow::BuildControls() {
+  const wchar_t* face = WindowFontFace();
+  control_font_ = CreateWindowFont(face, kControlFontPixels);
+  title_font_ = CreateWindowFont(face, kTitleFontPixels);
+  contact_font_ = CreateWindowFont(face, kContactFontPixels);
+  edit_background_ = CreateSolidBrush(RGB(255, 255, 255));
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(control_font_), FALSE);
+
+  auto set = [this](ControlId id, HWND control) { controls_[id - kTopPanel] = control; };
+  // Panels and group boxes clip their children, so that repainting them
+  // never draws over the controls they hold.
+  constexpr DWORD kHolder = WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+
+  HWND top = Place(WS_EX_CONTROLPARENT, kPanelClass, L"", kHolder | WS_BORDER, kTopPanelPlace,
+                   hwnd_, kTopPanel, nullptr);
+  set(kTopPanel, top);
+  set(kTitleLabel, Place(0, L"STATIC", Wide(kTitleLabelText), SS_LEFT | SS_NOPREFIX,
+                         kTitleLabelPlace, top, kTitleLabel, title_font_));
+  set(kContactLabel, Place(0, L"STATIC", Wide(kContactLabelText), SS_LEFT | SS_NOPREFIX,
+                           kContactLabelPlace, top, kContactLabel, contact_font_));
+
+  HWND main = Place(WS_EX_CONTROLPARENT, kPanelClass, L"", kHolder | WS_BORDER, kMainPanelPlace,
+                    hwnd_, kMainPanel, nullptr);
+  set(kMainPanel, main);
+  set(kCheckButton, Place(0, L"BUTTON", Wide(kCheckButtonText), BS_PUSHBUTTON | WS_TABSTOP,
+                          kCheckButtonPlace, main, kCheckButton, control_font_));
+  set(kCloseButton, Place(0, L"BUTTON", Wide(kCloseButtonText), BS_PUSHBUTTON | WS_TABSTOP,
+                          kCloseButtonPlace, main, kCloseButton, control_font_));
+
+  HWND text_group = Place(WS_EX_CONTROLPARENT, L"BUTTON", Wide(kTextGroupCaption),
+                          BS_GROUPBOX | kHolder, kTextGroupPlace, main, kTextGroup, control_font_);
+  SetWindowSubclass(text_group, GroupBoxProc, 0, 0);
+  set(kTextGroup, text_group);
+  HWND edit = Place(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                    ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_LEFT | WS_VSCROLL |
+                        WS_TABSTOP,
+                    kTextEditPlace, text_group, kTextEdit, control_font_);
+  set(kTextEdit, edit);
+  // No length limit (the edit box's own default stops at 32767 characters).
+  SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+  SetWindowTextW(edit, SampleArticle().c_str());
+
+  HWND result_group =
+      Place(WS_EX_CONTROLPARENT, L"BUTTON", Wide(kResultGroupCaption), BS_GROUPBOX | kHolder,
+            kResultGroupPlace, main, kResultGroup, control_font_);
+  SetWindowSubclass(result_group, GroupBoxProc, 0, 0);
+  set(kResultGroup, result_group);
+  HWND list = Place(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+                    LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP,
+                    kResultListPlace, result_group, kResultList, control_font_);
+  set(kResultList, list);
+  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES,
+               LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  SendMessageW(list, LVM_SETTEXTCOLOR, 0, RGB(0, 0, 0));
+  SendMessageW(list, LVM_SETBKCOLOR, 0, RGB(255, 255, 255));
+  SendMessageW(list, LVM_SETTEXTBKCOLOR, 0, RGB(255, 255, 255));
+  LVCOLUMNW column = {};
+  column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+  column.fmt = LVCFMT_LEFT;
+  column.cx = kResultColumnWidth;
+  std::wstring header = Wide(kColumnHeaderText);
+  column.pszText = header.data();
+  SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+
+  // Placed by the window rather than by the bar itself: its height is part
+  // of the window's look, not of the font's.
+  HWND status = Place(0, STATUSCLASSNAMEW, L"", CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER,
+                      kStatusBarPlace, hwnd_, kStatusBar, control_font_);
+  set(kStatusBar, status);
+  int edges[kStatusPartWidths.size()] = {};
+  int right = 0;
+  for (size_t i = 0; i < kStatusPartWidths.size(); ++i) {
+    right += kStatusPartWidths[i];
+    edges[i] = right;
+  }
+  SendMessageW(status, SB_SETPARTS, kStatusPartWidths.size(), reinterpret_cast<LPARAM>(edges));
+  SetPartText(0, Wide(kStatusLabelText));
+  SetPartText(2, Wide(kStatusContactText));
+}
+
+void MainWindow::OnWindowCreated() {
+  SetWindowTextW(hwnd_, Wide(kWindowCaption));
+  controller_ = std::make_unique<CheckController>(this, settings_);
+  // Shown once the message loop runs, over the window rather than before it.
+  if (!startup_problem_.empty()) PostMessageW(hwnd_, kStartupProblemMessage, 0, 0);
+}
+
+void MainWindow::OnWindowClosing() {
+  // Joining the threads first means no view call can start after this; the
+  // updates they already queued are dropped.
+  controller_.reset();
+  updates_.Close();
+}
+
+void MainWindow::OnCheckClicked() {
+  ClearResults();
+  if (controller_ == nullptr) return;
+  if (controller_->StartCheck() == CheckController::StartResult::kEmptyText) {
+    ShowMessage(Wide(kReminderTitle), Wide(kReminderText));
+  }
+}
+
+void MainWindow::OnCloseClicked() { StopRun(); }
+
+void MainWindow::StopRun() {
+  if (controller_ != nullptr) controller_->StopRun();
+}
+
+void MainWindow::OnResultDoubleClicked() {
+  const int row = SelectedRow();
+  // Without a selected row there is no address to open.
+  if (row < 0) return;
+  OpenAddress(ItemText(row, 0));
+}
+
+void MainWindow::OnResultContextMenu(int x, int y) {
+  HWND list = Control(kResultList);
+  int row = -1;
+  if (x == -1 && y == -1) {
+    row = SelectedRow();
+    RECT item = {LVIR_BOUNDS, 0, 0, 0};
+    if (row >= 0 && SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item))) {
+      POINT corner = {item.left, item.bottom};
+      ClientToScreen(list, &corner);
+      x = corner.x;
+      y = corner.y;
+    }
+  } else {
+    // The row under the mouse, selected so that the menu visibly acts on it.
+    LVHITTESTINFO hit = {};
+    hit.pt = {x, y};
+    ScreenToClient(list, &hit.pt);
+    row = static_cast<int>(SendMessageW(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (row >= 0) {
+      LVITEMW state = {};
+      state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+      state.state = LVIS_SELECTED | LVIS_FOCUSED;
+      SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+    }
+  }
+  if (row < 0) return;
+  const std::wstring address = ItemText(row, 0);
+  HMENU menu = CreatePopupMenu();
+  if (menu == nullptr) return;
+  AppendMenuW(menu, MF_STRING | (IsWebAddress(Utf16FromWide(address)) ? 0 : MF_GRAYED),
+              kOpenCommand, Wide(kOpenAction));
+  AppendMenuW(menu, MF_STRING | (address.empty() ? MF_GRAYED : 0), kCopyAddressCommand,
+              Wide(kCopyAddressAction));
+  const int command = static_cast<int>(
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, x, y, 0,
+                     hwnd_, nullptr));
+  DestroyMenu(menu);
+  if (command == kOpenCommand) {
+    OpenAddress(address);
+  } else if (command == kCopyAddressCommand) {
+    CopyToClipboard(address);
+  }
+}
+
+void MainWindow::OpenAddress(const std::wstring& address) {
+  if (!IsWebAddress(Utf16FromWide(address))) return;
+  if (hooks_.open_url) {
+    hooks_.open_url(address);
+    return;
+  }
+  ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+bool MainWindow::CopyToClipboard(const std::wstring& text) {
+  const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (memory == nullptr) return false;
+  void* target = GlobalLock(memory);
+  if (target == nullptr) {
+    GlobalFree(memory);
+    return false;
+  }
+  std::memcpy(target, text.c_str(), bytes);
+  GlobalUnlock(memory);
+  if (!OpenClipboard(hwnd_)) {
+    GlobalFree(memory);
+    return false;
+  }
+  EmptyClipboard();
+  // On success the clipboard owns the memory.
+  const bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  CloseClipboard();
+  if (!set) GlobalFree(memory);
+  return set;
+}
+
+void MainWindow::ShowMessage(const std::wstring& title, const std::wstring& text) {
+  if (hooks_.show_message) {
+    hooks_.show_message(hwnd_, title, text);
+    return;
+  }
+  MessageBoxW(hwnd_, text.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
+void MainWindow::ClearResults() {
+  updates_.NewGeneration();
+  SendMessageW(Control(kResultList), LVM_DELETEALLITEMS, 0, 0);
+}
+
+void MainWindow::AppendRow() {
+  HWND list = Control(kResultList);
+  LVITEMW item = {};
+  item.mask = LVIF_TEXT;
+  item.iItem = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  item.pszText = const_cast<wchar_t*>(L"");
+  SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+void MainWindow::SetCellText(int row, int column, const std::wstring& text) {
+  HWND list = Control(kResultList);
+  const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  if (row < 0 || row >= rows || column != 0) return;
+  LVITEMW item = {};
+  item.iSubItem = column;
+  item.pszText = const_cast<wchar_t*>(text.c_str());
+  SendMessageW(list, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+}
+
+void MainWindow::SetPartText(int part, const std::wstring& text) {
+  if (part < 0 || part >= static_cast<int>(kStatusPartWidths.size())) return;
+  SendMessageW(Control(kStatusBar), SB_SETTEXTW, part, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+int MainWindow::SelectedRow() const {
+  return static_cast<int>(
+      SendMessageW(Control(kResultList), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+std::wstring MainWindow::ItemText(int row, int column) const {
+  HWND list = Control(kResultList);
+  const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+  if (row < 0 || row >= rows || column != 0) return std::wstring();
+  // The list gives no length; the buffer grows until the text fits.
+  std::vector<wchar_t> buffer(256);
+  for (;;) {
+    LVITEMW item = {};
+    item.iSubItem = column;
+    item.pszText = buffer.data();
+    item.cchTextMax = static_cast<int>(buffer.size());
+    const int copied = static_cast<int>(
+        SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item)));
+    if (copied < static_cast<int>(buffer.size()) - 1) return std::wstring(buffer.data(), copied);
+    buffer.resize(buffer.size() * 4);
+  }
+}
+
+std::wstring MainWindow::StatusText(int part) const {
+  if (part < 0 || part >= static_cast<int>(kStatusPartWidths.size())) return std::wstring();
+  HWND status = Control(kStatusBar);
+  const int length = LOWORD(SendMessageW(status, SB_GETTEXTLENGTHW, part, 0));
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  SendMessageW(status, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
+Text MainWindow::ReadText() {
+  if (GetCurrentThreadId() != window_thread_ || hwnd_ == nullptr) {
+    std::lock_guard lock(text_mutex_);
+    return last_text_;
+  }
+  const std::wstring shown = WindowText(Control(kTextEdit));
+  Text text = TextFromWide(WideFromUtf16(WithCrLfLineEnds(Utf16FromWide(shown))));
+  std::lock_guard lock(text_mutex_);
+  last_text_ = text;
+  return text;
+}
+
+void MainWindow::SetStatusText(int part, const Text& text) {
+  if (part < 0 || part >= static_cast<int>(kStatusPartWidths.size())) return;
+  updates_.Post([this, part, shown = WideFromText(text)] { SetPartText(part, shown); });
+}
+
+int MainWindow::AddRow() {
+  return updates_.AddRow([this] { AppendRow(); });
+}
+
+void MainWindow::SetItemText(int row, int column, const Text& text) {
+  updates_.PostForRow(
+      [this, row, column, shown = WideFromText(text)] { SetCellText(row, column, shown); });
+}
+
+void MainWindow::OnCheckFinished(const CheckOutcome& outcome) {}
+
+LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
+    auto* window = static_cast<MainWindow*>(create->lpCreateParams);
+    window->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+  }
+  auto* window = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (window == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    window->hwnd_ = nullptr;
+    for (HWND& control : window->controls_) control = nullptr;
+    return DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+  return window->HandleMessage(message, wparam, lparam);
+}
+
+LRESULT MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wparam) == BN_CLICKED) {
+        if (LOWORD(wparam) == kCheckButton) {
+          OnCheckClicked();
+          return 0;
+        }
+        if (LOWORD(wparam) == kCloseButton) {
+          OnCloseClicked();
+          return 0;
+        }
+      }
+      break;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+      if (header->idFrom == kResultList && header->code == NM_DBLCLK) {
+        OnResultDoubleClicked();
+        return 0;
+      }
+      break;
+    }
+    case WM_CONTEXTMENU:
+      if (reinterpret_cast<HWND>(wparam) == Control(kResultList)) {
+        OnResultContextMenu(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+        return 0;
+      }
+      break;
+    case WM_CTLCOLOREDIT:
+      if (reinterpret_cast<HWND>(lparam) == Control(kTextEdit)) {
+        HDC dc = reinterpret_cast<HDC>(wparam);
+        SetTextColor(dc, RGB(kEditTextRed, kEditTextGreen, kEditTextBlue));
+        SetBkColor(dc, RGB(255, 255, 255));
+        return reinterpret_cast<LRESULT>(edit_background_);
+      }
+      break;
+    case kRunUpdatesMessage:
+      updates_.RunPending();
+      return 0;
+    case kStartupProblemMessage:
+      ShowMessage(Wide(kSettingsProblemTitle), startup_problem_);
+      return 0;
+    case WM_CLOSE:
+      // The close request is always granted.
+      OnWindowClosing();
+      DestroyWindow(hwnd_);
+      return 0;
+    case WM_DESTROY:
+      if (quit_on_destroy_) PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, message, wparam, lparam);
+}
+
+}  // namespace articlecheck

@@ -1,0 +1,30 @@
+// Crossing between the Windows API's wide (UTF-16) strings and the
+// program's GBK Text, through the program's own codec.
+#ifndef ARTICLECHECK_APP_WIN32_WIDE_TEXT_H_
+#define ARTICLECHECK_APP_WIN32_WIDE_TEXT_H_
+
+#include <string>
+#include <string_view>
+
+#include "data/text.h"
+
+namespace articlecheck {
+
+// A GBK Text for display; bytes that are not valid GBK become "?".
+std::wstring WideFromText(const Text& text);
+// A wide string as GBK; a character GBK cannot hold (or a lone surrogate)
+// becomes "?".
+Text TextFromWide(std::wstring_view text);
+
+// The same UTF-16 code units under the Windows API's type.
+std::wstring WideFromUtf16(std::u16string_view text);
+std::u16string Utf16FromWide(std::wstring_view text);
+
+// Between UTF-8 (file names, messages of the engine) and wide strings;
+// invalid bytes become U+FFFD.
+std::wstring WideFromUtf8(std::string_view utf8);
+std::string Utf8FromWide(std::wstring_view text);
+
+}  // namespace articlecheck
+
+#endif  // ARTICLECHECK_APP_WIN32_WIDE_TEXT_H_
