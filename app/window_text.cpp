@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include "app/shared/line_ends.h"
 #include "data/charset_codec.h"
 
 namespace articlecheck {
@@ -14,20 +15,10 @@ Text ToText(const QString& text) {
 Text EditTextToText(const QString& text) {
   // The edit box hands out "\n" between lines, but a pasted text may still
   // carry CR or the Unicode separators; all of them end a line alike.
-  QString lines;
-  lines.reserve(text.size() + text.size() / 16);
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text.at(i);
-    if (c == u'\r') {
-      if (i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
-      lines += u"\r\n";
-    } else if (c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
-      lines += u"\r\n";
-    } else {
-      lines += c;
-    }
-  }
-  return ToText(lines);
+  const std::u16string lines = WithCrLfLineEnds(
+      std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                          static_cast<size_t>(text.size())));
+  return ToText(QString::fromUtf16(lines.data(), static_cast<qsizetype>(lines.size())));
 }
 
 QString FromText(const Text& text) { return QString::fromStdString(GbkToUtf8(text)); }

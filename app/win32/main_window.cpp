@@ -42,6 +42,15 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
 LRESULT CALLBACK GroupBoxProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
                               UINT_PTR /*id*/, DWORD_PTR /*data*/) {
   if (ForwardsToParent(message)) return SendMessageW(GetParent(hwnd), message, wparam, lparam);
+  if (message == WM_ERASEBKGND) {
+    // A group box draws only its frame and caption, leaving the rest to its
+    // parent; but the panel beneath clips its children, so the box fills
+    // its own face.
+    RECT inside;
+    GetClientRect(hwnd, &inside);
+    FillRect(reinterpret_cast<HDC>(wparam), &inside, GetSysColorBrush(COLOR_BTNFACE));
+    return 1;
+  }
   if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, GroupBoxProc, 0);
   return DefSubclassProc(hwnd, message, wparam, lparam);
 }
