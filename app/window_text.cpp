@@ -15,9 +15,8 @@ Text ToText(const QString& text) {
 Text EditTextToText(const QString& text) {
   // The edit box hands out "\n" between lines, but a pasted text may still
   // carry CR or the Unicode separators; all of them end a line alike.
-  const std::u16string lines = WithCrLfLineEnds(
-      std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                          static_cast<size_t>(text.size())));
+  const std::u16string lines = WithCrLfLineEnds(std::u16string_view(
+      reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
   return ToText(QString::fromUtf16(lines.data(), static_cast<qsizetype>(lines.size())));
 }
 

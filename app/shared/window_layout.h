@@ -17,22 +17,23 @@ struct ControlPlace {
   int top;
   int width;
   int height;
+  bool operator==(const ControlPlace&) const = default;
 };
 
 inline constexpr int kClientWidth = 624;
 inline constexpr int kClientHeight = 409;
 
-inline constexpr ControlPlace kTopPanelPlace = {-1, -1, 626, 37};        // 外形框1, in the window
-inline constexpr ControlPlace kTitleLabelPlace = {17, 8, 256, 24};       // 标签1, in 外形框1
-inline constexpr ControlPlace kContactLabelPlace = {509, 9, 112, 24};    // 标签2, in 外形框1
-inline constexpr ControlPlace kMainPanelPlace = {-1, 36, 626, 339};      // 外形框2, in the window
-inline constexpr ControlPlace kCheckButtonPlace = {532, 20, 84, 28};     // 按钮_检测, in 外形框2
-inline constexpr ControlPlace kCloseButtonPlace = {532, 64, 84, 28};     // 按钮_关闭, in 外形框2
-inline constexpr ControlPlace kTextGroupPlace = {8, 8, 512, 210};        // 分组框1, in 外形框2
-inline constexpr ControlPlace kTextEditPlace = {10, 22, 492, 176};       // 编辑框_检测内容, in 分组框1
-inline constexpr ControlPlace kResultGroupPlace = {8, 222, 610, 110};    // 分组框2, in 外形框2
-inline constexpr ControlPlace kResultListPlace = {10, 22, 590, 76};      // 超级列表框1, in 分组框2
-inline constexpr ControlPlace kStatusBarPlace = {0, 389, 624, 20};       // 状态条, in the window
+inline constexpr ControlPlace kTopPanelPlace = {-1, -1, 626, 37};      // 外形框1, in the window
+inline constexpr ControlPlace kTitleLabelPlace = {17, 8, 256, 24};     // 标签1, in 外形框1
+inline constexpr ControlPlace kContactLabelPlace = {509, 9, 112, 24};  // 标签2, in 外形框1
+inline constexpr ControlPlace kMainPanelPlace = {-1, 36, 626, 339};    // 外形框2, in the window
+inline constexpr ControlPlace kCheckButtonPlace = {532, 20, 84, 28};  // 按钮_检测, in 外形框2
+inline constexpr ControlPlace kCloseButtonPlace = {532, 64, 84, 28};  // 按钮_关闭, in 外形框2
+inline constexpr ControlPlace kTextGroupPlace = {8, 8, 512, 210};     // 分组框1, in 外形框2
+inline constexpr ControlPlace kTextEditPlace = {10, 22, 492, 176};  // 编辑框_检测内容, in 分组框1
+inline constexpr ControlPlace kResultGroupPlace = {8, 222, 610, 110};  // 分组框2, in 外形框2
+inline constexpr ControlPlace kResultListPlace = {10, 22, 590, 76};  // 超级列表框1, in 分组框2
+inline constexpr ControlPlace kStatusBarPlace = {0, 389, 624, 20};  // 状态条, in the window
 
 // Width of the list's one column.
 inline constexpr int kResultColumnWidth = 560;

@@ -89,11 +89,10 @@ HFONT CreateWindowFont(const wchar_t* face, int pixels) {
 
 HWND Place(DWORD ex_style, const wchar_t* window_class, const wchar_t* text, DWORD style,
            const ControlPlace& place, HWND parent, int id, HFONT font) {
-  HWND control = CreateWindowExW(ex_style, window_class, text, WS_CHILD | WS_VISIBLE | style,
-                                 place.left, place.top, place.width, place.height, parent,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)),
-                                 nullptr);
+  HWND control = CreateWindowExW(
+      ex_style, window_class, text, WS_CHILD | WS_VISIBLE | style, place.left, place.top,
+      place.width, place.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+      reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
   if (control != nullptr && font != nullptr) {
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
@@ -120,16 +119,16 @@ MainWindow::MainWindow(Settings settings, std::wstring startup_problem, WindowHo
 MainWindow::~MainWindow() {
   OnWindowClosing();
   if (hwnd_ != nullptr) DestroyWindow(hwnd_);
-  for (HGDIOBJ object : {static_cast<HGDIOBJ>(control_font_), static_cast<HGDIOBJ>(title_font_),
-                         static_cast<HGDIOBJ>(contact_font_),
-                         static_cast<HGDIOBJ>(edit_background_)}) {
+  for (HGDIOBJ object :
+       {static_cast<HGDIOBJ>(control_font_), static_cast<HGDIOBJ>(title_font_),
+        static_cast<HGDIOBJ>(contact_font_), static_cast<HGDIOBJ>(edit_background_)}) {
     if (object != nullptr) DeleteObject(object);
   }
 }
 
 bool MainWindow::Create(HINSTANCE instance) {
-  INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES |
-                                                       ICC_STANDARD_CLASSES};
+  INITCOMMONCONTROLSEX classes = {sizeof(classes),
+                                  ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&classes);
 
   WNDCLASSEXW window_class = {};
@@ -218,10 +217,10 @@ void MainWindow::BuildControls() {
                           BS_GROUPBOX | kHolder, kTextGroupPlace, main, kTextGroup, control_font_);
   SetWindowSubclass(text_group, GroupBoxProc, 0, 0);
   set(kTextGroup, text_group);
-  HWND edit = Place(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                    ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_LEFT | WS_VSCROLL |
-                        WS_TABSTOP,
-                    kTextEditPlace, text_group, kTextEdit, control_font_);
+  HWND edit =
+      Place(WS_EX_CLIENTEDGE, L"EDIT", L"",
+            ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_LEFT | WS_VSCROLL | WS_TABSTOP,
+            kTextEditPlace, text_group, kTextEdit, control_font_);
   set(kTextEdit, edit);
   // No length limit (the edit box's own default stops at 32767 characters).
   SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
@@ -317,7 +316,8 @@ void MainWindow::OnResultContextMenu(int x, int y) {
     LVHITTESTINFO hit = {};
     hit.pt = {x, y};
     ScreenToClient(list, &hit.pt);
-    row = static_cast<int>(SendMessageW(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    row =
+        static_cast<int>(SendMessageW(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
     if (row >= 0) {
       LVITEMW state = {};
       state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;

@@ -37,8 +37,7 @@ namespace articlecheck {
 struct WindowHooks {
   // Shows an information box with one OK button, task-modal and owned by
   // `owner`; returns when it is closed.
-  std::function<void(HWND owner, const std::wstring& title, const std::wstring& text)>
-      show_message;
+  std::function<void(HWND owner, const std::wstring& title, const std::wstring& text)> show_message;
   // Opens a web address in the desktop's browser.
   std::function<void(const std::wstring& address)> open_url;
 };
@@ -116,9 +115,9 @@ class MainWindow : public CheckView {
   bool CopyToClipboard(const std::wstring& text);
 
   // Read back from the controls, on the window's thread.
-  int SelectedRow() const;                            // -1 when none
-  std::wstring ItemText(int row, int column) const;   // "" when the cell does not exist
-  std::wstring StatusText(int part) const;            // "" for an index outside 0..2
+  int SelectedRow() const;                           // -1 when none
+  std::wstring ItemText(int row, int column) const;  // "" when the cell does not exist
+  std::wstring StatusText(int part) const;           // "" for an index outside 0..2
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);

@@ -36,8 +36,7 @@ TEST(WebAddressTest, OnlyWebAddressesWithAHostAndNoBlankOpen) {
       {u"https://host/\u2028x", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsWebAddress(c.address), c.opens)
-        << std::string(c.address.begin(), c.address.end());
+    EXPECT_EQ(IsWebAddress(c.address), c.opens) << std::string(c.address.begin(), c.address.end());
   }
 }
 
@@ -59,8 +58,7 @@ TEST(LineEndsTest, EveryLineBreakBecomesCrLf) {
       {u"a\r", u"a\r\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(WithCrLfLineEnds(c.text), c.expected)
-        << std::string(c.text.begin(), c.text.end());
+    EXPECT_EQ(WithCrLfLineEnds(c.text), c.expected) << std::string(c.text.begin(), c.text.end());
   }
 }
 
