@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Runs the native window's tests under wine on a virtual X display, with the
+# local sample service (a program of this machine; wine shares its loopback)
+# for the whole check, and optionally takes the picture of the window for the
+# README.
+#
+#   tools/windows-window-check.sh WINDOWS_BUILD_DIR SERVICE_BIN [OUT.png]
+#
+# WINDOWS_BUILD_DIR is the build of the windows preset (native_window_test.exe
+# built), SERVICE_BIN the Linux articlecheck-sample-service. The wine prefix
+# is $WINEPREFIX, else WINDOWS_BUILD_DIR/../windows-wine. Xvfb, the service
+# and the wine server are stopped again on every way out.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+  echo "usage: $0 WINDOWS_BUILD_DIR SERVICE_BIN [OUT.png]" >&2
+  exit 2
+fi
+build_dir=$(realpath "$1")
+service_bin=$(realpath "$2")
+out=${3:+$(realpath -m "$3")}
+test_exe=$build_dir/tests/native_window_test.exe
+[ -f "$test_exe" ] || { echo "$test_exe not found: build native_window_test first" >&2; exit 1; }
+[ -x "$service_bin" ] || { echo "$service_bin not found" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "Xvfb missing: run tools/install-deps.sh" >&2; exit 1; }
+
+export PATH=/usr/lib/wine:$PATH
+export WINEPREFIX=${WINEPREFIX:-$(realpath -m "$build_dir/../windows-wine")}
+export WINEDEBUG=-all LANG=zh_CN.UTF-8
+
+work=$(mktemp -d)
+xvfb_pid=""
+started_wineserver=0
+# shellcheck source=tools/sample_service_lib.sh
+source tools/sample_service_lib.sh
+window_check_cleanup() {
+  [ "$started_wineserver" = 1 ] && wineserver -k 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  sample_service_cleanup
+}
+trap window_check_cleanup EXIT
+
+display=""
+for n in $(seq 90 189); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+    display=$n
+    break
+  fi
+done
+[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+  [ -e "/tmp/.X11-unix/X$display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
+  sleep 0.1
+done
+export DISPLAY=":$display"
+
+# One wine server for every step (else each start waits for it to go).
+wineserver -p && started_wineserver=1
+[ -f "$WINEPREFIX/system.reg" ] || wine64 wineboot -i >/dev/null 2>&1
+# The window's face is named after a font a Chinese Windows has; the CJK
+# face of this machine stands in for it in wine's own texts (title bars,
+# menus, message boxes) too.
+wine64 reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '微软雅黑' /d 'WenQuanYi Micro Hei' \
+  /f >/dev/null 2>&1
+
+sample_service_start windows-window-check "$service_bin" --corpus tools/corpus
+export ARTICLECHECK_TEST_SERVICE="localhost:$port"
+export ARTICLECHECK_TEST_CA="Z:$ca"
+
+if [ -n "$out" ]; then
+  # Inside a virtual desktop wine draws the frame as Windows does.
+  picture="$work/window.bmp"
+  (cd "$build_dir/tests" && ARTICLECHECK_SCREENSHOT="Z:$picture" timeout 120 \
+    wine64 explorer /desktop=articlecheck,1024x768 native_window_test.exe \
+    --gtest_filter='NativeWindowTest.WindowScreenshot' --gtest_brief=1)
+  [ -s "$picture" ] || { echo "no picture was written" >&2; exit 1; }
+  mkdir -p "$(dirname "$out")"
+  convert "$picture" -strip "$out"
+  echo "wrote $out"
+fi
+
+(cd "$build_dir/tests" && wine64 native_window_test.exe --gtest_brief=1)
