@@ -70,6 +70,13 @@ wineserver -p && started_wineserver=1
 wine64 reg add 'HKCU\Software\Wine\Fonts\Replacements' /v '微软雅黑' /d 'WenQuanYi Micro Hei' \
   /f >/dev/null 2>&1
 
+# The symbols of the title-bar buttons come from wine's Marlett font
+# (fonts-wine), which wine finds only among the prefix's fonts.
+fonts_dir="$WINEPREFIX/drive_c/windows/Fonts"
+if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ -d "$fonts_dir" ]; then
+  cp -u /usr/share/wine/fonts/marlett.ttf "$fonts_dir/"
+fi
+
 sample_service_start windows-window-check "$service_bin" --corpus tools/corpus
 export ARTICLECHECK_TEST_SERVICE="localhost:$port"
 export ARTICLECHECK_TEST_CA="Z:$ca"
@@ -79,7 +86,7 @@ if [ -n "$out" ]; then
   picture="$work/window.bmp"
   (cd "$build_dir/tests" && ARTICLECHECK_SCREENSHOT="Z:$picture" timeout 120 \
     wine64 explorer /desktop=articlecheck,1024x768 native_window_test.exe \
-    --gtest_filter='NativeWindowTest.WindowScreenshot' --gtest_brief=1)
+    --gtest_filter='ServiceCheckTest.WindowScreenshot' --gtest_brief=1)
   [ -s "$picture" ] || { echo "no picture was written" >&2; exit 1; }
   mkdir -p "$(dirname "$out")"
   convert "$picture" -strip "$out"

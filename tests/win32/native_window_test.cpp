@@ -7,8 +7,7 @@
 // machine): ARTICLECHECK_TEST_SERVICE names it as "localhost:PORT" and
 // ARTICLECHECK_TEST_CA the PEM file of its CA; without them the tests that
 // need it are skipped. With ARTICLECHECK_SCREENSHOT=FILE.bmp set,
-// WindowScreenshot writes a picture of the screen around the window after a
-// found article.
+// WindowScreenshot writes a picture of the window after a found article.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -524,27 +523,20 @@ bool SaveScreen(const RECT& r, const std::wstring& path) {
   return ok;
 }
 
-// The window as a check that found an article leaves it, its row filled
-// through the view calls a reporting worker makes, and its row selected.
-TEST_F(NativeWindowTest, WindowScreenshot) {
+// The window after a check that found the sample article, its row selected.
+TEST_F(ServiceCheckTest, WindowScreenshot) {
   const char* out = std::getenv("ARTICLECHECK_SCREENSHOT");
   if (out == nullptr || *out == '\0') GTEST_SKIP() << "ARTICLECHECK_SCREENSHOT not set";
   ShowWindow(window_->hwnd(), SW_SHOW);
-  std::thread([&] {
-    window_->SetStatusText(1, Utf8ToGbk("检测相似度70%以上的文章中……"));
-    const int row = window_->AddRow();
-    window_->SetItemText(row, 0, Utf8ToGbk("https://baijiahao.baidu.com/s?id=1001"));
-    window_->SetStatusText(1, Utf8ToGbk("检测成功，双击查看相似文章……"));
-  }).join();
-  ASSERT_TRUE(PumpUntil([&] { return Status(1) == kFoundStatus && Rows() == 1; }));
+  Click(MainWindow::kCheckButton);
+  PumpUntil([&] { return Rows() == 1 || window_->controller()->WaitUntilIdle(0ms); }, 60s);
+  ASSERT_TRUE(PumpUntil([&] { return Status(1) == kFoundStatus && Rows() == 1; }, 5s));
   SetForegroundWindow(window_->hwnd());
   SetFocus(Control(MainWindow::kResultList));
   SelectRow(0);
   PumpUntil([] { return false; }, 1500ms);
   RECT frame;
   GetWindowRect(window_->hwnd(), &frame);
-  // A little of the desktop around the frame, as a window picture shows.
-  InflateRect(&frame, 8, 8);
   ASSERT_TRUE(SaveScreen(frame, WideFromUtf8(out)));
 }
 
