@@ -23,46 +23,29 @@ out=${3:+$(realpath -m "$3")}
 test_exe=$build_dir/tests/native_window_test.exe
 [ -f "$test_exe" ] || { echo "$test_exe not found: build native_window_test first" >&2; exit 1; }
 [ -x "$service_bin" ] || { echo "$service_bin not found" >&2; exit 1; }
-command -v Xvfb >/dev/null || { echo "Xvfb missing: run tools/install-deps.sh" >&2; exit 1; }
 
 export PATH=/usr/lib/wine:$PATH
 export WINEPREFIX=${WINEPREFIX:-$(realpath -m "$build_dir/../windows-wine")}
 export WINEDEBUG=-all LANG=zh_CN.UTF-8
 
 work=$(mktemp -d)
-xvfb_pid=""
 started_wineserver=0
 # shellcheck source=tools/sample_service_lib.sh
 source tools/sample_service_lib.sh
+# shellcheck source=tools/xvfb_lib.sh
+source tools/xvfb_lib.sh
 window_check_cleanup() {
   [ "$started_wineserver" = 1 ] && wineserver -k 2>/dev/null || true
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  xvfb_stop
   sample_service_cleanup
 }
 trap window_check_cleanup EXIT
 
-display=""
-for n in $(seq 90 189); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-    display=$n
-    break
-  fi
-done
-[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [ -e "/tmp/.X11-unix/X$display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
-  sleep 0.1
-done
-export DISPLAY=":$display"
+xvfb_start
+export DISPLAY=$xvfb_display
 
 # One wine server for every step (else each start waits for it to go).
-wineserver -p && started_wineserver=1
+if wineserver -p 2>/dev/null; then started_wineserver=1; fi
 [ -f "$WINEPREFIX/system.reg" ] || wine64 wineboot -i >/dev/null 2>&1
 # The window's face is named after a font a Chinese Windows has; the CJK
 # face of this machine stands in for it in wine's own texts (title bars,

@@ -55,6 +55,21 @@ LRESULT CALLBACK GroupBoxProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
   return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
+// Registers window class `name` unless this module has already done so.
+bool RegisterOnce(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
+  WNDCLASSEXW known = {};
+  known.cbSize = sizeof(known);
+  if (GetClassInfoExW(instance, name, &known)) return true;
+  WNDCLASSEXW window_class = {};
+  window_class.cbSize = sizeof(window_class);
+  window_class.lpfnWndProc = procedure;
+  window_class.hInstance = instance;
+  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  window_class.lpszClassName = name;
+  return RegisterClassExW(&window_class) != 0;
+}
+
 int EnumFaceFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
   *reinterpret_cast<bool*>(found) = true;
   return 0;
@@ -131,30 +146,9 @@ bool MainWindow::Create(HINSTANCE instance) {
                                   ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&classes);
 
-  WNDCLASSEXW window_class = {};
-  window_class.cbSize = sizeof(window_class);
-  if (!GetClassInfoExW(instance, kWindowClass, &window_class)) {
-    window_class = WNDCLASSEXW{};
-    window_class.cbSize = sizeof(window_class);
-    window_class.lpfnWndProc = WindowProc;
-    window_class.hInstance = instance;
-    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    window_class.lpszClassName = kWindowClass;
-    if (RegisterClassExW(&window_class) == 0) return false;
-  }
-  WNDCLASSEXW panel_class = {};
-  panel_class.cbSize = sizeof(panel_class);
-  if (!GetClassInfoExW(instance, kPanelClass, &panel_class)) {
-    panel_class = WNDCLASSEXW{};
-    panel_class.cbSize = sizeof(panel_class);
-    panel_class.lpfnWndProc = PanelProc;
-    panel_class.hInstance = instance;
-    panel_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    panel_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    panel_class.lpszClassName = kPanelClass;
-    if (RegisterClassExW(&panel_class) == 0) return false;
+  if (!RegisterOnce(instance, kWindowClass, WindowProc) ||
+      !RegisterOnce(instance, kPanelClass, PanelProc)) {
+    return false;
   }
 
   // A fixed frame: no sizing border and no maximise button.
@@ -472,8 +466,6 @@ void MainWindow::SetItemText(int row, int column, const Text& text) {
       [this, row, column, shown = WideFromText(text)] { SetCellText(row, column, shown); });
 }
 
-void MainWindow::OnCheckFinished(const CheckOutcome& outcome) {}
-
 LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
@@ -540,6 +532,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       DestroyWindow(hwnd_);
       return 0;
     case WM_DESTROY:
+      // Also when the window is destroyed without a close request: the
+      // check's threads must not outlive the controls they update.
+      OnWindowClosing();
       if (quit_on_destroy_) PostQuitMessage(0);
       return 0;
     default:
