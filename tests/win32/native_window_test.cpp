@@ -523,6 +523,17 @@ bool SaveScreen(const RECT& r, const std::wstring& path) {
   return ok;
 }
 
+TEST_F(ServiceCheckTest, CloseStopsTheRunningCheck) {
+  Click(MainWindow::kCheckButton);
+  // Pressed before the first search can have had its answer.
+  Click(MainWindow::kCloseButton);
+  ASSERT_TRUE(window_->controller()->WaitUntilIdle(30s)) << "the stopped threads end";
+  Drain();
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_NE(Status(1), kFoundStatus);
+  EXPECT_EQ(messages_.size(), 0u);
+}
+
 // The window after a check that found the sample article, its row selected.
 TEST_F(ServiceCheckTest, WindowScreenshot) {
   const char* out = std::getenv("ARTICLECHECK_SCREENSHOT");
