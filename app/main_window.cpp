@@ -11,8 +11,8 @@
 #include <QStringList>
 #include <QThread>
 
-#include "app/finished_status.h"
 #include "app/sample_article.h"
+#include "app/shared/finished_status.h"
 #include "app/window_text.h"
 
 namespace articlecheck {
@@ -278,7 +278,8 @@ void MainWindow::SetItemText(int row, int column, const Text& text) {
 void MainWindow::OnCheckFinished(const CheckOutcome& outcome) {
   // A check that ends without a listed article must not leave the "starting"
   // text standing, and a refused search must not pass for "nothing similar".
-  const QString text = FinishedStatusText(outcome);
+  const std::u16string end_text = FinishedStatusText(outcome);
+  const QString text = end_text.empty() ? QString() : QString::fromStdU16String(end_text);
   // A check that could not use the memory of earlier checks says so in the
   // status bar's tooltip; the next check that can clears it.
   const QString memory_note = outcome.memory_problem.empty()

@@ -106,14 +106,23 @@ cli --fresh --search-host "localhost:$port" --article-host "localhost:$port" \
 [ "$(wc -l <"$work/requests.log")" = "$before" ] || fail "a request passed a refused certificate"
 echo "command-line checks passed"
 
+step "the window under wine"
+# Its own virtual display and service; the wine server of this run serves it.
+tools/windows-window-check.sh "$build" "$linux_build/tools/articlecheck-sample-service"
+
 step "installer under wine"
 setup=$(ls "$build"/articlecheck-*-setup.exe)
 "$wine" "$setup" /S
 installed=$(find "$WINEPREFIX/drive_c/users" -maxdepth 5 -type d \
   -path '*/AppData/Local/Programs/articlecheck' | head -n 1)
 [ -f "$installed/articlecheck-cli.exe" ] || fail "the installer put no articlecheck-cli.exe in $installed"
+[ -f "$installed/articlecheck.exe" ] || fail "the installer put no articlecheck.exe in $installed"
 shortcut=$(find "$WINEPREFIX/drive_c/users" -name '文章检测.lnk' | head -n 1)
 [ -n "$shortcut" ] || fail "no Start-menu shortcut named 文章检测"
+# The link names its target among its strings (ANSI or UTF-16).
+link_strings=$(strings -a "$shortcut"; strings -a -el "$shortcut")
+[[ "$link_strings" == *'articlecheck.exe'* ]] ||
+  fail "the shortcut 文章检测 does not start articlecheck.exe"
 version=$("$wine" "$installed/articlecheck-cli.exe" --version)
 echo "installed: $version"
 [[ "$version" == articlecheck-cli\ * ]] || fail "the installed tool answered: $version"

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/shared/finished_status.h"
 #include "app/shared/line_ends.h"
 #include "app/shared/web_address.h"
 #include "app/shared/window_captions.h"
@@ -464,6 +465,14 @@ int MainWindow::AddRow() {
 void MainWindow::SetItemText(int row, int column, const Text& text) {
   updates_.PostForRow(
       [this, row, column, shown = WideFromText(text)] { SetCellText(row, column, shown); });
+}
+
+void MainWindow::OnCheckFinished(const CheckOutcome& outcome) {
+  // A check that ends without a listed article must not leave the "starting"
+  // text standing, and a refused search must not pass for "nothing similar".
+  const std::u16string text = FinishedStatusText(outcome);
+  if (text.empty()) return;
+  updates_.Post([this, shown = WideFromUtf16(text)] { SetPartText(1, shown); });
 }
 
 LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -89,6 +89,7 @@ class MainWindow : public CheckView {
   void SetStatusText(int part, const Text& text) override;
   int AddRow() override;
   void SetItemText(int row, int column, const Text& text) override;
+  void OnCheckFinished(const CheckOutcome& outcome) override;
 
   // Event handlers, on the window's thread.
   void OnWindowCreated();

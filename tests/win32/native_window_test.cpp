@@ -330,6 +330,38 @@ TEST_F(NativeWindowTest, EditBoxOpensWithTheSampleArticleAndReadsAsCrLfGbk) {
   EXPECT_EQ(read_elsewhere, Utf8ToGbk("第一段\r\n第二段?"));
 }
 
+TEST_F(NativeWindowTest, FinishedCheckWritesItsVerdictAfterTheCheckOwnTexts) {
+  struct Case {
+    CheckVerdict verdict;
+    FailureCause cause;   // of the failed searches; kNone: none failed
+    std::wstring status;  // part 1 afterwards; the found text for no change
+  };
+  const Case cases[] = {
+      {CheckVerdict::kNotFound, FailureCause::kNone, L"检测完成，未发现相似文章。"},
+      {CheckVerdict::kInconclusive, FailureCause::kNameNotResolved,
+       L"检测未完成：部分句子未能检索（无法解析域名），结果不可靠。"},
+      {CheckVerdict::kNoSentences, FailureCause::kNone,
+       L"没有可检测的句子：每句至少需要14个汉字。"},
+      {CheckVerdict::kFound, FailureCause::kNone, kFoundStatus},
+      {CheckVerdict::kStopped, FailureCause::kNone, kFoundStatus},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.status));
+    std::thread([&] {
+      window_->SetStatusText(1, Utf8ToGbk("检测成功，双击查看相似文章……"));
+      CheckOutcome outcome;
+      outcome.verdict = c.verdict;
+      if (c.cause != FailureCause::kNone) {
+        outcome.figures.search_failed = 2;
+        outcome.figures.search_failures[c.cause] = 2;
+      }
+      window_->OnCheckFinished(outcome);
+    }).join();
+    Drain();
+    EXPECT_EQ(Status(1), c.status);
+  }
+}
+
 TEST_F(NativeWindowTest, CheckWithAnEmptyBoxRemindsAndStartsNothing) {
   AddRowsFromAThread({"https://example.com/s?id=1"});
   SetWindowTextW(Control(MainWindow::kTextEdit), L"");

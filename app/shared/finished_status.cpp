@@ -1,4 +1,4 @@
-#include "app/finished_status.h"
+#include "app/shared/finished_status.h"
 
 namespace articlecheck {
 namespace {
@@ -14,56 +14,56 @@ const char16_t kUnreliableEnd[] = u"，结果不可靠。";
 // A few words for the cause, to stand in brackets; "" when the cause is not
 // known (figures without causes). A switch without default, so that a new
 // cause without words of its own is a compiler warning.
-QString CauseWords(FailureCause cause, bool search) {
+std::u16string CauseWords(FailureCause cause, bool search) {
   switch (cause) {
     case FailureCause::kNone:
     case FailureCause::kCount:
-      return QString();
+      return u"";
     case FailureCause::kStopped:
-      return QStringLiteral("检测已停止");
+      return u"检测已停止";
     case FailureCause::kTimedOut:
-      return QStringLiteral("服务器响应超时");
+      return u"服务器响应超时";
     case FailureCause::kNameNotResolved:
-      return QStringLiteral("无法解析域名");
+      return u"无法解析域名";
     case FailureCause::kConnectionFailed:
-      return QStringLiteral("无法连接服务器");
+      return u"无法连接服务器";
     case FailureCause::kConnectionLost:
-      return QStringLiteral("连接中断");
+      return u"连接中断";
     case FailureCause::kCertificateNotTrusted:
-      return QStringLiteral("证书不受信任");
+      return u"证书不受信任";
     case FailureCause::kTlsHandshakeFailed:
-      return QStringLiteral("安全连接失败");
+      return u"安全连接失败";
     case FailureCause::kResponseTooLarge:
-      return QStringLiteral("页面过大");
+      return u"页面过大";
     case FailureCause::kBadAddress:
-      return QStringLiteral("地址无效");
+      return u"地址无效";
     case FailureCause::kTooManyRedirects:
-      return QStringLiteral("重定向过多");
+      return u"重定向过多";
     case FailureCause::kHttpErrorStatus:
-      return search ? QStringLiteral("搜索服务拒绝") : QStringLiteral("服务器返回错误");
+      return search ? u"搜索服务拒绝" : u"服务器返回错误";
     case FailureCause::kUnexpectedAnswer:
-      return search ? QStringLiteral("搜索服务拒绝") : QStringLiteral("页面内容无效");
+      return search ? u"搜索服务拒绝" : u"页面内容无效";
     case FailureCause::kSetupFailed:
-      return QStringLiteral("请求设置有误");
+      return u"请求设置有误";
     case FailureCause::kOther:
-      return QStringLiteral("网络错误");
+      return u"网络错误";
   }
-  return QString();
+  return u"";
 }
 
-QString FailedText(const char16_t* prefix, QString cause) {
-  QString text = QString::fromUtf16(prefix);
-  if (!cause.isEmpty()) text += u'（' + cause + u'）';
-  return text + QString::fromUtf16(kUnreliableEnd);
+std::u16string FailedText(const char16_t* prefix, const std::u16string& cause) {
+  std::u16string text = prefix;
+  if (!cause.empty()) text += u"（" + cause + u"）";
+  return text + kUnreliableEnd;
 }
 
 }  // namespace
 
-QString FinishedStatusText(const CheckOutcome& outcome) {
+std::u16string FinishedStatusText(const CheckOutcome& outcome) {
   const CheckProgress& figures = outcome.figures;
   switch (outcome.verdict) {
     case CheckVerdict::kNotFound:
-      return QString::fromUtf16(kNotFoundText);
+      return kNotFoundText;
     case CheckVerdict::kInconclusive:
       if (figures.search_failed > 0) {
         // Without causes a failed search is taken for a refusal, the usual one.
@@ -73,12 +73,12 @@ QString FinishedStatusText(const CheckOutcome& outcome) {
       }
       return FailedText(kDownloadsFailedPrefix, CauseWords(figures.article_failures.Main(), false));
     case CheckVerdict::kNoSentences:
-      return QString::fromUtf16(kNoSentencesText);
+      return kNoSentencesText;
     case CheckVerdict::kFound:
     case CheckVerdict::kStopped:
-      return QString();
+      return u"";
   }
-  return QString();
+  return u"";
 }
 
 }  // namespace articlecheck
