@@ -68,6 +68,8 @@ bool RegisterOnce(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
   window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   window_class.lpszClassName = name;
+  // The program's icon (resource 1) in the title bar and the taskbar.
+  window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
   return RegisterClassExW(&window_class) != 0;
 }
 

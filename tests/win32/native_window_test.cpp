@@ -177,6 +177,7 @@ TEST_F(NativeWindowTest, WindowHasItsCaptionAFixedFrameAndTheClientSize) {
   EXPECT_TRUE(style & WS_MINIMIZEBOX);
   EXPECT_FALSE(style & WS_MAXIMIZEBOX);
   EXPECT_FALSE(style & WS_THICKFRAME) << "the frame cannot be resized";
+  EXPECT_NE(GetClassLongPtrW(hwnd, GCLP_HICON), 0u) << "the program's icon in the title bar";
 
   // Centred on the work area.
   RECT frame;
