@@ -8,8 +8,8 @@
 #
 # WINDOWS_BUILD_DIR is the build of the windows preset (native_window_test.exe
 # built), SERVICE_BIN the Linux articlecheck-sample-service. The wine prefix
-# is $WINEPREFIX, else WINDOWS_BUILD_DIR/../windows-wine. Xvfb, the service
-# and the wine server are stopped again on every way out.
+# is WINDOWS_BUILD_DIR/../windows-wine-window, made on the first run. Xvfb,
+# the service and the wine server are stopped again on every way out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,7 +25,11 @@ test_exe=$build_dir/tests/native_window_test.exe
 [ -x "$service_bin" ] || { echo "$service_bin not found" >&2; exit 1; }
 
 export PATH=/usr/lib/wine:$PATH
-export WINEPREFIX=${WINEPREFIX:-$(realpath -m "$build_dir/../windows-wine")}
+# A wine prefix of its own: a wine server already running for another
+# prefix without a display (the other tests under wine need none) could not
+# draw a window.
+export WINEPREFIX
+WINEPREFIX=$(realpath -m "$build_dir/../windows-wine-window")
 export WINEDEBUG=-all LANG=zh_CN.UTF-8
 
 work=$(mktemp -d)
@@ -45,7 +49,10 @@ xvfb_start
 export DISPLAY=$xvfb_display
 
 # One wine server for every step (else each start waits for it to go).
+mkdir -p "$WINEPREFIX"
 if wineserver -p 2>/dev/null; then started_wineserver=1; fi
+# No prompts for the .NET and HTML runtimes a fresh prefix would offer.
+export WINEDLLOVERRIDES="mscoree,mshtml="
 [ -f "$WINEPREFIX/system.reg" ] || wine64 wineboot -i >/dev/null 2>&1
 # The window's face is named after a font a Chinese Windows has; the CJK
 # face of this machine stands in for it in wine's own texts (title bars,
