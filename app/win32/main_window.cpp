@@ -259,6 +259,49 @@ void MainWindow::BuildControls() {
   SendMessageW(status, SB_SETPARTS, kStatusPartWidths.size(), reinterpret_cast<LPARAM>(edges));
   SetPartText(0, Wide(kStatusLabelText));
   SetPartText(2, Wide(kStatusContactText));
+
+  // The status bar's tooltip: shown over the whole bar while it has a text.
+  status_tip_ = CreateWindowExW(
+      WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
+      reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
+  if (status_tip_ != nullptr) {
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(status);
+    tool.lpszText = const_cast<wchar_t*>(L"");
+    SendMessageW(status_tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    // Long lines wrap at this width rather than run off the screen.
+    SendMessageW(status_tip_, TTM_SETMAXTIPWIDTH, 0, 480);
+    SendMessageW(status_tip_, WM_SETFONT, reinterpret_cast<WPARAM>(control_font_), FALSE);
+  }
+}
+
+void MainWindow::SetStatusTip(const std::wstring& text) {
+  status_tip_text_ = text;
+  if (status_tip_ == nullptr) return;
+  TOOLINFOW tool = {};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = hwnd_;
+  tool.uId = reinterpret_cast<UINT_PTR>(Control(kStatusBar));
+  tool.lpszText = const_cast<wchar_t*>(status_tip_text_.c_str());
+  SendMessageW(status_tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  // An empty tooltip is not shown at all.
+  SendMessageW(status_tip_, TTM_ACTIVATE, text.empty() ? FALSE : TRUE, 0);
+}
+
+std::wstring MainWindow::StatusTip() const {
+  if (status_tip_ == nullptr) return std::wstring();
+  std::vector<wchar_t> buffer(4096, L'\0');
+  TOOLINFOW tool = {};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = hwnd_;
+  tool.uId = reinterpret_cast<UINT_PTR>(Control(kStatusBar));
+  tool.lpszText = buffer.data();
+  SendMessageW(status_tip_, TTM_GETTEXTW, buffer.size(), reinterpret_cast<LPARAM>(&tool));
+  return buffer.data();
 }
 
 void MainWindow::OnWindowCreated() {
@@ -473,8 +516,16 @@ void MainWindow::OnCheckFinished(const CheckOutcome& outcome) {
   // A check that ends without a listed article must not leave the "starting"
   // text standing, and a refused search must not pass for "nothing similar".
   const std::u16string text = FinishedStatusText(outcome);
-  if (text.empty()) return;
-  updates_.Post([this, shown = WideFromUtf16(text)] { SetPartText(1, shown); });
+  // A check that could not use the memory of earlier checks says so in the
+  // status bar's tooltip; the next check that can clears it.
+  const std::wstring memory_note =
+      outcome.memory_problem.empty()
+          ? std::wstring()
+          : Wide(kMemoryProblemPrefix) + WideFromUtf8(outcome.memory_problem);
+  updates_.Post([this, shown = WideFromUtf16(text), memory_note] {
+    if (!shown.empty()) SetPartText(1, shown);
+    SetStatusTip(memory_note);
+  });
 }
 
 LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -118,6 +118,7 @@ class MainWindow : public CheckView {
   int SelectedRow() const;                           // -1 when none
   std::wstring ItemText(int row, int column) const;  // "" when the cell does not exist
   std::wstring StatusText(int part) const;           // "" for an index outside 0..2
+  std::wstring StatusTip() const;                    // the status bar's tooltip; "" when none
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -129,6 +130,8 @@ class MainWindow : public CheckView {
   void AppendRow();
   void SetCellText(int row, int column, const std::wstring& text);
   void SetPartText(int part, const std::wstring& text);
+  // Sets the status bar's tooltip; "" shows none.
+  void SetStatusTip(const std::wstring& text);
 
   const Settings settings_;
   const std::wstring startup_problem_;
@@ -142,6 +145,8 @@ class MainWindow : public CheckView {
   HFONT contact_font_ = nullptr;
   HBRUSH edit_background_ = nullptr;
   HWND controls_[kStatusBar - kTopPanel + 1] = {};
+  HWND status_tip_ = nullptr;  // the status bar's tooltip window, owned by hwnd_
+  std::wstring status_tip_text_;
 
   // The check's view calls on their way to the window's thread.
   ViewUpdates updates_;

@@ -361,6 +361,18 @@ TEST_F(NativeWindowTest, FinishedCheckWritesItsVerdictAfterTheCheckOwnTexts) {
     Drain();
     EXPECT_EQ(Status(1), c.status);
   }
+
+  // A check without the memory of earlier checks says why in the status
+  // bar's tooltip, until a check that had it.
+  EXPECT_EQ(window_->StatusTip(), L"");
+  CheckOutcome without_memory;
+  without_memory.memory_problem = "数据库已锁定";
+  std::thread([&] { window_->OnCheckFinished(without_memory); }).join();
+  Drain();
+  EXPECT_EQ(window_->StatusTip(), L"本次检测未能使用以往检测的记录：数据库已锁定");
+  std::thread([&] { window_->OnCheckFinished(CheckOutcome()); }).join();
+  Drain();
+  EXPECT_EQ(window_->StatusTip(), L"");
 }
 
 TEST_F(NativeWindowTest, CheckWithAnEmptyBoxRemindsAndStartsNothing) {
