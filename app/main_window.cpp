@@ -8,11 +8,13 @@
 #include <QMetaObject>
 #include <QPalette>
 #include <QScreen>
+#include <QShortcut>
 #include <QStringList>
 #include <QThread>
 
 #include "app/finished_status.h"
 #include "app/sample_article.h"
+#include "app/settings_dialog.h"
 #include "app/window_text.h"
 
 namespace articlecheck {
@@ -31,6 +33,7 @@ const char16_t kReminderTitle[] = u"温馨提示：";
 const char16_t kReminderText[] = u"请复制需要检测的文本内容，到文本框里，然后检测.";
 const char16_t kSettingsTitle[] = u"设置文件有误";
 const char16_t kMemoryProblemPrefix[] = u"本次检测未能使用以往检测的记录：";
+const char16_t kSettingsAction[] = u"设置…";
 
 QFont WindowFont(int pixel_size) {
   QFont font;
@@ -57,11 +60,13 @@ void ShowInformation(QWidget* owner, const QString& title, const QString& text) 
 
 }  // namespace
 
-MainWindow::MainWindow(Settings settings, QString startup_problem, WindowHooks hooks)
+MainWindow::MainWindow(Settings settings, QString startup_problem, WindowHooks hooks,
+                       std::string settings_path)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       settings_(std::move(settings)),
+      settings_path_(std::move(settings_path)),
       startup_problem_(std::move(startup_problem)),
       hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("窗口"));
@@ -119,6 +124,37 @@ void MainWindow::BuildControls() {
   connect(check_button_, &QPushButton::clicked, this, &MainWindow::OnCheckClicked);
   connect(close_button_, &QPushButton::clicked, this, &MainWindow::OnCloseClicked);
   connect(result_list_, &ResultList::LeftDoubleClicked, this, &MainWindow::OnResultDoubleClicked);
+
+  // Additions beside the fixed controls: a context menu on the list and a
+  // shortcut for the settings.
+  result_list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(result_list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    MakeResultMenu()->exec(result_list_->viewport()->mapToGlobal(at));
+  });
+  auto* settings_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this);
+  connect(settings_shortcut, &QShortcut::activated, this, &MainWindow::OpenSettings);
+}
+
+std::unique_ptr<QMenu> MainWindow::MakeResultMenu() {
+  auto menu = std::make_unique<QMenu>(this);
+  QAction* settings = menu->addAction(QString::fromUtf16(kSettingsAction));
+  settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+  connect(settings, &QAction::triggered, this, &MainWindow::OpenSettings);
+  return menu;
+}
+
+void MainWindow::OpenSettings() {
+  SettingsDialog dialog(settings_, settings_path_, this,
+                        hooks_.settings_file_calls != nullptr ? *hooks_.settings_file_calls
+                                                              : FileSystemCalls::Real());
+  if (hooks_.run_dialog) {
+    hooks_.run_dialog(&dialog);
+  } else {
+    dialog.exec();
+  }
+  if (dialog.result() != QDialog::Accepted) return;
+  settings_ = dialog.saved();
+  if (controller_ != nullptr) controller_->SetSettings(settings_);
 }
 
 void MainWindow::CentreOnScreen() {
