@@ -38,15 +38,6 @@ using namespace std::chrono_literals;
 
 constexpr char kSecret[] = "BAIDUID=S3CR3TVALUE:FG=1; BDUSS=ALSOSECRET";
 
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
-  QDeadlineTimer deadline(limit);
-  while (!done()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(2);
-  }
-  return true;
-}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
