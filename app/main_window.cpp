@@ -193,6 +193,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::OnCheckClicked() {
   ClearResults();
   if (controller_ == nullptr) return;
+  // The advice of an earlier check's end goes with its text.
+  status_bar_->SetPartToolTip(1, QString());
+  check_settings_ = settings_;
   if (controller_->StartCheck() == CheckController::StartResult::kEmptyText) {
     ShowMessage(QString::fromUtf16(kReminderTitle), QString::fromUtf16(kReminderText));
   }
@@ -321,9 +324,15 @@ void MainWindow::OnCheckFinished(const CheckOutcome& outcome) {
                                   ? QString()
                                   : QString::fromUtf16(kMemoryProblemPrefix) +
                                         QString::fromStdString(outcome.memory_problem);
-  Post([this, text, memory_note] {
-    if (!text.isNull()) status_bar_->SetPartText(1, text);
+  // The advice names the hosts the check used, which only the window's
+  // thread reads; it stands on the part of the end text.
+  Post([this, text, memory_note, outcome] {
     status_bar_->setToolTip(memory_note);
+    if (text.isNull()) return;
+    status_bar_->SetPartText(1, text);
+    QString tip = FinishedStatusTip(outcome, check_settings_);
+    if (!tip.isEmpty() && !memory_note.isEmpty()) tip += QStringLiteral("\n\n") + memory_note;
+    status_bar_->SetPartToolTip(1, tip);
   });
 }
 

@@ -127,6 +127,8 @@ class MainWindow : public QWidget, public CheckView {
   Q_INVOKABLE void RunPendingUpdates();
 
   Settings settings_;
+  // The settings of the check started last. Window's thread.
+  Settings check_settings_;
   const std::string settings_path_;
   const QString startup_problem_;
   const WindowHooks hooks_;
