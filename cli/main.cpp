@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "cli/failure_advice.h"
 #include "cli/input_text.h"
 #include "cli/terminal_view.h"
 #include "data/translation.h"
@@ -269,8 +270,20 @@ CheckEnd RunUntilIdle(CheckController& controller, TerminalView& view,
   return end;
 }
 
-// Phase four: the summary; returns the exit status.
-int Report(TerminalView& view, const CheckEnd& end, const Settings& settings) {
+// The summary on standard error: the figures as text, or as one JSON object
+// with --json.
+void PrintSummaryAs(bool json, TerminalView& view, const CheckOutcome& outcome,
+                    const Settings& settings, std::chrono::steady_clock::duration elapsed) {
+  if (json) {
+    view.Note(JsonSummary(outcome, settings));
+  } else {
+    PrintSummary(view, outcome, settings, elapsed);
+  }
+}
+
+// Phase four: the summary; returns the exit status. An inconclusive check
+// ends with one line that says why and what to do, also with --quiet.
+int Report(TerminalView& view, const CheckEnd& end, const Settings& settings, bool json) {
   if (!end.started) {
     PrintError(_("cannot start the check (no thread could be created)"));
     return kExitInconclusive;
@@ -283,10 +296,12 @@ int Report(TerminalView& view, const CheckEnd& end, const Settings& settings) {
   int exit_status = kExitInconclusive;
   if (end.stop_signal != 0) {
     view.Note(Format("articlecheck-cli: %s", _("interrupted; the check was stopped")));
-    if (outcome) PrintSummary(view, *outcome, settings, end.elapsed);
+    if (outcome) PrintSummaryAs(json, view, *outcome, settings, end.elapsed);
     exit_status = end.stop_signal == SIGINT ? kExitInterrupted : 128 + end.stop_signal;
   } else if (outcome) {
-    PrintSummary(view, *outcome, settings, end.elapsed);
+    PrintSummaryAs(json, view, *outcome, settings, end.elapsed);
+    const std::string advice = FailureAdvice(*outcome, settings);
+    if (!advice.empty()) PrintError(advice);
     exit_status = ExitStatusFor(outcome->verdict);
   } else {
     PrintError(_("the check ended without a verdict"));
@@ -324,7 +339,7 @@ int Run(int argc, char** argv) {
   CheckController controller(&view, request.settings);
   controller.SetMemory({DefaultMemoryPath(), !request.options.fresh});
   const CheckEnd end = RunUntilIdle(controller, view, stop_signals);
-  const int exit_status = Report(view, end, request.settings);
+  const int exit_status = Report(view, end, request.settings, request.options.json);
   // A thread that did not end in time may hold on to the controller; the
   // process leaves without destroying it.
   if (!end.threads_ended) _exit(exit_status);

@@ -57,7 +57,7 @@ Text Fetch(const RequestContext& context, const HttpOptions& options, RequestSta
   }
   if (search.has_value() && IsVerificationAnswer(*search, result)) {
     result.Error = {FailureCause::kVerificationRequired,
-                    "the search service answered with its verification page"};
+                    _("the search service answered with its verification page")};
   }
   if (status != nullptr) {
     status->sent = true;
