@@ -9,9 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDeadlineTimer>
 #include <QTest>
-#include <QThread>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -25,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
+#include "app/result_list.h"
 #include "app/settings_dialog.h"
 #include "app/status_bar.h"
 #include "support/service_process.h"
@@ -37,7 +36,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr char kSecret[] = "BAIDUID=S3CR3TVALUE:FG=1; BDUSS=ALSOSECRET";
-
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -57,8 +55,17 @@ class ReadOnlyFolderCalls : public FileSystemCalls {
   }
 };
 
+void Drain() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 class SettingsDialogTest : public ::testing::Test {
  protected:
+  ResultList* List() { return window_->findChild<ResultList*>(QStringLiteral("超级列表框1")); }
+  QString Status1() {
+    return window_->findChild<StatusBar*>(QStringLiteral("状态条"))->PartText(1);
+  }
+
   void SetUp() override {
     char pattern[] = "/tmp/settings_dialog_test_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -271,15 +278,16 @@ TEST_F(SettingsDialogTest, TheNextCheckUsesTheSavedValuesAndTheRunningOneKeepsIt
   };
   window_->OpenSettings();
   ASSERT_TRUE(window_->controller()->WaitUntilIdle(60s));
-  CheckProgress first = window_->controller()->Progress();
-  EXPECT_EQ(first.reported, 1);
-  EXPECT_EQ(first.search_failed, 0);
+  Drain();
+  EXPECT_EQ(List()->rowCount(), 1);
+  EXPECT_EQ(Status1(), QStringLiteral("检测成功，双击查看相似文章……"));
 
   window_->OnCheckClicked();
   ASSERT_TRUE(window_->controller()->WaitUntilIdle(60s));
-  CheckProgress second = window_->controller()->Progress();
-  EXPECT_EQ(second.reported, 0);
-  EXPECT_GT(second.search_failed, 0);
+  Drain();
+  EXPECT_EQ(List()->rowCount(), 0);
+  EXPECT_EQ(Status1(),
+            QStringLiteral("检测未完成：部分句子未能检索（无法连接服务器），结果不可靠。"));
 }
 
 TEST_F(SettingsDialogTest, DialogScreenshot) {
