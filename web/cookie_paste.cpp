@@ -299,9 +299,10 @@ PastedCookies FromCurl(std::string_view command) {
   return pairs.Finish(PastedCookieForm::kCurlCommand);
 }
 
+// "curl" as a word of its own. (A cookie named "curl" or "curl^x" stays a
+// cookie: a command has white space after its name.)
 bool IsCurlCommand(std::string_view text) {
-  return StartsWithNoCase(text, "curl") &&
-         (text.size() == 4 || IsSpace(text[4]) || text[4] == '^' || text[4] == '\\');
+  return StartsWithNoCase(text, "curl") && (text.size() == 4 || IsSpace(text[4]));
 }
 
 }  // namespace

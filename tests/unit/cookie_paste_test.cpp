@@ -81,6 +81,7 @@ const PasteCase kCases[] = {
      "a=1; b=2", 0},
     {"CurlOptionWithoutValueAtEnd", "curl https://h/ -H", PastedCookieForm::kCurlCommand, "", 0},
     {"WordStartingWithCurlIsAList", "curlew=1", PastedCookieForm::kCookieList, "curlew=1", 0},
+    {"CurlWithCaretIsACookie", "curl^=1; a=2", PastedCookieForm::kCookieList, "curl^=1; a=2", 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Forms, PasteTable, ::testing::ValuesIn(kCases),
