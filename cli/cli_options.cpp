@@ -28,9 +28,7 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--proxy URL", N_("send every request through this proxy")},
     {"--settings PATH", N_("settings file instead of the default one")},
     {"--encoding utf-8|gbk", N_("encoding of the input (default utf-8)")},
-    {"--json", N_("print each found article as a JSON object, and the\n"
-                  "summary on standard error as one (with the verdict\n"
-                  "and its main cause)")},
+    {"--json", N_("print found articles and the summary as JSON")},
     {"-q, --quiet", N_("print only the found addresses and errors")},
     {"--fresh", N_("ignore what earlier checks remembered")},
     {"--help", N_("show this help and exit")},

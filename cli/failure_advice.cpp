@@ -112,7 +112,7 @@ std::string FailureAdvice(const CheckOutcome& outcome, const Settings& settings)
   return line;
 }
 
-std::string JsonSummary(const CheckOutcome& outcome, const Settings& settings) {
+std::string JsonSummary(const CheckOutcome& outcome) {
   const CheckProgress& f = outcome.figures;
   const FailureCause cause = MainCause(outcome);
   nlohmann::json summary = {
@@ -120,7 +120,6 @@ std::string JsonSummary(const CheckOutcome& outcome, const Settings& settings) {
       {"cause", cause == FailureCause::kNone
                     ? nullptr
                     : nlohmann::json(std::string(FailureCauseName(cause)))},
-      {"advice", FailureAdvice(outcome, settings)},
       {"sentences", f.sentences},
       {"threshold", f.threshold},
       {"searched", f.searched},

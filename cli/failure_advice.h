@@ -22,11 +22,12 @@ FailureCause MainCause(const CheckOutcome& outcome);
 // `settings`, never the cookie list.
 std::string FailureAdvice(const CheckOutcome& outcome, const Settings& settings);
 
-// The check's verdict, main cause, advice and figures as one JSON object on
-// one line (no line end): {"verdict": "inconclusive", "cause":
-// "verification_required", "advice": "...", "sentences": 10, ...,
-// "search_failures": {"verification_required": 2}, "article_failures": {}}.
-std::string JsonSummary(const CheckOutcome& outcome, const Settings& settings);
+// The check's verdict, main cause and figures as one JSON object on one line
+// (no line end), the same in every language: {"verdict": "inconclusive",
+// "cause": "verification_required", "sentences": 10, ..., "search_failures":
+// {"verification_required": 2}, "article_failures": {}}; "cause" is null
+// for a check that is not inconclusive.
+std::string JsonSummary(const CheckOutcome& outcome);
 
 }  // namespace articlecheck
 

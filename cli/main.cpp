@@ -275,7 +275,7 @@ CheckEnd RunUntilIdle(CheckController& controller, TerminalView& view,
 void PrintSummaryAs(bool json, TerminalView& view, const CheckOutcome& outcome,
                     const Settings& settings, std::chrono::steady_clock::duration elapsed) {
   if (json) {
-    view.Note(JsonSummary(outcome, settings));
+    view.Note(JsonSummary(outcome));
   } else {
     PrintSummary(view, outcome, settings, elapsed);
   }
