@@ -28,7 +28,7 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--proxy URL", N_("send every request through this proxy")},
     {"--settings PATH", N_("settings file instead of the default one")},
     {"--encoding utf-8|gbk", N_("encoding of the input (default utf-8)")},
-    {"--json", N_("print found articles and the summary as JSON")},
+    {"--json", N_("print found articles, or else the summary, as JSON")},
     {"-q, --quiet", N_("print only the found addresses and errors")},
     {"--fresh", N_("ignore what earlier checks remembered")},
     {"--help", N_("show this help and exit")},

@@ -1,6 +1,7 @@
 // What the command-line tool tells a user whose check was inconclusive: the
 // main cause in plain words and what to do about it, on one line; and the
-// summary of a check as one JSON object for --json.
+// summary of a check as one JSON object for --json (on standard output when
+// the check listed no article).
 #ifndef ARTICLECHECK_CLI_FAILURE_ADVICE_H_
 #define ARTICLECHECK_CLI_FAILURE_ADVICE_H_
 

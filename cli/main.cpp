@@ -270,15 +270,12 @@ CheckEnd RunUntilIdle(CheckController& controller, TerminalView& view,
   return end;
 }
 
-// The summary on standard error: the figures as text, or as one JSON object
-// with --json.
-void PrintSummaryAs(bool json, TerminalView& view, const CheckOutcome& outcome,
-                    const Settings& settings, std::chrono::steady_clock::duration elapsed) {
-  if (json) {
-    view.Note(JsonSummary(outcome));
-  } else {
-    PrintSummary(view, outcome, settings, elapsed);
-  }
+// With --json, a check that lists no article ends standard output with its
+// summary: one JSON object naming the verdict and its cause, for the program
+// that reads the article objects.
+void PrintJsonSummary(bool json, const CheckOutcome& outcome) {
+  if (!json || outcome.figures.reported > 0) return;
+  std::fprintf(stdout, "%s\n", JsonSummary(outcome).c_str());
 }
 
 // Phase four: the summary; returns the exit status. An inconclusive check
@@ -296,10 +293,14 @@ int Report(TerminalView& view, const CheckEnd& end, const Settings& settings, bo
   int exit_status = kExitInconclusive;
   if (end.stop_signal != 0) {
     view.Note(Format("articlecheck-cli: %s", _("interrupted; the check was stopped")));
-    if (outcome) PrintSummaryAs(json, view, *outcome, settings, end.elapsed);
+    if (outcome) {
+      PrintSummary(view, *outcome, settings, end.elapsed);
+      PrintJsonSummary(json, *outcome);
+    }
     exit_status = end.stop_signal == SIGINT ? kExitInterrupted : 128 + end.stop_signal;
   } else if (outcome) {
-    PrintSummaryAs(json, view, *outcome, settings, end.elapsed);
+    PrintSummary(view, *outcome, settings, end.elapsed);
+    PrintJsonSummary(json, *outcome);
     const std::string advice = FailureAdvice(*outcome, settings);
     if (!advice.empty()) PrintError(advice);
     exit_status = ExitStatusFor(outcome->verdict);

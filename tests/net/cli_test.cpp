@@ -340,17 +340,15 @@ TEST(CliTest, AnInconclusiveCheckEndsWithOneLineNamingTheCauseAndWhatToDo) {
       if (found != std::string::npos) at = found + part.size();
     }
 
-    // With --json the summary on standard error names the cause.
+    // With --json, standard output ends with the summary naming the cause;
+    // standard error holds the one line all the same.
     if (c.quiet_only) continue;
-    CliResult json = runner.Run(Concat(args, {"--json", "-"}), c.input);
+    CliResult json = runner.Run(Concat(args, {"--json", "-q", "-"}), c.input);
     EXPECT_EQ(json.status, 3) << json.err;
-    nlohmann::json summary;
-    std::istringstream lines(json.err);
-    for (std::string line; std::getline(lines, line);) {
-      if (!line.empty() && line.front() == '{')
-        summary = nlohmann::json::parse(line, nullptr, false);
-    }
-    ASSERT_TRUE(summary.is_object()) << json.err;
+    EXPECT_EQ(json.err.rfind("articlecheck-cli: ", 0), 0u) << json.err;
+    EXPECT_EQ(json.err.find('\n'), json.err.size() - 1) << json.err;
+    nlohmann::json summary = nlohmann::json::parse(json.out, nullptr, false);
+    ASSERT_TRUE(summary.is_object()) << json.out;
     EXPECT_EQ(summary["verdict"], "inconclusive");
     EXPECT_EQ(summary["cause"], c.cause);
     if (std::string(c.cause) == "verification_required") {
