@@ -137,8 +137,11 @@ void MainWindow::BuildControls() {
 
 std::unique_ptr<QMenu> MainWindow::MakeResultMenu() {
   auto menu = std::make_unique<QMenu>(this);
-  QAction* settings = menu->addAction(QString::fromUtf16(kSettingsAction));
-  settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+  // The shortcut is shown, not bound a second time: the window's own
+  // QShortcut serves it, also while the menu is open.
+  QAction* settings =
+      menu->addAction(QString::fromUtf16(kSettingsAction) + u'\t' +
+                      QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText));
   connect(settings, &QAction::triggered, this, &MainWindow::OpenSettings);
   return menu;
 }

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScreen>
 #include <QTest>
 #include <cerrno>
 #include <chrono>
@@ -119,7 +120,7 @@ TEST_F(SettingsDialogTest, CtrlCommaAndTheContextMenuOpenIt) {
   std::unique_ptr<QMenu> menu = window_->MakeResultMenu();
   QAction* settings = nullptr;
   for (QAction* action : menu->actions()) {
-    if (action->text() == QStringLiteral("设置…")) settings = action;
+    if (action->text().startsWith(QStringLiteral("设置…"))) settings = action;
   }
   ASSERT_NE(settings, nullptr);
   settings->trigger();
@@ -294,6 +295,13 @@ TEST_F(SettingsDialogTest, DialogScreenshot) {
   const char* out = std::getenv("ARTICLECHECK_SCREENSHOT_DIALOG");
   if (out == nullptr || *out == '\0') GTEST_SKIP() << "ARTICLECHECK_SCREENSHOT_DIALOG not set";
   OpenWindow(Settings(), path_);
+  // The result list's context menu, as a right click opens it.
+  std::unique_ptr<QMenu> menu = window_->MakeResultMenu();
+  menu->popup(List()->viewport()->mapToGlobal(QPoint(40, 20)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+  ASSERT_TRUE(window_->screen()->grabWindow(0).save(QString::fromLocal8Bit(out) +
+                                                    QStringLiteral(".menu.png")));
+  menu->close();
   act_ = [out](SettingsDialog* dialog) {
     dialog->Field(SettingField::kCookieList)->setText(QString::fromUtf8(kSecret));
     dialog->Field(SettingField::kArticleHost)->setText(QStringLiteral("https://a.example/"));
