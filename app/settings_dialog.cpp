@@ -27,6 +27,9 @@ QString ProblemText(SettingProblem problem) {
       return QStringLiteral("应为主机名，可带端口，例如 m.baidu.com 或 127.0.0.1:8443。");
     case SettingProblem::kUnreadableFile:
       return QStringLiteral("无法读取这个文件。");
+    case SettingProblem::kNotMinutes:
+      return QStringLiteral("应为 0 到 %1 之间的整数（0 表示不使用以往检测的记录）。")
+          .arg(kMaxMemoryMinutes);
   }
   return QString();
 }
@@ -92,6 +95,9 @@ SettingsDialog::SettingsDialog(const Settings& current, std::string settings_pat
   form->addRow(QString(), cookie_hint);
   AddRow(form, SettingField::kProxy, QStringLiteral("代理："), fields_[SettingField::kProxy]);
   AddRow(form, SettingField::kCaFile, QStringLiteral("额外的 CA 证书："), ca_row);
+  fields_[SettingField::kMemoryMinutes]->setPlaceholderText(QStringLiteral("分钟；0 表示不使用"));
+  AddRow(form, SettingField::kMemoryMinutes, QStringLiteral("记录保留（分钟）："),
+         fields_[SettingField::kMemoryMinutes]);
 
   notice_ = new QLabel;
   notice_->setObjectName(QStringLiteral("notice"));

@@ -1,6 +1,7 @@
 // SettingsDialog: edits the settings of the checks and saves them in the
 // settings file. Fields: search host, article host, cookie list (masked, with
-// a toggle that shows it), proxy and an extra CA file (with a file chooser).
+// a toggle that shows it), proxy, an extra CA file (with a file chooser) and
+// how long the memory of earlier checks is used.
 //
 // The cookie field takes a pasted "Cookie:" header line or a browser's "copy
 // as cURL" command and keeps only the cookie pairs. Saving checks every

@@ -206,6 +206,7 @@ TEST_F(SettingsDialogTest, RefusesWrongValuesFieldByFieldAndSavesNothing) {
       {SettingField::kArticleHost, "a b", "主机名"},
       {SettingField::kProxy, "http://p\x01:1", "控制字符"},
       {SettingField::kCaFile, "/nonexistent/ca.pem", "无法读取"},
+      {SettingField::kMemoryMinutes, "-5", "整数"},
   };
   for (const Case& c : cases) {
     act_ = [&](SettingsDialog* dialog) {
