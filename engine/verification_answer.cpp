@@ -2,10 +2,10 @@
 
 #include <string_view>
 
+#include "data/ascii.h"
+
 namespace articlecheck {
 namespace {
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Position of `needle` in `text` ignoring ASCII case, from `from`; npos when
 // absent.
@@ -13,7 +13,10 @@ size_t FindNoCase(std::string_view text, std::string_view needle, size_t from = 
   if (needle.size() > text.size()) return std::string_view::npos;
   for (size_t i = from; i + needle.size() <= text.size(); ++i) {
     size_t j = 0;
-    while (j < needle.size() && Lower(text[i + j]) == Lower(needle[j])) ++j;
+    while (j < needle.size() && AsciiLower(static_cast<unsigned char>(text[i + j])) ==
+                                    AsciiLower(static_cast<unsigned char>(needle[j]))) {
+      ++j;
+    }
     if (j == needle.size()) return i;
   }
   return std::string_view::npos;
@@ -88,7 +91,7 @@ bool LedIntoVerification(const std::vector<Text>& chain, const VerificationMarke
     AddressParts parts = Split(address);
     if (HoldsAny(parts.path, markers.redirect_paths)) return true;
     for (const std::string& prefix : markers.redirect_hosts) {
-      if (!prefix.empty() && FindNoCase(parts.host.substr(0, prefix.size()), prefix) == 0) {
+      if (!prefix.empty() && StartsWithIgnoringAsciiCase(parts.host, prefix)) {
         return true;
       }
     }

@@ -3,20 +3,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/ascii.h"
+
 namespace articlecheck {
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (Lower(text[i]) != Lower(prefix[i])) return false;
-  }
-  return true;
-}
 
 std::string_view TrimSpace(std::string_view text) {
   while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
@@ -114,7 +106,7 @@ void AppendUtf8(std::uint32_t code, std::string* out) {
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
-  c = Lower(c);
+  c = static_cast<char>(AsciiLower(static_cast<unsigned char>(c)));
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
 }
@@ -277,7 +269,7 @@ PastedCookies FromCurl(std::string_view command) {
   PairCollector pairs;
   auto add_header = [&pairs](std::string_view header) {
     header = TrimSpace(header);
-    if (StartsWithNoCase(header, "cookie:")) pairs.AddList(header.substr(7));
+    if (StartsWithIgnoringAsciiCase(header, "cookie:")) pairs.AddList(header.substr(7));
   };
   auto add_cookie_option = [&pairs](std::string_view value) {
     // Without '=' the value names a file to read cookies from.
@@ -302,7 +294,7 @@ PastedCookies FromCurl(std::string_view command) {
 // "curl" as a word of its own. (A cookie named "curl" or "curl^x" stays a
 // cookie: a command has white space after its name.)
 bool IsCurlCommand(std::string_view text) {
-  return StartsWithNoCase(text, "curl") && (text.size() == 4 || IsSpace(text[4]));
+  return StartsWithIgnoringAsciiCase(text, "curl") && (text.size() == 4 || IsSpace(text[4]));
 }
 
 }  // namespace
@@ -321,7 +313,7 @@ PastedCookies ReadPastedCookies(std::string_view pasted) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = TrimSpace(text.substr(start, end - start));
-    if (StartsWithNoCase(line, "cookie:")) {
+    if (StartsWithIgnoringAsciiCase(line, "cookie:")) {
       pairs.AddList(line.substr(7));
       header_seen = true;
     }

@@ -203,6 +203,7 @@ TEST_F(SettingsDialogTest, RefusesWrongValuesFieldByFieldAndSavesNothing) {
   const Case cases[] = {
       {SettingField::kSearchHost, "https://m.example/", "主机名"},
       {SettingField::kSearchHost, "", "主机名"},
+      {SettingField::kSearchHost, "example.com:99999", "主机名"},
       {SettingField::kArticleHost, "a b", "主机名"},
       {SettingField::kProxy, "http://p\x01:1", "控制字符"},
       {SettingField::kCaFile, "/nonexistent/ca.pem", "无法读取"},

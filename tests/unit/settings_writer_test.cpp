@@ -216,7 +216,7 @@ TEST_F(SaveSettingsTest, RefusesWhatCannotBeWritten) {
 
 TEST(SettingsFormTest, ChecksEachFieldWithTheSettingsFileRules) {
   SettingsForm form{Settings()};
-  form.SetText(SettingField::kSearchHost, "https://a.example/");
+  form.SetText(SettingField::kSearchHost, "a:b:c");
   form.SetText(SettingField::kArticleHost, "  ");
   form.SetText(SettingField::kProxy, "http://p\x7f:1");
   form.SetText(SettingField::kCaFile, "/nonexistent/ca.pem");
