@@ -7,12 +7,18 @@
 #include <QString>
 
 #include "engine/check_view.h"
+#include "engine/settings.h"
 
 namespace articlecheck {
 
 // The text for `outcome`; a null QString when the status stays as the check
 // left it (a listed article, a stop).
 QString FinishedStatusText(const CheckOutcome& outcome);
+
+// What to do about the main cause of an inconclusive check, in a few lines
+// for the status bar's tooltip; "" when there is nothing to advise. `settings`
+// are the check's (their hosts are named; the cookie list never is).
+QString FinishedStatusTip(const CheckOutcome& outcome, const Settings& settings);
 
 }  // namespace articlecheck
 

@@ -11,6 +11,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/console.h"
+#include "cli/failure_advice.h"
 #include "cli/input_text.h"
 #include "cli/terminal_view.h"
 #include "data/translation.h"
@@ -258,8 +259,17 @@ CheckEnd RunUntilIdle(CheckController& controller, TerminalView& view,
   return end;
 }
 
-// Phase four: the summary; returns the exit status.
-int Report(TerminalView& view, const CheckEnd& end, const Settings& settings) {
+// With --json, a check that lists no article ends standard output with its
+// summary: one JSON object naming the verdict and its cause, for the program
+// that reads the article objects.
+void PrintJsonSummary(bool json, const CheckOutcome& outcome) {
+  if (!json || outcome.figures.reported > 0) return;
+  WriteText(stdout, JsonSummary(outcome) + "\n");
+}
+
+// Phase four: the summary; returns the exit status. An inconclusive check
+// ends with one line that says why and what to do, also with --quiet.
+int Report(TerminalView& view, const CheckEnd& end, const Settings& settings, bool json) {
   if (!end.started) {
     PrintError(_("cannot start the check (no thread could be created)"));
     return kExitInconclusive;
@@ -272,10 +282,16 @@ int Report(TerminalView& view, const CheckEnd& end, const Settings& settings) {
   int exit_status = kExitInconclusive;
   if (end.stop_status != 0) {
     view.Note(Format("articlecheck-cli: %s", _("interrupted; the check was stopped")));
-    if (outcome) PrintSummary(view, *outcome, settings, end.elapsed);
+    if (outcome) {
+      PrintSummary(view, *outcome, settings, end.elapsed);
+      PrintJsonSummary(json, *outcome);
+    }
     exit_status = end.stop_status;
   } else if (outcome) {
     PrintSummary(view, *outcome, settings, end.elapsed);
+    PrintJsonSummary(json, *outcome);
+    const std::string advice = FailureAdvice(*outcome, settings);
+    if (!advice.empty()) PrintError(advice);
     exit_status = ExitStatusFor(outcome->verdict);
   } else {
     PrintError(_("the check ended without a verdict"));
@@ -308,7 +324,7 @@ int Run(int argc, char** argv) {
   CheckController controller(&view, request.settings);
   controller.SetMemory({DefaultMemoryPath(), !request.options.fresh});
   const CheckEnd end = RunUntilIdle(controller, view, stop_requests);
-  const int exit_status = Report(view, end, request.settings);
+  const int exit_status = Report(view, end, request.settings, request.options.json);
   // A thread that did not end in time may hold on to the controller; the
   // process leaves without destroying it.
   if (!end.threads_ended) ExitNow(exit_status);

@@ -84,6 +84,9 @@ class CheckController {
   // The kit of the process, for the state of individual threads.
   ThreadKit& kit() { return state_.kit; }
   const Settings& settings() const { return settings_; }
+  // The settings of the checks started from now on; a check already running
+  // keeps the ones it started with.
+  void SetSettings(Settings settings) { settings_ = std::move(settings); }
 
  private:
   void ReapEarlierThreads();

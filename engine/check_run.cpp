@@ -1,5 +1,7 @@
 #include "engine/check_run.h"
 
+#include <algorithm>
+
 #include "engine/segmentation.h"
 #include "engine/thread_kit.h"
 
@@ -95,6 +97,8 @@ CheckProgress CheckRun::Snapshot() const {
     progress.article_failures.by_cause[i] = counters_.article_failures[i].load();
   }
   progress.search_failed = progress.search_failures.Total();
+  progress.not_searched =
+      std::max(0, progress.sentences - progress.searched - progress.search_failed);
   progress.articles_failed = progress.article_failures.Total();
   return progress;
 }

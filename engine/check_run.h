@@ -120,6 +120,10 @@ class CheckRun {
   // The stop sequence ended this check (reported as kStopped).
   void MarkStopped() { stopped_.store(true); }
   bool stopped() const { return stopped_.load(); }
+  // The search service answered a search with its verification page: no
+  // further worker starts and no further search request is made. Any thread.
+  void MarkVerificationRequired() { verification_required_.store(true); }
+  bool verification_required() const { return verification_required_.load(); }
   // A newer check took over: after this returns no progress or verdict of
   // this check reaches the view. UI thread.
   void Supersede();
@@ -162,6 +166,7 @@ class CheckRun {
   std::atomic<bool> sentences_stored_{false};
   std::atomic<int> live_threads_{0};
   std::atomic<bool> stopped_{false};
+  std::atomic<bool> verification_required_{false};
   std::atomic<bool> idle_{false};
   std::mutex place_mutex_;  // a leaf lock: only for the wake-up below
   std::condition_variable_any place_returned_;

@@ -39,6 +39,9 @@ void Dispatcher(const std::shared_ptr<CheckRun>& run) {
 
   while (run->StartedCount.load() < sentence_count) {
     if (run->FoundFlag.load() != 0) break;
+    // The search service asked for a verification: every further search
+    // would only prolong the block.
+    if (run->verification_required()) break;
     const bool place_free = run->RunningCount.load() < kMaxRunningWorkers;
     if (place_free) {
       int sentence_number;

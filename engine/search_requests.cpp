@@ -1,10 +1,12 @@
 #include "engine/search_requests.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "data/ascii.h"
 #include "data/number.h"
 #include "data/translation.h"
+#include "engine/verification_answer.h"
 #include "web/charset.h"
 #include "web/url_encode.h"
 
@@ -42,13 +44,20 @@ HttpOptions BaseOptions(const RequestContext& context, Text url) {
   return options;
 }
 
-Text Fetch(const RequestContext& context, const HttpOptions& options, RequestStatus* status) {
+// `search` names the search request an answer comes from; the search
+// service's verification answer is looked for in those alone.
+Text Fetch(const RequestContext& context, const HttpOptions& options, RequestStatus* status,
+           std::optional<SearchAnswerKind> search = std::nullopt) {
   if (context.requests != nullptr) context.requests->fetch_add(1);
   HttpResult result;
   if (context.fetch) {
     context.fetch(options, &result);
   } else {
     NetworkFetch(options, &result);
+  }
+  if (search.has_value() && IsVerificationAnswer(*search, result)) {
+    result.Error = {FailureCause::kVerificationRequired,
+                    _("the search service answered with its verification page")};
   }
   if (status != nullptr) {
     status->sent = true;
@@ -98,14 +107,15 @@ Text SearchPageRequest(const RequestContext& context, std::string_view sentence,
   options.HeaderBlock = SearchHeaderBlock(Host(context));
   // Sent even when empty: the service always sees a Cookie header.
   options.Cookies = context.settings != nullptr ? context.settings->cookie_list : Text();
-  return Fetch(context, options, status);
+  return Fetch(context, options, status, SearchAnswerKind::kSearchPage);
 }
 
 Text ExtractLid(std::string_view search_page) { return TextBetween(search_page, "lid=", "&amp"); }
 
 Text ResultListRequest(const RequestContext& context, std::string_view sentence,
                        std::string_view lid, RequestStatus* status) {
-  return Fetch(context, BaseOptions(context, ResultListUrl(Host(context), sentence, lid)), status);
+  return Fetch(context, BaseOptions(context, ResultListUrl(Host(context), sentence, lid)), status,
+               SearchAnswerKind::kResultList);
 }
 
 bool IsResultList(const JsonDocument& document) {

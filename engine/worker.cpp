@@ -147,26 +147,46 @@ TextList ArticleUrls(const CheckRun& run, const JsonDocument& document) {
   return urls;
 }
 
+// True, after telling the check, when `status` is the search service's
+// verification answer.
+bool AskedForVerification(CheckRun& run, const RequestStatus& status) {
+  if (status.error.cause != FailureCause::kVerificationRequired) return false;
+  run.MarkVerificationRequired();
+  return true;
+}
+
 // Phase two: the article addresses of the sentence's result list, from the
 // memory of earlier checks when it answered this sentence, else from the
 // search page (for its lid token) and the result list. Counts the search as
 // answered when the list came with a success status and holds "data.list"
 // as an array, even an empty one; only an answered search is remembered.
+// Once the search service has asked for a verification (this worker's answer
+// or another's), no further search request goes out: a search not finished
+// by then stays uncounted, as a sentence never searched.
 TextList Search(CheckRun& run, const RequestContext& context, int sentence_number,
                 const Text& sentence, JsonDocument& document) {
   TextList urls;
+  if (run.verification_required()) return urls;
   if (run.memory().FindSearch(sentence_number, &urls)) {
     run.CountRememberedSearch();
     run.NotifyProgress();
     return urls;
   }
-  Text page = SearchPageRequest(context, sentence);
+  RequestStatus page_status;
+  Text page = SearchPageRequest(context, sentence, &page_status);
   PumpPendingInput();  // a stop aborted the transfer: its empty page means nothing
+  if (AskedForVerification(run, page_status)) {
+    run.CountSearch(page_status.error);
+    run.NotifyProgress();
+    return urls;
+  }
+  if (run.verification_required()) return urls;
   Text lid = ExtractLid(page);
 
   RequestStatus list_status;
   Text list = ResultListRequest(context, sentence, lid, &list_status);
   PumpPendingInput();
+  AskedForVerification(run, list_status);
   bool parsed = document.Parse(list);
   RequestError error = AnswerError(list_status, parsed && IsResultList(document),
                                    _("the answer is not a result list"));
@@ -227,6 +247,9 @@ void CompareResults(CheckRun& run, const RequestContext& context, const TextList
   SentenceMatcher::Scratch scratch(run.sentence_matcher());
   std::vector<Awaited> awaited;
   for (const Text& url : urls) {
+    // After a verification answer no new download starts; one under way
+    // (here or in another worker) finishes.
+    if (run.verification_required()) return;
     SentenceHits hits;
     int attempt = 0;
     ArticleLedger::State state;
@@ -274,7 +297,7 @@ void Worker(const std::shared_ptr<CheckRun>& run, int sentence_number) {
   WorkerExit exit(*run);
   JsonDocument document;
 
-  if (run->FoundFlag.load() == 0) {
+  if (run->FoundFlag.load() == 0 && !run->verification_required()) {
     const Text sentence = TakeSentence(*run, sentence_number);
 
     RequestContext context;

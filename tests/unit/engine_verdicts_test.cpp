@@ -295,5 +295,67 @@ TEST(EngineVerdictsTest, AStopDuringATransferEndsTheCheckAsStoppedWithoutCountin
   EXPECT_EQ(controller.RunningCount(), 0);
 }
 
+// The search service's verification answer in each of its forms, for every
+// search request from the first on: the check asks no more than the workers
+// already under way, ends inconclusive under the verification's cause, and
+// counts the sentences it never searched.
+TEST(EngineVerdictsTest, AVerificationAnswerEndsTheSearching) {
+  constexpr int kSentences = 10;
+  const std::string verification_page =
+      "<!DOCTYPE html><html><head><title>百度安全验证</title></head><body></body></html>";
+  const std::string sign_in_page = "<html><head><title>登录</title></head></html>";
+  struct Case {
+    const char* name;
+    bool page_asks;  // the search page (else the result list) is the answer
+    std::string body;
+    bool redirected;  // the answer came through "/static/captcha/"
+  };
+  const Case cases[] = {
+      {"verification page for the search page", true, verification_page, false},
+      {"verification page for the result list", false, verification_page, false},
+      {"redirect into the verification", true, "<html><title>请稍候</title></html>", true},
+      {"sign-in page for the result list", false, sign_in_page, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<int> searches{0};
+    std::atomic<int> articles{0};
+    FetchFunction fetch = [&](const HttpOptions& options, HttpResult* result) {
+      const std::string& url = options.Url;
+      const bool list = url.find("data_type=json") != std::string::npos;
+      if (url.find("/sf/vsearch") == std::string::npos) {
+        articles.fetch_add(1);
+        result->Status = 404;
+        result->Error = {FailureCause::kHttpErrorStatus, "canned"};
+        return;
+      }
+      searches.fetch_add(1);
+      result->Status = 200;
+      result->RedirectChain = {url};
+      std::string body = list ? "{\"data\":{\"list\":[]}}" : "<a href=\"?lid=42&amp;x=1\">";
+      if (list != c.page_asks) {
+        body = c.body;
+        if (c.redirected) result->RedirectChain.push_back("https://search.test/static/captcha/x");
+      }
+      result->Body.assign(body.begin(), body.end());
+    };
+    RecordingView view(Utf8ToGbk(SentencesUtf8(0, kSentences)));
+    CheckController controller(&view, TestSettings(), fetch);
+    const CheckOutcome outcome = RunCheck(controller, view);
+    const CheckProgress& f = outcome.figures;
+    EXPECT_EQ(outcome.verdict, CheckVerdict::kInconclusive);
+    EXPECT_GE(f.search_failures[FailureCause::kVerificationRequired], 1);
+    EXPECT_EQ(f.search_failed, f.search_failures[FailureCause::kVerificationRequired]);
+    EXPECT_EQ(f.searched, 0);
+    // Each worker under way asks at most once more (twice when the list is
+    // the answer); the dispatcher starts none after the answer.
+    EXPECT_LE(searches.load(), (c.page_asks ? 1 : 2) * 4);
+    EXPECT_LE(f.handed_out, 4);
+    EXPECT_EQ(f.not_searched, kSentences - f.search_failed);
+    EXPECT_EQ(articles.load(), 0);
+    EXPECT_NE(outcome.failure_messages[static_cast<int>(FailureCause::kVerificationRequired)], "");
+  }
+}
+
 }  // namespace
 }  // namespace articlecheck
