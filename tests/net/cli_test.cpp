@@ -490,6 +490,46 @@ TEST(CliTest, SettingsFileHostsFollowTheFlagRule) {
   EXPECT_EQ(service.LoggedCount(), before) << "a refused run sent requests";
 }
 
+// The service's arrival times of the search pages in `log`, in order.
+std::vector<std::int64_t> SearchPageTimes(const std::vector<LoggedRequest>& log) {
+  std::vector<std::int64_t> times;
+  for (const LoggedRequest& request : log) {
+    if (request.path == "/sf/vsearch" &&
+        request.query.find("data_type=json") == std::string::npos) {
+      times.push_back(request.time_ms);
+    }
+  }
+  return times;
+}
+
+TEST(CliTest, SearchPagesReachTheServiceAStartIntervalApart) {
+  // A fresh process each time: its first search must not wait for state the
+  // process builds once (the trust store), or it reaches the service at the
+  // same time as the second one. The service logs a request when its head
+  // arrives, after the connection's handshake, and a busy machine may delay
+  // either of two requests by some milliseconds; one run of three whose
+  // search pages all came at least 35 ms apart shows the 50 ms spacing.
+  ServiceProcess& service = service_env->service();
+  std::string gaps;
+  bool spaced = false;
+  for (int attempt = 0; attempt < 3 && !spaced; ++attempt) {
+    const std::size_t before = service.LoggedCount();
+    CliRunner runner;
+    CliResult result =
+        runner.Run(Concat(CliRunner::ServiceArgs(service), {"-q"}), kUnpublishedText);
+    ASSERT_EQ(result.status, 1) << result.err;
+    const std::vector<std::int64_t> times = SearchPageTimes(service.LoggedRequests(before));
+    ASSERT_EQ(times.size(), 4u);
+    spaced = true;
+    gaps += attempt > 0 ? "; " : "";
+    for (std::size_t i = 1; i < times.size(); ++i) {
+      gaps += std::to_string(times[i] - times[i - 1]) + " ";
+      spaced = spaced && times[i] - times[i - 1] >= 35;
+    }
+  }
+  EXPECT_TRUE(spaced) << "milliseconds between search pages: " << gaps;
+}
+
 TEST(CliTest, InterruptStopsASlowCheckPromptly) {
   // Every search is answered only after 6 seconds.
   ServiceProcess service({"--corpus", kCorpusDir, "--fault", "slow"});
