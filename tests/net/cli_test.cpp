@@ -176,7 +176,13 @@ TEST(CliTest, VerdictsWithoutAFind) {
     const char* err_part;
   };
   const Case cases[] = {
-      {"unpublished text", {}, kUnpublishedText, 1, "verdict: not found"},
+      // Four sentences: the threshold floor(4 x 7 / 10) is 2.
+      {"unpublished text",
+       {},
+       kUnpublishedText,
+       1,
+       "verdict: not found: no published article holds 2 of the 4 sentences (70%, rounded down, "
+       "at least 1)"},
       {"no qualifying sentence", {}, "短句。也不长，真的。\n还有一句：很短。", 1, "no sentence"},
       {"blocked search", {"--fault", "blocked"}, SampleOpening(), 3, "inconclusive"},
       {"result list not JSON", {"--fault", "nonjson"}, kUnpublishedText, 3, "inconclusive"},
@@ -356,6 +362,16 @@ TEST(CliTest, AnInconclusiveCheckEndsWithOneLineNamingTheCauseAndWhatToDo) {
       EXPECT_GE(summary["search_failures"]["verification_required"].get<int>(), 1);
     }
   }
+}
+
+TEST(CliTest, HelpStatesTheThresholdAsItIsComputed) {
+  CliRunner runner;
+  CliResult result = runner.Run({"--help"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(
+      result.out.find("at least 70% of the\nsentences, rounded down (7 of 10, 2 of 3, 1 of 2)"),
+      std::string::npos)
+      << result.out;
 }
 
 TEST(CliTest, RefusesBadUsageAndBadInputWithStatus2) {
