@@ -2,9 +2,9 @@
 // independent of any user interface. It owns the process's RunState and thread
 // kit; the window and the command-line tool drive it from one thread (the
 // user-interface thread) and watch the check through their CheckView. That
-// thread must not be one the view's callbacks run on: StartCheck and the
-// destructor wait for view calls in progress, so calling them from inside a
-// CheckView callback would wait for itself.
+// thread must not be one the view's callbacks run on: StartCheck,
+// RetireCurrentCheck and the destructor wait for view calls in progress, so
+// calling them from inside a CheckView callback would wait for itself.
 #ifndef ARTICLECHECK_ENGINE_CHECK_CONTROLLER_H_
 #define ARTICLECHECK_ENGINE_CHECK_CONTROLLER_H_
 
