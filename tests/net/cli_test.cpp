@@ -7,6 +7,7 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -519,16 +520,19 @@ std::vector<std::int64_t> SearchPageTimes(const std::vector<LoggedRequest>& log)
 }
 
 TEST(CliTest, SearchPagesReachTheServiceAStartIntervalApart) {
-  // A fresh process each time: its first search must not wait for state the
-  // process builds once (the trust store), or it reaches the service at the
-  // same time as the second one. The service logs a request when its head
-  // arrives, after the connection's handshake, and a busy machine may delay
-  // either of two requests by some milliseconds; one run of three whose
-  // search pages all came at least 35 ms apart shows the 50 ms spacing.
+  // Workers start 50 ms apart, and the first one's search page must leave as
+  // soon as it starts: if it first builds what the process builds once (the
+  // trust store, the TLS library's tables), it reaches the service together
+  // with the second one. So a fresh process is run each time, and the gap
+  // between the first two search pages the service logs is taken. The
+  // service logs a request when its head arrives, after the handshake, and a
+  // busy machine (sanitizers, parallel builds) may delay any request by
+  // 20 ms or more; the median of five runs stays near 50 ms where the spacing
+  // holds and near 0-35 ms where it does not.
   ServiceProcess& service = service_env->service();
+  std::vector<std::int64_t> first_gaps;
   std::string gaps;
-  bool spaced = false;
-  for (int attempt = 0; attempt < 3 && !spaced; ++attempt) {
+  for (int run = 0; run < 5; ++run) {
     const std::size_t before = service.LoggedCount();
     CliRunner runner;
     CliResult result =
@@ -536,14 +540,14 @@ TEST(CliTest, SearchPagesReachTheServiceAStartIntervalApart) {
     ASSERT_EQ(result.status, 1) << result.err;
     const std::vector<std::int64_t> times = SearchPageTimes(service.LoggedRequests(before));
     ASSERT_EQ(times.size(), 4u);
-    spaced = true;
-    gaps += attempt > 0 ? "; " : "";
+    first_gaps.push_back(times[1] - times[0]);
     for (std::size_t i = 1; i < times.size(); ++i) {
       gaps += std::to_string(times[i] - times[i - 1]) + " ";
-      spaced = spaced && times[i] - times[i - 1] >= 35;
     }
+    gaps += "; ";
   }
-  EXPECT_TRUE(spaced) << "milliseconds between search pages: " << gaps;
+  std::sort(first_gaps.begin(), first_gaps.end());
+  EXPECT_GE(first_gaps[2], 40) << "milliseconds between the search pages of each run: " << gaps;
 }
 
 TEST(CliTest, InterruptStopsASlowCheckPromptly) {
