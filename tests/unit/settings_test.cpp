@@ -106,6 +106,7 @@ TEST_F(SettingsFileTest, TheReadmeExampleParses) {
   EXPECT_EQ(settings.cookie_list, "BAIDUID=...; ...");
   EXPECT_EQ(settings.ca_file, "/path/to/extra-ca.pem");
   EXPECT_EQ(settings.proxy, "http://proxy.example:3128");
+  EXPECT_EQ(settings.memory_minutes, 120);
 }
 
 TEST_F(SettingsFileTest, BadLinesAreRefusedWithFileAndLineButNeverTheirText) {
