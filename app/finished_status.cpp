@@ -4,6 +4,10 @@ namespace articlecheck {
 namespace {
 
 const char16_t kNotFoundText[] = u"检测完成，未发现相似文章。";
+const char16_t kFoundText[] = u"检测成功，双击查看相似文章……";
+// The article was found, but its address is listed once per run and the
+// list was emptied since.
+const char16_t kAlreadyListedText[] = u"检测完成，发现相似文章：本次运行中已列出过，不再重复列出。";
 const char16_t kNoSentencesText[] = u"没有可检测的句子：每句至少需要14个汉字。";
 const char16_t kSearchesFailedPrefix[] = u"检测未完成：部分句子未能检索";
 // Every search answered, but some article pages could not be downloaded, so
@@ -160,6 +164,9 @@ QString FinishedStatusText(const CheckOutcome& outcome) {
     case CheckVerdict::kNoSentences:
       return QString::fromUtf16(kNoSentencesText);
     case CheckVerdict::kFound:
+      if (figures.reported > 0) return QString::fromUtf16(kFoundText);
+      if (figures.already_listed > 0) return QString::fromUtf16(kAlreadyListedText);
+      return QString();
     case CheckVerdict::kStopped:
       return QString();
   }

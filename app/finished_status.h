@@ -12,7 +12,9 @@
 namespace articlecheck {
 
 // The text for `outcome`; a null QString when the status stays as the check
-// left it (a listed article, a stop).
+// left it (a stop). A check that listed an article ends on the found text,
+// one whose article had been listed earlier in this run on a text that says
+// so.
 QString FinishedStatusText(const CheckOutcome& outcome);
 
 // What to do about the main cause of an inconclusive check, in a few lines

@@ -194,8 +194,22 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::OnCheckClicked() {
+  if (controller_ == nullptr) {
+    ClearResults();
+    return;
+  }
+  const bool running = controller_->CheckRunning();
+  if (running && ReadText().empty()) {
+    // The running check goes on; its rows and its verdict stay.
+    ShowMessage(QString::fromUtf16(kReminderTitle), QString::fromUtf16(kReminderText));
+    return;
+  }
+  // The running check is stopped before the list is emptied: from here on
+  // none of its threads reaches the window, and what they queued before is
+  // dropped, so nothing of it lands in the new check's list or status bar.
+  controller_->RetireCurrentCheck();
+  if (running) DropQueuedUpdates();
   ClearResults();
-  if (controller_ == nullptr) return;
   // The advice of an earlier check's end goes with its text.
   status_bar_->SetPartToolTip(1, QString());
   check_settings_ = settings_;
@@ -246,6 +260,11 @@ void MainWindow::ClearResults() {
     next_row_ = 0;
   }
   result_list_->Clear();
+}
+
+void MainWindow::DropQueuedUpdates() {
+  MutexLock lock(mutex_);
+  pending_.clear();
 }
 
 void MainWindow::Post(std::function<void()> update) {

@@ -115,6 +115,8 @@ class MainWindow : public QWidget, public CheckView {
   void ShowMessage(const QString& title, const QString& text);
   // Empties the result list and restarts its row numbering. Window's thread.
   void ClearResults();
+  // Forgets the view updates queued so far. Window's thread.
+  void DropQueuedUpdates();
   // Queues `update` to run on the window's thread after every update queued
   // before it; dropped once the window has begun to close. Any thread.
   void Post(std::function<void()> update) EXCLUDES(mutex_);

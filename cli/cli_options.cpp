@@ -46,7 +46,8 @@ std::string CliUsage() {
       "Checks whether the article in FILE (standard input when FILE is absent or \"-\")\n"
       "was already published: each sentence is searched, the articles found are\n"
       "downloaded and compared, and the first one holding at least 70% of the\n"
-      "sentences is printed.\n");
+      "sentences, rounded down (7 of 10, 2 of 3, 1 of 2), and at least one of\n"
+      "them, is printed.\n");
   usage += "\n";
   usage += _("Options:\n");
   for (const OptionHelp& option : kOptionHelp) {

@@ -1,6 +1,8 @@
 // articlecheck-cli: checks one article from a file or standard input and
 // prints the addresses of the published articles that hold at least 70% of
-// its sentences. See CliUsage() for options and exit statuses.
+// its sentences, rounded down (and at least one). See CliUsage() for options
+// and exit statuses.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -94,6 +96,11 @@ void NoteFailures(TerminalView& view, const FailureCounts& failures, const char*
   view.Note(Format(line, total, causes.c_str()));
 }
 
+// The sentences an article must hold to be listed: the threshold,
+// floor(7 x n / 10), and at least one (an article holding none of the
+// sentences is never listed, also when the threshold is 0).
+int SentencesNeeded(const CheckProgress& figures) { return std::max(figures.threshold, 1); }
+
 // The verdict, then the figures and what failed, on standard error.
 void PrintSummary(TerminalView& view, const CheckOutcome& outcome, const Settings& settings,
                   std::chrono::steady_clock::duration elapsed) {
@@ -105,9 +112,11 @@ void PrintSummary(TerminalView& view, const CheckOutcome& outcome, const Setting
                        f.reported));
       break;
     case CheckVerdict::kNotFound:
-      view.Note(_(
-          // xgettext:no-c-format (70% is text)
-          "verdict: not found: no published article holds 70% of the sentences"));
+      view.Note(Format(
+          // TRANSLATORS: the needed sentences, then all of them; 70% is text.
+          _("verdict: not found: no published article holds %d of the %d sentences (70%%, "
+            "rounded down, at least 1)"),
+          SentencesNeeded(f), f.sentences));
       break;
     case CheckVerdict::kInconclusive:
       view.Note(Format(_("verdict: inconclusive: nothing was found, but %d of %d searches and %d "
@@ -130,7 +139,9 @@ void PrintSummary(TerminalView& view, const CheckOutcome& outcome, const Setting
                P_("%d article download failed: %s", "%d article downloads failed: %s",
                   f.article_failures.Total()),
                settings.article_host);
-  view.Note(Format(_("sentences: %d (an article must hold %d)"), f.sentences, f.threshold));
+  view.Note(Format(_("sentences: %d (an article must hold %d: 70%% of them, rounded down, at "
+                     "least 1)"),
+                   f.sentences, SentencesNeeded(f)));
   view.Note(Format(_("searches: %d handed out, %d searched, %d failed"), f.handed_out, f.searched,
                    f.search_failed));
   view.Note(

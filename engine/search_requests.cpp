@@ -8,6 +8,8 @@
 #include "data/translation.h"
 #include "engine/verification_answer.h"
 #include "web/charset.h"
+#include "web/request_address.h"
+#include "web/trust_store.h"
 #include "web/url_encode.h"
 
 namespace articlecheck {
@@ -76,6 +78,11 @@ const Text& Host(const RequestContext& context) {
 
 void NetworkFetch(const HttpOptions& options, HttpResult* result) { HttpRequest(options, result); }
 
+void PrepareRequests(const Settings& settings) {
+  HttpGlobalInit();
+  PrepareTrustStore(settings.ca_file);
+}
+
 bool IsSuccessStatus(int http_status) { return http_status >= 200 && http_status <= 299; }
 
 Text SearchHeaderBlock(std::string_view search_host) {
@@ -139,7 +146,7 @@ bool IsFetchableUrl(std::string_view url) {
   }
   // The address also becomes the Referer header line, so a CR or LF in it
   // would add header lines of its own.
-  return !HasControlByte(url);
+  return !HasControlByte(url) && ParsesAsWebAddress(RequestAddress(url));
 }
 
 Text ArticlePageRequest(const RequestContext& context, std::string_view url,
@@ -151,7 +158,9 @@ Text ArticlePageRequest(const RequestContext& context, std::string_view url,
     }
     return Text();
   }
-  HttpOptions options = BaseOptions(context, Text(url));
+  // The page's characters outside ASCII go out percent-encoded in UTF-8, as
+  // a browser sends them; the raw GBK bytes would name another page.
+  HttpOptions options = BaseOptions(context, RequestAddress(url));
   options.MaxBodyBytes = kMaxArticleBytes;
   return Fetch(context, options, status);
 }

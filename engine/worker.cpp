@@ -35,19 +35,13 @@ class WorkerExit {
  public:
   explicit WorkerExit(CheckRun& run) : run_(run) {}
   ~WorkerExit() {
-    if (!place_returned_) {
-      run_.RunningCount.fetch_sub(1);
-      run_.PlaceReturned();
-    }
+    if (!place_returned_) run_.state().places.GiveBack();
     run_.ThreadEnded();
   }
   void Finish() {
-    {
-      LockHolder hold(run_.state().RunLock);
-      run_.RunningCount.fetch_sub(1);
-      place_returned_ = true;
-    }
-    run_.PlaceReturned();
+    LockHolder hold(run_.state().RunLock);
+    run_.state().places.GiveBack();
+    place_returned_ = true;
   }
 
  private:
@@ -113,10 +107,14 @@ void Judge(CheckRun& run, const Text& url, const SentenceHits& hits) {
 }
 
 // Phase one: writes the searching status and takes the worker's sentence
-// (the empty text for a number outside the check's sentences).
+// (the empty text for a number outside the check's sentences). The flag is
+// read again under the lock: a worker that waited here while another one
+// reported must not write over the found text.
 Text TakeSentence(CheckRun& run, int sentence_number) {
   LockHolder hold(run.state().RunLock);
-  run.CallView([](CheckView& view) { view.SetStatusText(1, kSearchingStatus); });
+  if (run.FoundFlag.load() == 0) {
+    run.CallView([](CheckView& view) { view.SetStatusText(1, kSearchingStatus); });
+  }
   const TextList& sentences = run.sentences();
   if (sentence_number >= 1 && sentence_number <= static_cast<int>(sentences.size())) {
     return sentences[sentence_number - 1];
@@ -142,7 +140,11 @@ TextList ArticleUrls(const CheckRun& run, const JsonDocument& document) {
   const int result_count = ResultCount(document);
   for (int i = 1; i <= result_count; ++i) {
     Text url = ResultUrl(document, i - 1);
-    if (IsArticleUrl(url, run.article_marker())) urls.push_back(std::move(url));
+    // An address that would never be requested is passed over like one that
+    // is no article address, not counted as a failed download.
+    if (IsArticleUrl(url, run.article_marker()) && IsFetchableUrl(url)) {
+      urls.push_back(std::move(url));
+    }
   }
   return urls;
 }
@@ -224,7 +226,8 @@ SentenceHits Download(CheckRun& run, const RequestContext& context,
   Text article = ArticlePageRequest(context, url, &article_status);
   PumpPendingInput();
   RequestError error =
-      AnswerError(article_status, !article.empty(), _("the article page is empty"));
+      // An empty page with a success status was answered: it holds nothing.
+      AnswerError(article_status, true, "");
   run.CountArticle(error);
   hits = Match(run, scratch, article);
   if (error.cause == FailureCause::kNone) run.memory().RememberArticle(url, hits);

@@ -7,6 +7,7 @@
 
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -176,7 +177,13 @@ TEST(CliTest, VerdictsWithoutAFind) {
     const char* err_part;
   };
   const Case cases[] = {
-      {"unpublished text", {}, kUnpublishedText, 1, "verdict: not found"},
+      // Four sentences: the threshold floor(4 x 7 / 10) is 2.
+      {"unpublished text",
+       {},
+       kUnpublishedText,
+       1,
+       "verdict: not found: no published article holds 2 of the 4 sentences (70%, rounded down, "
+       "at least 1)"},
       {"no qualifying sentence", {}, "短句。也不长，真的。\n还有一句：很短。", 1, "no sentence"},
       {"blocked search", {"--fault", "blocked"}, SampleOpening(), 3, "inconclusive"},
       {"result list not JSON", {"--fault", "nonjson"}, kUnpublishedText, 3, "inconclusive"},
@@ -358,6 +365,16 @@ TEST(CliTest, AnInconclusiveCheckEndsWithOneLineNamingTheCauseAndWhatToDo) {
   }
 }
 
+TEST(CliTest, HelpStatesTheThresholdAsItIsComputed) {
+  CliRunner runner;
+  CliResult result = runner.Run({"--help"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(
+      result.out.find("at least 70% of the\nsentences, rounded down (7 of 10, 2 of 3, 1 of 2)"),
+      std::string::npos)
+      << result.out;
+}
+
 TEST(CliTest, RefusesBadUsageAndBadInputWithStatus2) {
   ServiceProcess& service = service_env->service();
   const std::size_t before = service.LoggedCount();
@@ -488,6 +505,49 @@ TEST(CliTest, SettingsFileHostsFollowTheFlagRule) {
                               " is not a host name with an optional :port (1 to 65535)\n");
   }
   EXPECT_EQ(service.LoggedCount(), before) << "a refused run sent requests";
+}
+
+// The service's arrival times of the search pages in `log`, in order.
+std::vector<std::int64_t> SearchPageTimes(const std::vector<LoggedRequest>& log) {
+  std::vector<std::int64_t> times;
+  for (const LoggedRequest& request : log) {
+    if (request.path == "/sf/vsearch" &&
+        request.query.find("data_type=json") == std::string::npos) {
+      times.push_back(request.time_ms);
+    }
+  }
+  return times;
+}
+
+TEST(CliTest, SearchPagesReachTheServiceAStartIntervalApart) {
+  // Workers start 50 ms apart, and the first one's search page must leave as
+  // soon as it starts: if it first builds what the process builds once (the
+  // trust store, the TLS library's tables), it reaches the service together
+  // with the second one. So a fresh process is run each time, and the gap
+  // between the first two search pages the service logs is taken. The
+  // service logs a request when its head arrives, after the handshake, and a
+  // busy machine (sanitizers, parallel builds) may delay any request by
+  // 20 ms or more; the median of five runs stays near 50 ms where the spacing
+  // holds and near 0-35 ms where it does not.
+  ServiceProcess& service = service_env->service();
+  std::vector<std::int64_t> first_gaps;
+  std::string gaps;
+  for (int run = 0; run < 5; ++run) {
+    const std::size_t before = service.LoggedCount();
+    CliRunner runner;
+    CliResult result =
+        runner.Run(Concat(CliRunner::ServiceArgs(service), {"-q"}), kUnpublishedText);
+    ASSERT_EQ(result.status, 1) << result.err;
+    const std::vector<std::int64_t> times = SearchPageTimes(service.LoggedRequests(before));
+    ASSERT_EQ(times.size(), 4u);
+    first_gaps.push_back(times[1] - times[0]);
+    for (std::size_t i = 1; i < times.size(); ++i) {
+      gaps += std::to_string(times[i] - times[i - 1]) + " ";
+    }
+    gaps += "; ";
+  }
+  std::sort(first_gaps.begin(), first_gaps.end());
+  EXPECT_GE(first_gaps[2], 40) << "milliseconds between the search pages of each run: " << gaps;
 }
 
 TEST(CliTest, InterruptStopsASlowCheckPromptly) {
