@@ -14,12 +14,12 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral(ARTICLECHECK_APP_ID));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("articlecheck")));
   QString problem;
-  articlecheck::Settings settings =
-      articlecheck::LoadStartupSettings(articlecheck::DefaultSettingsPath(), &problem);
+  const std::string settings_path = articlecheck::DefaultSettingsPath();
+  articlecheck::Settings settings = articlecheck::LoadStartupSettings(settings_path, &problem);
   {
     // Closing the window ends the event loop; leaving this scope joins every
     // thread of a check still running before the application goes.
-    articlecheck::MainWindow window(std::move(settings), problem);
+    articlecheck::MainWindow window(std::move(settings), problem, {}, settings_path);
     window.controller()->SetMemory({articlecheck::DefaultMemoryPath()});
     window.show();
     QApplication::exec();

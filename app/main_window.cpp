@@ -8,10 +8,12 @@
 #include <QMetaObject>
 #include <QPalette>
 #include <QScreen>
+#include <QShortcut>
 #include <QStringList>
 #include <QThread>
 
 #include "app/sample_article.h"
+#include "app/settings_dialog.h"
 #include "app/shared/finished_status.h"
 #include "app/window_text.h"
 
@@ -31,6 +33,7 @@ const char16_t kReminderTitle[] = u"温馨提示：";
 const char16_t kReminderText[] = u"请复制需要检测的文本内容，到文本框里，然后检测.";
 const char16_t kSettingsTitle[] = u"设置文件有误";
 const char16_t kMemoryProblemPrefix[] = u"本次检测未能使用以往检测的记录：";
+const char16_t kSettingsAction[] = u"设置…";
 
 QFont WindowFont(int pixel_size) {
   QFont font;
@@ -57,11 +60,13 @@ void ShowInformation(QWidget* owner, const QString& title, const QString& text) 
 
 }  // namespace
 
-MainWindow::MainWindow(Settings settings, QString startup_problem, WindowHooks hooks)
+MainWindow::MainWindow(Settings settings, QString startup_problem, WindowHooks hooks,
+                       std::string settings_path)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       settings_(std::move(settings)),
+      settings_path_(std::move(settings_path)),
       startup_problem_(std::move(startup_problem)),
       hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("窗口"));
@@ -119,6 +124,40 @@ void MainWindow::BuildControls() {
   connect(check_button_, &QPushButton::clicked, this, &MainWindow::OnCheckClicked);
   connect(close_button_, &QPushButton::clicked, this, &MainWindow::OnCloseClicked);
   connect(result_list_, &ResultList::LeftDoubleClicked, this, &MainWindow::OnResultDoubleClicked);
+
+  // Additions beside the fixed controls: a context menu on the list and a
+  // shortcut for the settings.
+  result_list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(result_list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    MakeResultMenu()->exec(result_list_->viewport()->mapToGlobal(at));
+  });
+  auto* settings_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this);
+  connect(settings_shortcut, &QShortcut::activated, this, &MainWindow::OpenSettings);
+}
+
+std::unique_ptr<QMenu> MainWindow::MakeResultMenu() {
+  auto menu = std::make_unique<QMenu>(this);
+  // The shortcut is shown, not bound a second time: the window's own
+  // QShortcut serves it, also while the menu is open.
+  QAction* settings =
+      menu->addAction(QString::fromUtf16(kSettingsAction) + u'\t' +
+                      QKeySequence(Qt::CTRL | Qt::Key_Comma).toString(QKeySequence::NativeText));
+  connect(settings, &QAction::triggered, this, &MainWindow::OpenSettings);
+  return menu;
+}
+
+void MainWindow::OpenSettings() {
+  SettingsDialog dialog(settings_, settings_path_, this,
+                        hooks_.settings_file_calls != nullptr ? *hooks_.settings_file_calls
+                                                              : FileSystemCalls::Real());
+  if (hooks_.run_dialog) {
+    hooks_.run_dialog(&dialog);
+  } else {
+    dialog.exec();
+  }
+  if (dialog.result() != QDialog::Accepted) return;
+  settings_ = dialog.saved();
+  if (controller_ != nullptr) controller_->SetSettings(settings_);
 }
 
 void MainWindow::CentreOnScreen() {
@@ -155,8 +194,25 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::OnCheckClicked() {
+  if (controller_ == nullptr) {
+    ClearResults();
+    return;
+  }
+  const bool running = controller_->CheckRunning();
+  if (running && ReadText().empty()) {
+    // The running check goes on; its rows and its verdict stay.
+    ShowMessage(QString::fromUtf16(kReminderTitle), QString::fromUtf16(kReminderText));
+    return;
+  }
+  // The running check is stopped before the list is emptied: from here on
+  // none of its threads reaches the window, and what they queued before is
+  // dropped, so nothing of it lands in the new check's list or status bar.
+  controller_->RetireCurrentCheck();
+  if (running) DropQueuedUpdates();
   ClearResults();
-  if (controller_ == nullptr) return;
+  // The advice of an earlier check's end goes with its text.
+  status_bar_->SetPartToolTip(1, QString());
+  check_settings_ = settings_;
   if (controller_->StartCheck() == CheckController::StartResult::kEmptyText) {
     ShowMessage(QString::fromUtf16(kReminderTitle), QString::fromUtf16(kReminderText));
   }
@@ -204,6 +260,11 @@ void MainWindow::ClearResults() {
     next_row_ = 0;
   }
   result_list_->Clear();
+}
+
+void MainWindow::DropQueuedUpdates() {
+  MutexLock lock(mutex_);
+  pending_.clear();
 }
 
 void MainWindow::Post(std::function<void()> update) {
@@ -286,9 +347,15 @@ void MainWindow::OnCheckFinished(const CheckOutcome& outcome) {
                                   ? QString()
                                   : QString::fromUtf16(kMemoryProblemPrefix) +
                                         QString::fromStdString(outcome.memory_problem);
-  Post([this, text, memory_note] {
-    if (!text.isNull()) status_bar_->SetPartText(1, text);
+  // The advice names the hosts the check used, which only the window's
+  // thread reads; it stands on the part of the end text.
+  Post([this, text, memory_note, outcome] {
     status_bar_->setToolTip(memory_note);
+    if (text.isNull()) return;
+    status_bar_->SetPartText(1, text);
+    QString tip = QString::fromStdU16String(FinishedStatusTip(outcome, check_settings_));
+    if (!tip.isEmpty() && !memory_note.isEmpty()) tip += QStringLiteral("\n\n") + memory_note;
+    status_bar_->SetPartToolTip(1, tip);
   });
 }
 

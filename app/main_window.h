@@ -16,9 +16,11 @@
 #ifndef ARTICLECHECK_APP_MAIN_WINDOW_H_
 #define ARTICLECHECK_APP_MAIN_WINDOW_H_
 
+#include <QDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QString>
@@ -27,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -36,6 +39,7 @@
 #include "engine/check_controller.h"
 #include "engine/check_view.h"
 #include "engine/mutex.h"
+#include "engine/private_file.h"
 #include "engine/settings.h"
 
 namespace articlecheck {
@@ -48,6 +52,11 @@ struct WindowHooks {
   std::function<void(QWidget* owner, const QString& title, const QString& text)> show_message;
   // Opens a web address in the desktop's browser.
   std::function<void(const QUrl& url)> open_url;
+  // Runs a modal dialog of the window until it is closed (QDialog::exec).
+  std::function<void(QDialog* dialog)> run_dialog;
+  // The system calls through which the settings dialog writes the settings
+  // file; null for the real ones.
+  FileSystemCalls* settings_file_calls = nullptr;
 };
 
 class MainWindow : public QWidget, public CheckView {
@@ -56,9 +65,10 @@ class MainWindow : public QWidget, public CheckView {
  public:
   // `settings` drive the checks. `startup_problem`, when not empty, is shown
   // once in a message box as soon as the event loop runs (a settings file
-  // that could not be used, say).
+  // that could not be used, say). The settings dialog saves into
+  // `settings_path` ("" when there is no place for a settings file).
   explicit MainWindow(Settings settings, QString startup_problem = QString(),
-                      WindowHooks hooks = {});
+                      WindowHooks hooks = {}, std::string settings_path = {});
   // Stops the check's threads and waits for them before any widget goes.
   ~MainWindow() override;
 
@@ -88,6 +98,14 @@ class MainWindow : public QWidget, public CheckView {
   // "https://"); any other text, the empty one included, opens nothing.
   void OpenAddress(const Text& address);
 
+  // The settings dialog (Ctrl+, or the result list's context menu). Saved
+  // settings take effect with the next check; a running check keeps its own.
+  void OpenSettings();
+  // The settings the next check starts with.
+  const Settings& settings() const { return settings_; }
+  // The result list's context menu, as a right click opens it.
+  std::unique_ptr<QMenu> MakeResultMenu();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -97,6 +115,8 @@ class MainWindow : public QWidget, public CheckView {
   void ShowMessage(const QString& title, const QString& text);
   // Empties the result list and restarts its row numbering. Window's thread.
   void ClearResults();
+  // Forgets the view updates queued so far. Window's thread.
+  void DropQueuedUpdates();
   // Queues `update` to run on the window's thread after every update queued
   // before it; dropped once the window has begun to close. Any thread.
   void Post(std::function<void()> update) EXCLUDES(mutex_);
@@ -108,7 +128,10 @@ class MainWindow : public QWidget, public CheckView {
   // Runs the queued updates in order. Window's thread.
   Q_INVOKABLE void RunPendingUpdates();
 
-  const Settings settings_;
+  Settings settings_;
+  // The settings of the check started last. Window's thread.
+  Settings check_settings_;
+  const std::string settings_path_;
   const QString startup_problem_;
   const WindowHooks hooks_;
 

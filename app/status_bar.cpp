@@ -25,6 +25,16 @@ void StatusBar::SetPartText(int part, const QString& text) {
   parts_[part]->setText(text);
 }
 
+void StatusBar::SetPartToolTip(int part, const QString& text) {
+  if (part < 0 || part >= static_cast<int>(parts_.size())) return;
+  parts_[part]->setToolTip(text);
+}
+
+QString StatusBar::PartToolTip(int part) const {
+  if (part < 0 || part >= static_cast<int>(parts_.size())) return QString();
+  return parts_[part]->toolTip();
+}
+
 QString StatusBar::PartText(int part) const {
   if (part < 0 || part >= static_cast<int>(parts_.size())) return QString();
   return parts_[part]->text();

@@ -24,6 +24,9 @@ class StatusBar : public QWidget {
   void SetPartText(int part, const QString& text);
   // The text of part `part`; "" for an index outside 0..2.
   QString PartText(int part) const;
+  // The tooltip of part `part` ("" none); another index changes nothing.
+  void SetPartToolTip(int part, const QString& text);
+  QString PartToolTip(int part) const;
 
  private:
   std::array<QLabel*, 3> parts_{};  // owned by this widget

@@ -28,7 +28,7 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--proxy URL", N_("send every request through this proxy")},
     {"--settings PATH", N_("settings file instead of the default one")},
     {"--encoding utf-8|gbk", N_("encoding of the input (default utf-8)")},
-    {"--json", N_("print each found article as a JSON object")},
+    {"--json", N_("print found articles, or else the summary, as JSON")},
     {"-q, --quiet", N_("print only the found addresses and errors")},
     {"--fresh", N_("ignore what earlier checks remembered")},
     {"--help", N_("show this help and exit")},
@@ -46,7 +46,8 @@ std::string CliUsage() {
       "Checks whether the article in FILE (standard input when FILE is absent or \"-\")\n"
       "was already published: each sentence is searched, the articles found are\n"
       "downloaded and compared, and the first one holding at least 70% of the\n"
-      "sentences is printed.\n");
+      "sentences, rounded down (7 of 10, 2 of 3, 1 of 2), and at least one of\n"
+      "them, is printed.\n");
   usage += "\n";
   usage += _("Options:\n");
   for (const OptionHelp& option : kOptionHelp) {
@@ -71,6 +72,11 @@ std::string CliUsage() {
       _("Exit status: 0 an article was found; 1 none was found (or the text has no\n"
         "sentence long enough to search); 3 none was found but some searches failed,\n"
         "so the answer is inconclusive; 2 usage or input error; 130 interrupted.\n");
+  usage +=
+      _("An inconclusive check ends with one line on standard error naming the cause\n"
+        "and what to do, also with --quiet. When the search service asks for a\n"
+        "verification the check stops searching at once: pass the verification in a\n"
+        "web browser and give the site's cookies (cookie_list or --cookies-file).\n");
   return usage;
 }
 

@@ -1,6 +1,8 @@
 // articlecheck-cli: checks one article from a file or standard input and
 // prints the addresses of the published articles that hold at least 70% of
-// its sentences. See CliUsage() for options and exit statuses.
+// its sentences, rounded down (and at least one). See CliUsage() for options
+// and exit statuses.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -11,6 +13,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/console.h"
+#include "cli/failure_advice.h"
 #include "cli/input_text.h"
 #include "cli/terminal_view.h"
 #include "data/translation.h"
@@ -93,6 +96,11 @@ void NoteFailures(TerminalView& view, const FailureCounts& failures, const char*
   view.Note(Format(line, total, causes.c_str()));
 }
 
+// The sentences an article must hold to be listed: the threshold,
+// floor(7 x n / 10), and at least one (an article holding none of the
+// sentences is never listed, also when the threshold is 0).
+int SentencesNeeded(const CheckProgress& figures) { return std::max(figures.threshold, 1); }
+
 // The verdict, then the figures and what failed, on standard error.
 void PrintSummary(TerminalView& view, const CheckOutcome& outcome, const Settings& settings,
                   std::chrono::steady_clock::duration elapsed) {
@@ -104,9 +112,11 @@ void PrintSummary(TerminalView& view, const CheckOutcome& outcome, const Setting
                        f.reported));
       break;
     case CheckVerdict::kNotFound:
-      view.Note(_(
-          // xgettext:no-c-format (70% is text)
-          "verdict: not found: no published article holds 70% of the sentences"));
+      view.Note(Format(
+          // TRANSLATORS: the needed sentences, then all of them; 70% is text.
+          _("verdict: not found: no published article holds %d of the %d sentences (70%%, "
+            "rounded down, at least 1)"),
+          SentencesNeeded(f), f.sentences));
       break;
     case CheckVerdict::kInconclusive:
       view.Note(Format(_("verdict: inconclusive: nothing was found, but %d of %d searches and %d "
@@ -129,7 +139,9 @@ void PrintSummary(TerminalView& view, const CheckOutcome& outcome, const Setting
                P_("%d article download failed: %s", "%d article downloads failed: %s",
                   f.article_failures.Total()),
                settings.article_host);
-  view.Note(Format(_("sentences: %d (an article must hold %d)"), f.sentences, f.threshold));
+  view.Note(Format(_("sentences: %d (an article must hold %d: 70%% of them, rounded down, at "
+                     "least 1)"),
+                   f.sentences, SentencesNeeded(f)));
   view.Note(Format(_("searches: %d handed out, %d searched, %d failed"), f.handed_out, f.searched,
                    f.search_failed));
   view.Note(
@@ -258,8 +270,17 @@ CheckEnd RunUntilIdle(CheckController& controller, TerminalView& view,
   return end;
 }
 
-// Phase four: the summary; returns the exit status.
-int Report(TerminalView& view, const CheckEnd& end, const Settings& settings) {
+// With --json, a check that lists no article ends standard output with its
+// summary: one JSON object naming the verdict and its cause, for the program
+// that reads the article objects.
+void PrintJsonSummary(bool json, const CheckOutcome& outcome) {
+  if (!json || outcome.figures.reported > 0) return;
+  WriteText(stdout, JsonSummary(outcome) + "\n");
+}
+
+// Phase four: the summary; returns the exit status. An inconclusive check
+// ends with one line that says why and what to do, also with --quiet.
+int Report(TerminalView& view, const CheckEnd& end, const Settings& settings, bool json) {
   if (!end.started) {
     PrintError(_("cannot start the check (no thread could be created)"));
     return kExitInconclusive;
@@ -272,10 +293,16 @@ int Report(TerminalView& view, const CheckEnd& end, const Settings& settings) {
   int exit_status = kExitInconclusive;
   if (end.stop_status != 0) {
     view.Note(Format("articlecheck-cli: %s", _("interrupted; the check was stopped")));
-    if (outcome) PrintSummary(view, *outcome, settings, end.elapsed);
+    if (outcome) {
+      PrintSummary(view, *outcome, settings, end.elapsed);
+      PrintJsonSummary(json, *outcome);
+    }
     exit_status = end.stop_status;
   } else if (outcome) {
     PrintSummary(view, *outcome, settings, end.elapsed);
+    PrintJsonSummary(json, *outcome);
+    const std::string advice = FailureAdvice(*outcome, settings);
+    if (!advice.empty()) PrintError(advice);
     exit_status = ExitStatusFor(outcome->verdict);
   } else {
     PrintError(_("the check ended without a verdict"));
@@ -308,7 +335,7 @@ int Run(int argc, char** argv) {
   CheckController controller(&view, request.settings);
   controller.SetMemory({DefaultMemoryPath(), !request.options.fresh});
   const CheckEnd end = RunUntilIdle(controller, view, stop_requests);
-  const int exit_status = Report(view, end, request.settings);
+  const int exit_status = Report(view, end, request.settings, request.options.json);
   // A thread that did not end in time may hold on to the controller; the
   // process leaves without destroying it.
   if (!end.threads_ended) ExitNow(exit_status);

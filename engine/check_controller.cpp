@@ -38,23 +38,43 @@ void CheckController::ReapEarlierThreads() {
   state_.earlier_handles = std::move(still_running);
 }
 
-CheckController::StartResult CheckController::StartCheck() {
-  // The current check's sentences and worker handles are forgotten; its
-  // threads run on with their own CheckRun, but no longer report.
-  if (state_.current != nullptr) {
-    state_.current->Supersede();
-    if (state_.DispatcherHandle != kNoThread) {
-      state_.earlier_handles.push_back(state_.DispatcherHandle);
-    }
-    for (ThreadHandle handle : state_.current->WorkerHandles.Snapshot()) {
-      if (handle != kNoThread) state_.earlier_handles.push_back(handle);
-    }
-    state_.current.reset();
-  }
-  ReapEarlierThreads();
+bool CheckController::CheckRunning() const {
+  return state_.current != nullptr && !state_.current->idle();
+}
 
+void CheckController::RetireCurrentCheck() {
+  if (state_.current == nullptr) return;
+  CheckRun& run = *state_.current;
+  ThreadKit& kit = state_.kit;
+  // Closed first: a thread that reaches the view between the stop requests
+  // and its end must find nothing to call.
+  run.Retire();
+  run.MarkStopped();
+  // Unlike the Close button this reaches the workers even when the
+  // dispatcher's handle is gone: they are linked to its stop anyway, and a
+  // retired check must not go on.
+  kit.Terminate(state_.DispatcherHandle);
+  for (ThreadHandle handle : run.WorkerHandles.Snapshot()) {
+    kit.Terminate(handle);
+    if (handle != kNoThread) state_.earlier_handles.push_back(handle);
+  }
+  if (state_.DispatcherHandle != kNoThread) {
+    state_.earlier_handles.push_back(state_.DispatcherHandle);
+  }
+  state_.DispatcherHandle = kNoThread;
+  state_.current.reset();
+  ReapEarlierThreads();
+}
+
+CheckController::StartResult CheckController::StartCheck() {
   Text text = view_->ReadText();
-  if (text.empty()) return StartResult::kEmptyText;
+  if (text.empty()) {
+    // An empty box is no reason to end a running check.
+    if (CheckRunning()) return StartResult::kEmptyText;
+    RetireCurrentCheck();
+    return StartResult::kEmptyText;
+  }
+  RetireCurrentCheck();
 
   auto run = std::make_shared<CheckRun>(&state_, &view_gate_, view_, settings_, std::move(text),
                                         fetch_, memory_);
@@ -120,9 +140,7 @@ int CheckController::StartedCount() const {
   return state_.current != nullptr ? state_.current->StartedCount.load() : 0;
 }
 
-int CheckController::RunningCount() const {
-  return state_.current != nullptr ? state_.current->RunningCount.load() : 0;
-}
+int CheckController::RunningCount() const { return state_.places.RunningCount(); }
 
 TextList CheckController::Sentences() const {
   return state_.current != nullptr ? state_.current->SentencesSnapshot() : TextList{};

@@ -2,9 +2,9 @@
 // independent of any user interface. It owns the process's RunState and thread
 // kit; the window and the command-line tool drive it from one thread (the
 // user-interface thread) and watch the check through their CheckView. That
-// thread must not be one the view's callbacks run on: StartCheck and the
-// destructor wait for view calls in progress, so calling them from inside a
-// CheckView callback would wait for itself.
+// thread must not be one the view's callbacks run on: StartCheck,
+// RetireCurrentCheck and the destructor wait for view calls in progress, so
+// calling them from inside a CheckView callback would wait for itself.
 #ifndef ARTICLECHECK_ENGINE_CHECK_CONTROLLER_H_
 #define ARTICLECHECK_ENGINE_CHECK_CONTROLLER_H_
 
@@ -44,12 +44,24 @@ class CheckController {
   };
 
   // The Check button minus the window's own work (emptying its list, the
-  // reminder box): forgets the current check's sentences and worker handles,
-  // reads view->ReadText() on the calling thread and, for a non-empty text,
-  // starts a dispatcher that segments that text. Threads of earlier checks
-  // are neither stopped nor waited for, but their progress and verdict no
-  // longer reach the view.
+  // reminder box). Reads view->ReadText() on the calling thread. For the
+  // empty text nothing starts: a running check goes on untouched, while
+  // after a finished one its sentences and worker handles are forgotten.
+  // Otherwise the running check, if any, is first retired (RetireCurrentCheck)
+  // and a dispatcher is started that segments the text.
   StartResult StartCheck();
+
+  // Ends the current check so that a new one can take its place: stops its
+  // dispatcher and every one of its workers as the Close button does (their
+  // transfers are aborted; they end at their next checkpoint, keeping their
+  // places in the process's four until then), and from its return on
+  // nothing of that check (no status text, row, progress or verdict)
+  // reaches the view. Its handles are closed once its threads have ended.
+  // Does nothing when no check was started.
+  void RetireCurrentCheck();
+
+  // True while the current check has not given its verdict yet.
+  bool CheckRunning() const;
 
   // The Close button: terminates the current dispatcher and, only when that
   // succeeds, suspends and terminates every worker of the check and closes the
@@ -65,7 +77,8 @@ class CheckController {
 
   // The current check's shared state (zeros before the first check, and after
   // a Check that found no text); its figures reach the view through
-  // OnProgress and OnCheckFinished. Call them on the thread that drives the
+  // OnProgress and OnCheckFinished. RunningCount is the process's: workers of
+  // every check that hold a place. Call them on the thread that drives the
   // controller, like everything above.
   int FoundFlag() const;
   int StartedCount() const;
@@ -84,6 +97,9 @@ class CheckController {
   // The kit of the process, for the state of individual threads.
   ThreadKit& kit() { return state_.kit; }
   const Settings& settings() const { return settings_; }
+  // The settings of the checks started from now on; a check already running
+  // keeps the ones it started with.
+  void SetSettings(Settings settings) { settings_ = std::move(settings); }
 
  private:
   void ReapEarlierThreads();

@@ -1,5 +1,7 @@
 #include "engine/check_run.h"
 
+#include <algorithm>
+
 #include "engine/segmentation.h"
 #include "engine/thread_kit.h"
 
@@ -12,7 +14,7 @@ CheckRun::CheckRun(RunState* state, ViewGate* view_gate, CheckView* view, Settin
     : WorkerHandles(text.size() / kMinSentenceBytes + 1),
       state_(state),
       view_gate_(view_gate),
-      notify_gate_(view),
+      run_gate_(view),
       settings_(std::move(settings)),
       text_(std::move(text)),
       article_marker_(ArticleUrlMarker(settings_)),
@@ -34,23 +36,6 @@ void CheckRun::OpenMemory() {
 TextList CheckRun::SentencesSnapshot() const {
   if (!sentences_stored_.load(std::memory_order_acquire)) return {};
   return sentences_;
-}
-
-void CheckRun::WaitForPlace(int places, std::chrono::steady_clock::time_point deadline) {
-  Checkpoint();
-  {
-    std::unique_lock lock(place_mutex_);
-    place_returned_.wait_until(lock, CurrentStopToken(), deadline,
-                               [&] { return RunningCount.load() < places; });
-  }
-  Checkpoint();
-}
-
-void CheckRun::PlaceReturned() {
-  // Taking the mutex orders this call after a waiter's test of the count:
-  // the waiter either saw the lower count or is waiting and gets notified.
-  { std::lock_guard lock(place_mutex_); }
-  place_returned_.notify_all();
 }
 
 void CheckRun::CountSearch(const RequestError& error) {
@@ -95,15 +80,14 @@ CheckProgress CheckRun::Snapshot() const {
     progress.article_failures.by_cause[i] = counters_.article_failures[i].load();
   }
   progress.search_failed = progress.search_failures.Total();
+  progress.not_searched =
+      std::max(0, progress.sentences - progress.searched - progress.search_failed);
   progress.articles_failed = progress.article_failures.Total();
   return progress;
 }
 
 void CheckRun::NotifyProgress() {
-  notify_gate_.Call([this](CheckView&) {
-    CheckProgress progress = Snapshot();
-    view_gate_->Call([&progress](CheckView& view) { view.OnProgress(progress); });
-  });
+  CallView([progress = Snapshot()](CheckView& view) { view.OnProgress(progress); });
 }
 
 CheckVerdict CheckRun::Verdict() const {
@@ -131,12 +115,10 @@ void CheckRun::ThreadEnded() {
   // Made by the dispatcher before its first worker; absent when it was
   // stopped before.
   if (memory_ != nullptr) outcome.memory_problem = memory_->problem();
-  notify_gate_.Call([&](CheckView&) {
-    view_gate_->Call([&outcome](CheckView& view) { view.OnCheckFinished(outcome); });
-  });
+  CallView([&outcome](CheckView& view) { view.OnCheckFinished(outcome); });
   idle_.store(true);
 }
 
-void CheckRun::Supersede() { notify_gate_.Close(); }
+void CheckRun::Retire() { run_gate_.Close(); }
 
 }  // namespace articlecheck

@@ -7,8 +7,6 @@
 
 #include <array>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -66,21 +64,14 @@ class CheckRun {
   ArticleLedger& ledger() { return ledger_; }
 
   // The run's shared state. Read without the lock; the dispatcher raises
-  // StartedCount and RunningCount under it, a worker sets FoundFlag in its
-  // report step under it.
+  // StartedCount under it, a worker sets FoundFlag in its report step under
+  // it. The places of the workers (RunningCount) are the process's, in
+  // RunState.
   std::atomic<int> FoundFlag{0};
   std::atomic<int> SentenceCount{0};
   std::atomic<int> MatchThreshold{0};
   std::atomic<int> StartedCount{0};
-  std::atomic<int> RunningCount{0};
   WorkerHandleList WorkerHandles;
-
-  // The dispatcher's wait while every place is taken: ends once
-  // RunningCount is below `places`, at `deadline`, or at a stop of the
-  // calling kit thread (which throws ThreadStopped). Workers call
-  // PlaceReturned right after they lowered RunningCount.
-  void WaitForPlace(int places, std::chrono::steady_clock::time_point deadline);
-  void PlaceReturned();
 
   // The check's own figures; any thread. A search or an article download
   // counts once, as done (kNone) or failed with its cause; `error.message` is
@@ -102,12 +93,12 @@ class CheckRun {
   // All figures at this moment, the shared state's among them.
   CheckProgress Snapshot() const;
 
-  // The view calls of the check's threads: the status text, the rows and the
-  // report notification go to the view while the controller lives; progress
-  // and the final verdict only while this check is the current one.
+  // The view calls of the check's threads (status texts, rows, reports,
+  // progress, the final verdict) reach the view only while the controller
+  // lives and this check has not been retired.
   template <typename Fn>
   void CallView(Fn&& fn) {
-    view_gate_->Call(std::forward<Fn>(fn));
+    run_gate_.Call([&](CheckView&) { view_gate_->Call(std::forward<Fn>(fn)); });
   }
   void NotifyProgress();
 
@@ -120,9 +111,13 @@ class CheckRun {
   // The stop sequence ended this check (reported as kStopped).
   void MarkStopped() { stopped_.store(true); }
   bool stopped() const { return stopped_.load(); }
-  // A newer check took over: after this returns no progress or verdict of
-  // this check reaches the view. UI thread.
-  void Supersede();
+  // The search service answered a search with its verification page: no
+  // further worker starts and no further search request is made. Any thread.
+  void MarkVerificationRequired() { verification_required_.store(true); }
+  bool verification_required() const { return verification_required_.load(); }
+  // The check is being replaced: after this returns nothing of it (no
+  // status text, row, progress or verdict) reaches the view. UI thread.
+  void Retire();
   // True once every thread of the check has ended and the verdict was given.
   bool idle() const { return idle_.load(); }
   // The dispatcher could not be started: the check is over without a verdict.
@@ -149,7 +144,7 @@ class CheckRun {
 
   RunState* state_;
   ViewGate* view_gate_;
-  ViewGate notify_gate_;  // closed by Supersede
+  ViewGate run_gate_;  // closed by Retire
   Settings settings_;
   Text text_;
   Text article_marker_;
@@ -162,9 +157,8 @@ class CheckRun {
   std::atomic<bool> sentences_stored_{false};
   std::atomic<int> live_threads_{0};
   std::atomic<bool> stopped_{false};
+  std::atomic<bool> verification_required_{false};
   std::atomic<bool> idle_{false};
-  std::mutex place_mutex_;  // a leaf lock: only for the wake-up below
-  std::condition_variable_any place_returned_;
   Counters counters_;
 };
 

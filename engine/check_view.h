@@ -34,6 +34,9 @@ struct CheckProgress {
   int reported = 0;                // articles listed
   int already_listed = 0;          // articles that held enough sentences but whose
                                    // address this process had listed already
+  int not_searched = 0;            // sentences neither searched nor failed: not searched
+                                   // yet, or never (the check was stopped, or the
+                                   // search service asked for a verification)
   FailureCounts search_failures;   // the failed searches by cause
   FailureCounts article_failures;  // the failed article downloads by cause
 };

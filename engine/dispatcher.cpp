@@ -1,8 +1,12 @@
 #include "engine/dispatcher.h"
 
+#include <chrono>
+#include <cstdint>
+
 #include "data/number.h"
 #include "data/translation.h"
 #include "engine/run_state.h"
+#include "engine/search_requests.h"
 #include "engine/segmentation.h"
 #include "engine/thread_kit.h"
 #include "engine/wait.h"
@@ -37,46 +41,51 @@ void Dispatcher(const std::shared_ptr<CheckRun>& run) {
   run->StartedCount.store(0);
   run->NotifyProgress();
 
+  // Built here, before the first worker, so that the first search leaves
+  // when it starts and not after the process's trust store was built.
+  if (sentence_count > 0) PrepareRequests(run->settings());
+
   while (run->StartedCount.load() < sentence_count) {
     if (run->FoundFlag.load() != 0) break;
-    const bool place_free = run->RunningCount.load() < kMaxRunningWorkers;
-    if (place_free) {
-      int sentence_number;
-      {
-        LockHolder hold(state.RunLock);
-        run->RunningCount.fetch_add(1);
-        sentence_number = run->StartedCount.fetch_add(1) + 1;
-      }
-      run->ThreadStarting();
-      ThreadHandle handle = kNoThread;
-      // The workers are linked to this thread's stop, so stopping the
-      // dispatcher also reaches a worker it started after the stop sequence
-      // read the handle list.
-      bool started = state.kit.StartThread([run](int number) { Worker(run, number); },
-                                           sentence_number, &handle, true, CurrentStopToken());
-      if (!started) {
-        // The place is given back and the sentence stays unsearched.
-        run->ThreadEnded();
-        run->CountSearch({FailureCause::kOther, _("no thread could be started for the search")});
-        LockHolder hold(state.RunLock);
-        run->RunningCount.fetch_sub(1);
-      }
-      run->WorkerHandles.Append(handle);
-      run->NotifyProgress();
+    // The search service asked for a verification: every further search
+    // would only prolong the block.
+    if (run->verification_required()) break;
+    std::chrono::milliseconds wait;
+    int sentence_number = 0;
+    const std::uint64_t given_back = state.places.GivenBackCount();
+    {
+      LockHolder hold(state.RunLock);
+      wait = state.places.TryTake(WorkerPlaces::Clock::now());
+      if (wait.count() == 0) sentence_number = run->StartedCount.fetch_add(1) + 1;
+    }
+    if (wait.count() > 0) {
+      // Every place is taken, possibly by a stopped check's workers that are
+      // still winding down, or the last start (maybe of another check) was
+      // too recent. A place given back meanwhile ends the wait at once.
+      state.places.WaitForPlace(given_back, WorkerPlaces::Clock::now() + wait);
       PumpPendingInput();
+      continue;
     }
-    if (place_free) {
-      // A full interval after every start, measured from the end of its
-      // pass: two starts are never closer than kStartIntervalMs, even when a
-      // pass was held up (a slow thread start, a busy machine).
-      Delay(kStartIntervalMs);
-    } else {
-      // Every place is taken, and the last start lies an interval back at
-      // least: the next start comes as soon as a worker gives its place
-      // back, at the latest one interval from now.
-      run->WaitForPlace(kMaxRunningWorkers, std::chrono::steady_clock::now() +
-                                                std::chrono::milliseconds(kStartIntervalMs));
+    run->ThreadStarting();
+    ThreadHandle handle = kNoThread;
+    // The workers are linked to this thread's stop, so stopping the
+    // dispatcher also reaches a worker it started after the stop sequence
+    // read the handle list.
+    bool started = state.kit.StartThread([run](int number) { Worker(run, number); },
+                                         sentence_number, &handle, true, CurrentStopToken());
+    if (!started) {
+      // The place is given back and the sentence stays unsearched.
+      run->ThreadEnded();
+      run->CountSearch({FailureCause::kOther, _("no thread could be started for the search")});
+      state.places.GiveBack();
     }
+    run->WorkerHandles.Append(handle);
+    run->NotifyProgress();
+    PumpPendingInput();
+    // A full interval after every start, measured from its end: two starts
+    // are never closer than kStartIntervalMs, even when a pass was held up
+    // (a slow thread start, a busy machine) and ran into the next slot.
+    Delay(kStartIntervalMs);
     PumpPendingInput();
   }
 }

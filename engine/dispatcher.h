@@ -1,22 +1,22 @@
 // The dispatcher: the thread routine that runs one check. It cuts the text
-// into sentences, sets the check's counters and starts one worker per
-// sentence in sentence order, never more than kMaxRunningWorkers running at
-// once, with a Delay of kStartIntervalMs after every start; while every place
-// is taken it waits for a worker to give its place back (at most one
-// interval at a time), so a free place is taken at once. It
-// leaves when every sentence was handed out or an article was found, without
-// waiting for its workers.
+// into sentences, prepares what the first request of the process would
+// otherwise build on its way out, sets the check's counters and starts one
+// worker per sentence in sentence order, each in a place of the process's
+// WorkerPlaces (never more than kMaxRunningWorkers running at once, across
+// checks, and never two starts closer than kStartIntervalMs), with a Delay
+// of kStartIntervalMs after every start; while every place is taken it waits
+// for a worker to give its place back (at most one interval at a time), so a
+// free place is taken at once. It leaves when every sentence was handed out
+// or an article was found, without waiting for its workers.
 #ifndef ARTICLECHECK_ENGINE_DISPATCHER_H_
 #define ARTICLECHECK_ENGINE_DISPATCHER_H_
 
 #include <memory>
 
 #include "engine/check_run.h"
+#include "engine/worker_places.h"
 
 namespace articlecheck {
-
-inline constexpr int kMaxRunningWorkers = 4;
-inline constexpr int kStartIntervalMs = 50;
 
 // floor(sentence_count x 7 / 10), computed in double precision and truncated
 // toward zero: 1 -> 0, 2 -> 1, 10 -> 7.

@@ -1,7 +1,8 @@
 // RunState: the process-wide record shared by the controller (on the
 // user-interface thread), the dispatchers and the workers. What belongs to one
 // check (its sentences, counters and worker handles) lives in that check's
-// CheckRun; `current` names the check the controller started last.
+// CheckRun; `current` names the check the controller started last. The places
+// for workers and the spacing of their starts belong to the process.
 #ifndef ARTICLECHECK_ENGINE_RUN_STATE_H_
 #define ARTICLECHECK_ENGINE_RUN_STATE_H_
 
@@ -13,6 +14,7 @@
 #include "engine/check_run.h"
 #include "engine/thread_annotations.h"
 #include "engine/thread_kit.h"
+#include "engine/worker_places.h"
 
 namespace articlecheck {
 
@@ -38,6 +40,10 @@ struct RunState {
   // Handles of earlier checks' threads that were still running when a new
   // check started; closed once they have ended. User-interface thread only.
   std::vector<ThreadHandle> earlier_handles;
+
+  // RunningCount and the time of the last worker start, across checks: a
+  // dispatcher takes a place under RunLock, a worker gives it back at its end.
+  WorkerPlaces places;
 
   // Every address listed since the process started (value 66, unused). Never
   // emptied.

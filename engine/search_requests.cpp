@@ -1,11 +1,15 @@
 #include "engine/search_requests.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "data/ascii.h"
 #include "data/number.h"
 #include "data/translation.h"
+#include "engine/verification_answer.h"
 #include "web/charset.h"
+#include "web/request_address.h"
+#include "web/trust_store.h"
 #include "web/url_encode.h"
 
 namespace articlecheck {
@@ -42,13 +46,20 @@ HttpOptions BaseOptions(const RequestContext& context, Text url) {
   return options;
 }
 
-Text Fetch(const RequestContext& context, const HttpOptions& options, RequestStatus* status) {
+// `search` names the search request an answer comes from; the search
+// service's verification answer is looked for in those alone.
+Text Fetch(const RequestContext& context, const HttpOptions& options, RequestStatus* status,
+           std::optional<SearchAnswerKind> search = std::nullopt) {
   if (context.requests != nullptr) context.requests->fetch_add(1);
   HttpResult result;
   if (context.fetch) {
     context.fetch(options, &result);
   } else {
     NetworkFetch(options, &result);
+  }
+  if (search.has_value() && IsVerificationAnswer(*search, result)) {
+    result.Error = {FailureCause::kVerificationRequired,
+                    _("the search service answered with its verification page")};
   }
   if (status != nullptr) {
     status->sent = true;
@@ -66,6 +77,11 @@ const Text& Host(const RequestContext& context) {
 }  // namespace
 
 void NetworkFetch(const HttpOptions& options, HttpResult* result) { HttpRequest(options, result); }
+
+void PrepareRequests(const Settings& settings) {
+  HttpGlobalInit();
+  PrepareTrustStore(settings.ca_file);
+}
 
 bool IsSuccessStatus(int http_status) { return http_status >= 200 && http_status <= 299; }
 
@@ -98,14 +114,15 @@ Text SearchPageRequest(const RequestContext& context, std::string_view sentence,
   options.HeaderBlock = SearchHeaderBlock(Host(context));
   // Sent even when empty: the service always sees a Cookie header.
   options.Cookies = context.settings != nullptr ? context.settings->cookie_list : Text();
-  return Fetch(context, options, status);
+  return Fetch(context, options, status, SearchAnswerKind::kSearchPage);
 }
 
 Text ExtractLid(std::string_view search_page) { return TextBetween(search_page, "lid=", "&amp"); }
 
 Text ResultListRequest(const RequestContext& context, std::string_view sentence,
                        std::string_view lid, RequestStatus* status) {
-  return Fetch(context, BaseOptions(context, ResultListUrl(Host(context), sentence, lid)), status);
+  return Fetch(context, BaseOptions(context, ResultListUrl(Host(context), sentence, lid)), status,
+               SearchAnswerKind::kResultList);
 }
 
 bool IsResultList(const JsonDocument& document) {
@@ -129,7 +146,7 @@ bool IsFetchableUrl(std::string_view url) {
   }
   // The address also becomes the Referer header line, so a CR or LF in it
   // would add header lines of its own.
-  return !HasControlByte(url);
+  return !HasControlByte(url) && ParsesAsWebAddress(RequestAddress(url));
 }
 
 Text ArticlePageRequest(const RequestContext& context, std::string_view url,
@@ -141,7 +158,9 @@ Text ArticlePageRequest(const RequestContext& context, std::string_view url,
     }
     return Text();
   }
-  HttpOptions options = BaseOptions(context, Text(url));
+  // The page's characters outside ASCII go out percent-encoded in UTF-8, as
+  // a browser sends them; the raw GBK bytes would name another page.
+  HttpOptions options = BaseOptions(context, RequestAddress(url));
   options.MaxBodyBytes = kMaxArticleBytes;
   return Fetch(context, options, status);
 }

@@ -28,6 +28,12 @@ using FetchFunction = std::function<void(const HttpOptions& options, HttpResult*
 // The real network: HttpRequest.
 void NetworkFetch(const HttpOptions& options, HttpResult* result);
 
+// Builds now what the process's first request would otherwise build on its
+// way out (libcurl's global state, the trust store for the settings' CA
+// file), so that a request leaves when it is made. Any thread; does little
+// once done.
+void PrepareRequests(const Settings& settings);
+
 // What every request needs beside its own inputs.
 struct RequestContext {
   const Settings* settings = nullptr;    // hosts, cookie list, CA file, proxy; not owned
@@ -91,13 +97,16 @@ Text ResultUrl(const JsonDocument& document, int index);
 bool IsArticleUrl(std::string_view url, std::string_view marker);
 
 // True when `url` may be requested as an article: it starts with "http://" or
-// "https://" (either letter case) and holds no control byte (so nothing can
-// slip into the request's header lines).
+// "https://" (either letter case), holds no control byte (so nothing can
+// slip into the request's header lines), and the URL parser of the requests
+// accepts its RequestAddress. An address that fails this is never requested
+// and is passed over like one that is no article address.
 bool IsFetchableUrl(std::string_view url);
 
-// GETs the article page at `url` exactly as given. A url that is not
-// IsFetchableUrl is not requested (status->sent stays false). Returns the
-// page, "" on failure.
+// GETs the article page at `url`, sent as RequestAddress(url): exactly as
+// given when it is pure ASCII, its other characters percent-encoded in UTF-8
+// as a browser sends them. A url that is not IsFetchableUrl is not requested
+// (status->sent stays false). Returns the page, "" on failure.
 Text ArticlePageRequest(const RequestContext& context, std::string_view url,
                         RequestStatus* status = nullptr);
 

@@ -5,7 +5,7 @@
 #include "data/ascii.h"
 #include "data/translation.h"
 #include "engine/host_name.h"
-#include "engine/settings_file.h"
+#include "engine/private_file.h"
 
 namespace articlecheck {
 
@@ -42,24 +42,103 @@ bool ParseMinutes(std::string_view text, int* minutes) {
 
 }  // namespace
 
-bool LoadSettings(const std::string& path, Settings* settings, std::string* error) {
-  std::string scratch;
-  if (error == nullptr) error = &scratch;
-  if (path.empty()) return true;
-  std::string content;
-  bool readable_by_others = false;
-  switch (ReadSettingsFile(path, &content, &readable_by_others, error)) {
-    case ReadResult::kMissing:
+const char* SettingKey(SettingField field) {
+  switch (field) {
+    case SettingField::kSearchHost:
+      return "search_host";
+    case SettingField::kArticleHost:
+      return "article_host";
+    case SettingField::kCookieList:
+      return "cookie_list";
+    case SettingField::kCaFile:
+      return "ca_file";
+    case SettingField::kProxy:
+      return "proxy";
+    case SettingField::kMemoryMinutes:
+      return "memory_minutes";
+  }
+  return "";
+}
+
+bool SettingFieldOfKey(std::string_view key, SettingField* field) {
+  for (SettingField candidate : kSettingFields) {
+    if (key == SettingKey(candidate)) {
+      *field = candidate;
       return true;
-    case ReadResult::kFailed:
-      return false;
-    case ReadResult::kRead:
+    }
+  }
+  return false;
+}
+
+std::string SettingValue(const Settings& settings, SettingField field) {
+  switch (field) {
+    case SettingField::kSearchHost:
+      return settings.search_host;
+    case SettingField::kArticleHost:
+      return settings.article_host;
+    case SettingField::kCookieList:
+      return settings.cookie_list;
+    case SettingField::kCaFile:
+      return settings.ca_file;
+    case SettingField::kProxy:
+      return settings.proxy;
+    case SettingField::kMemoryMinutes:
+      return std::to_string(settings.memory_minutes);
+  }
+  return "";
+}
+
+void SetSettingValue(Settings* settings, SettingField field, std::string value) {
+  switch (field) {
+    case SettingField::kSearchHost:
+      settings->search_host = std::move(value);
+      break;
+    case SettingField::kArticleHost:
+      settings->article_host = std::move(value);
+      break;
+    case SettingField::kCookieList:
+      settings->cookie_list = std::move(value);
+      break;
+    case SettingField::kCaFile:
+      settings->ca_file = std::move(value);
+      break;
+    case SettingField::kProxy:
+      settings->proxy = std::move(value);
+      break;
+    case SettingField::kMemoryMinutes:
+      ParseMinutes(value, &settings->memory_minutes);
       break;
   }
+}
 
+SettingProblem CheckSettingValue(SettingField field, std::string_view value) {
+  if (HasControlByte(value)) return SettingProblem::kControlCharacter;
+  int minutes = 0;
+  if (field == SettingField::kMemoryMinutes && !ParseMinutes(value, &minutes)) {
+    return SettingProblem::kNotMinutes;
+  }
+  if ((field == SettingField::kSearchHost || field == SettingField::kArticleHost) &&
+      !IsValidHost(value)) {
+    return SettingProblem::kNotHost;
+  }
+  return SettingProblem::kNone;
+}
+
+SettingProblem CheckCaFileReadable(const std::string& path) {
+  if (path.empty()) return SettingProblem::kNone;
+  std::string content;
+  std::string error;
+  bool readable_by_others = false;
+  return ReadWholeFile(path, &content, &readable_by_others, &error) == ReadResult::kRead
+             ? SettingProblem::kNone
+             : SettingProblem::kUnreadableFile;
+}
+
+bool ParseSettingsText(std::string_view content, const std::string& name, Settings* settings,
+                       std::string* error, bool* holds_cookies) {
+  std::string scratch;
+  if (error == nullptr) error = &scratch;
   Settings loaded = *settings;
-  // Only a cookie list written in this file asks for a private file; one the
-  // caller already holds is no reason to refuse it.
   bool file_holds_cookies = false;
   int line_number = 0;
   size_t pos = 0;
@@ -76,44 +155,65 @@ bool LoadSettings(const std::string& path, Settings* settings, std::string* erro
     // Messages name the line but never quote it: it may hold the cookie list.
     size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
-      *error = Format(_("%s line %d: expected \"key = value\""), path.c_str(), line_number);
+      *error = Format(_("%s line %d: expected \"key = value\""), name.c_str(), line_number);
       return false;
     }
     std::string_view key = Trim(line.substr(0, equals));
     std::string_view value = Trim(line.substr(equals + 1));
-    if (HasControlByte(value)) {
-      *error =
-          Format(_("%s line %d: the value holds a control character"), path.c_str(), line_number);
-      return false;
-    }
-    if (key == "search_host" || key == "article_host") {
-      if (!IsValidHost(value)) {
-        *error = Format(_("%s line %d: %s is not a host name with an optional :port (1 to 65535)"),
-                        path.c_str(), line_number, std::string(key).c_str());
-        return false;
-      }
-      (key == "search_host" ? loaded.search_host : loaded.article_host) = Text(value);
-    } else if (key == "cookie_list") {
-      loaded.cookie_list = std::string(value);
-      file_holds_cookies = file_holds_cookies || !value.empty();
-    } else if (key == "ca_file") {
-      loaded.ca_file = std::string(value);
-    } else if (key == "proxy") {
-      loaded.proxy = std::string(value);
-    } else if (key == "memory_minutes") {
-      if (!ParseMinutes(value, &loaded.memory_minutes)) {
-        *error = Format(_("%s line %d: memory_minutes must be a whole number of minutes from 0 "
-                          "to %d (0 turns the memory off)"),
-                        path.c_str(), line_number, kMaxMemoryMinutes);
-        return false;
-      }
-    } else {
+    SettingField field;
+    if (!SettingFieldOfKey(key, &field)) {
       *error = Format(_("%s line %d: unknown key; the keys are search_host, article_host, "
                         "cookie_list, ca_file, proxy and memory_minutes"),
-                      path.c_str(), line_number);
+                      name.c_str(), line_number);
       return false;
     }
+    switch (CheckSettingValue(field, value)) {
+      case SettingProblem::kNone:
+      case SettingProblem::kUnreadableFile:
+        break;
+      case SettingProblem::kControlCharacter:
+        *error =
+            Format(_("%s line %d: the value holds a control character"), name.c_str(), line_number);
+        return false;
+      case SettingProblem::kNotHost:
+        *error = Format(_("%s line %d: %s is not a host name with an optional :port (1 to 65535)"),
+                        name.c_str(), line_number, std::string(key).c_str());
+        return false;
+      case SettingProblem::kNotMinutes:
+        *error = Format(_("%s line %d: memory_minutes must be a whole number of minutes from 0 "
+                          "to %d (0 turns the memory off)"),
+                        name.c_str(), line_number, kMaxMemoryMinutes);
+        return false;
+    }
+    SetSettingValue(&loaded, field, std::string(value));
+    if (field == SettingField::kCookieList) {
+      file_holds_cookies = file_holds_cookies || !value.empty();
+    }
   }
+  if (holds_cookies != nullptr) *holds_cookies = file_holds_cookies;
+  *settings = std::move(loaded);
+  return true;
+}
+
+bool LoadSettings(const std::string& path, Settings* settings, std::string* error) {
+  std::string scratch;
+  if (error == nullptr) error = &scratch;
+  if (path.empty()) return true;
+  std::string content;
+  bool readable_by_others = false;
+  switch (ReadWholeFile(path, &content, &readable_by_others, error)) {
+    case ReadResult::kMissing:
+      return true;
+    case ReadResult::kFailed:
+      return false;
+    case ReadResult::kRead:
+      break;
+  }
+  Settings loaded = *settings;
+  // Only a cookie list written in this file asks for a private file; one the
+  // caller already holds is no reason to refuse it.
+  bool file_holds_cookies = false;
+  if (!ParseSettingsText(content, path, &loaded, error, &file_holds_cookies)) return false;
   if (file_holds_cookies && !CheckPrivate(path, readable_by_others, error)) return false;
   *settings = std::move(loaded);
   return true;
@@ -124,7 +224,7 @@ bool ReadCookieFile(const std::string& path, std::string* cookies, std::string* 
   if (error == nullptr) error = &scratch;
   std::string content;
   bool readable_by_others = false;
-  switch (ReadSettingsFile(path, &content, &readable_by_others, error)) {
+  switch (ReadWholeFile(path, &content, &readable_by_others, error)) {
     case ReadResult::kMissing:
       *error = Format(_("%s: no such file"), path.c_str());
       return false;

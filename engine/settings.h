@@ -7,6 +7,7 @@
 #define ARTICLECHECK_ENGINE_SETTINGS_H_
 
 #include <string>
+#include <string_view>
 
 #include "data/text.h"
 
@@ -31,6 +32,46 @@ struct Settings {
 
 // The largest memory_minutes a settings file may give: one year.
 inline constexpr int kMaxMemoryMinutes = 366 * 24 * 60;
+// The values a settings file sets, by the key it names them with.
+enum class SettingField { kSearchHost, kArticleHost, kCookieList, kCaFile, kProxy, kMemoryMinutes };
+inline constexpr SettingField kSettingFields[] = {
+    SettingField::kSearchHost, SettingField::kArticleHost, SettingField::kCookieList,
+    SettingField::kCaFile,     SettingField::kProxy,       SettingField::kMemoryMinutes};
+
+// The key of `field` in the settings file: "search_host", "article_host",
+// "cookie_list", "ca_file", "proxy" or "memory_minutes".
+const char* SettingKey(SettingField field);
+// The field a settings file key names; false for any other text.
+bool SettingFieldOfKey(std::string_view key, SettingField* field);
+// The value of `field` in `settings`, as the settings file writes it.
+std::string SettingValue(const Settings& settings, SettingField field);
+// Sets the value of `field` in *settings; `value` must pass
+// CheckSettingValue (a number that does not leaves memory_minutes as it is).
+void SetSettingValue(Settings* settings, SettingField field, std::string value);
+
+// Why a value cannot be used.
+enum class SettingProblem {
+  kNone,
+  kControlCharacter,  // a byte below 0x20 or 0x7F: would cut or reshape a line
+  kNotHost,           // a host field that is not "name[:port]"
+  kUnreadableFile,    // the CA file cannot be read (checked on request only)
+  kNotMinutes,        // memory_minutes that is no whole number 0..kMaxMemoryMinutes
+};
+
+// The rule the settings file applies to a value of `field` (trimmed of
+// spaces and tabs). Every field may be empty except the two hosts. Whether a
+// CA file can be read is not looked at here: see CheckCaFileReadable.
+SettingProblem CheckSettingValue(SettingField field, std::string_view value);
+// kUnreadableFile when `path` is not empty and cannot be read by this
+// process; kNone otherwise.
+SettingProblem CheckCaFileReadable(const std::string& path);
+
+// Reads settings from the text of a settings file (the rules of LoadSettings,
+// without the file's mode). `name` starts every message. *holds_cookies (when
+// given) tells whether the text sets a non-empty cookie_list. On false
+// *settings is left unchanged.
+bool ParseSettingsText(std::string_view content, const std::string& name, Settings* settings,
+                       std::string* error, bool* holds_cookies = nullptr);
 
 // $XDG_CONFIG_HOME/articlecheck/settings.ini, else
 // $HOME/.config/articlecheck/settings.ini; "" when neither variable is set.

@@ -35,19 +35,13 @@ class WorkerExit {
  public:
   explicit WorkerExit(CheckRun& run) : run_(run) {}
   ~WorkerExit() {
-    if (!place_returned_) {
-      run_.RunningCount.fetch_sub(1);
-      run_.PlaceReturned();
-    }
+    if (!place_returned_) run_.state().places.GiveBack();
     run_.ThreadEnded();
   }
   void Finish() {
-    {
-      LockHolder hold(run_.state().RunLock);
-      run_.RunningCount.fetch_sub(1);
-      place_returned_ = true;
-    }
-    run_.PlaceReturned();
+    LockHolder hold(run_.state().RunLock);
+    run_.state().places.GiveBack();
+    place_returned_ = true;
   }
 
  private:
@@ -113,10 +107,14 @@ void Judge(CheckRun& run, const Text& url, const SentenceHits& hits) {
 }
 
 // Phase one: writes the searching status and takes the worker's sentence
-// (the empty text for a number outside the check's sentences).
+// (the empty text for a number outside the check's sentences). The flag is
+// read again under the lock: a worker that waited here while another one
+// reported must not write over the found text.
 Text TakeSentence(CheckRun& run, int sentence_number) {
   LockHolder hold(run.state().RunLock);
-  run.CallView([](CheckView& view) { view.SetStatusText(1, kSearchingStatus); });
+  if (run.FoundFlag.load() == 0) {
+    run.CallView([](CheckView& view) { view.SetStatusText(1, kSearchingStatus); });
+  }
   const TextList& sentences = run.sentences();
   if (sentence_number >= 1 && sentence_number <= static_cast<int>(sentences.size())) {
     return sentences[sentence_number - 1];
@@ -142,9 +140,21 @@ TextList ArticleUrls(const CheckRun& run, const JsonDocument& document) {
   const int result_count = ResultCount(document);
   for (int i = 1; i <= result_count; ++i) {
     Text url = ResultUrl(document, i - 1);
-    if (IsArticleUrl(url, run.article_marker())) urls.push_back(std::move(url));
+    // An address that would never be requested is passed over like one that
+    // is no article address, not counted as a failed download.
+    if (IsArticleUrl(url, run.article_marker()) && IsFetchableUrl(url)) {
+      urls.push_back(std::move(url));
+    }
   }
   return urls;
+}
+
+// True, after telling the check, when `status` is the search service's
+// verification answer.
+bool AskedForVerification(CheckRun& run, const RequestStatus& status) {
+  if (status.error.cause != FailureCause::kVerificationRequired) return false;
+  run.MarkVerificationRequired();
+  return true;
 }
 
 // Phase two: the article addresses of the sentence's result list, from the
@@ -152,21 +162,33 @@ TextList ArticleUrls(const CheckRun& run, const JsonDocument& document) {
 // search page (for its lid token) and the result list. Counts the search as
 // answered when the list came with a success status and holds "data.list"
 // as an array, even an empty one; only an answered search is remembered.
+// Once the search service has asked for a verification (this worker's answer
+// or another's), no further search request goes out: a search not finished
+// by then stays uncounted, as a sentence never searched.
 TextList Search(CheckRun& run, const RequestContext& context, int sentence_number,
                 const Text& sentence, JsonDocument& document) {
   TextList urls;
+  if (run.verification_required()) return urls;
   if (run.memory().FindSearch(sentence_number, &urls)) {
     run.CountRememberedSearch();
     run.NotifyProgress();
     return urls;
   }
-  Text page = SearchPageRequest(context, sentence);
+  RequestStatus page_status;
+  Text page = SearchPageRequest(context, sentence, &page_status);
   PumpPendingInput();  // a stop aborted the transfer: its empty page means nothing
+  if (AskedForVerification(run, page_status)) {
+    run.CountSearch(page_status.error);
+    run.NotifyProgress();
+    return urls;
+  }
+  if (run.verification_required()) return urls;
   Text lid = ExtractLid(page);
 
   RequestStatus list_status;
   Text list = ResultListRequest(context, sentence, lid, &list_status);
   PumpPendingInput();
+  AskedForVerification(run, list_status);
   bool parsed = document.Parse(list);
   RequestError error = AnswerError(list_status, parsed && IsResultList(document),
                                    _("the answer is not a result list"));
@@ -204,7 +226,8 @@ SentenceHits Download(CheckRun& run, const RequestContext& context,
   Text article = ArticlePageRequest(context, url, &article_status);
   PumpPendingInput();
   RequestError error =
-      AnswerError(article_status, !article.empty(), _("the article page is empty"));
+      // An empty page with a success status was answered: it holds nothing.
+      AnswerError(article_status, true, "");
   run.CountArticle(error);
   hits = Match(run, scratch, article);
   if (error.cause == FailureCause::kNone) run.memory().RememberArticle(url, hits);
@@ -227,6 +250,9 @@ void CompareResults(CheckRun& run, const RequestContext& context, const TextList
   SentenceMatcher::Scratch scratch(run.sentence_matcher());
   std::vector<Awaited> awaited;
   for (const Text& url : urls) {
+    // After a verification answer no new download starts; one under way
+    // (here or in another worker) finishes.
+    if (run.verification_required()) return;
     SentenceHits hits;
     int attempt = 0;
     ArticleLedger::State state;
@@ -274,7 +300,7 @@ void Worker(const std::shared_ptr<CheckRun>& run, int sentence_number) {
   WorkerExit exit(*run);
   JsonDocument document;
 
-  if (run->FoundFlag.load() == 0) {
+  if (run->FoundFlag.load() == 0 && !run->verification_required()) {
     const Text sentence = TakeSentence(*run, sentence_number);
 
     RequestContext context;

@@ -52,6 +52,11 @@ constexpr std::array<CauseText, kFailureCauseCount> kCauses = {{
      N_("the request could not be prepared (check the CA file and proxy settings)"),
      N_("the request could not be prepared (check the CA file and proxy settings)")},
     {FailureCause::kOther, "other", N_("the exchange with %h failed"), N_("the exchange failed")},
+    {FailureCause::kVerificationRequired, "verification_required",
+     N_("%h asked for a verification instead of answering (it takes the searches for automated "
+        "ones)"),
+     N_("the search service asked for a verification instead of answering (it takes the "
+        "searches for automated ones)")},
 }};
 
 constexpr bool TableInOrder() {

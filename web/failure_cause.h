@@ -33,6 +33,9 @@ enum class FailureCause : std::uint8_t {
   kSetupFailed,            // the request could not be prepared (an unreadable CA
                            // file, out of memory)
   kOther,                  // any other failure; the message says more
+  kVerificationRequired,   // never set by HttpRequest: the search service answered
+                           // with its verification page (or led there) instead
+                           // of results; asking again only prolongs the block
   kCount                   // not a cause: the number of causes
 };
 

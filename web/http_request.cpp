@@ -256,10 +256,13 @@ Bytes HttpRequest(const HttpOptions& options, HttpResult* result) {
   CURLcode code = CURLE_FAILED_INIT;
   if (Configure(options, easy, &transfer, &parts)) {
     code = transfer.Run(easy, handles->multi.get(), options.Stop);
+    // Where a failed redirect was headed tells as much as where one arrived.
+    transfer.NoteAddress();
   } else {
     std::snprintf(parts.error, sizeof parts.error, "%s",
                   _("the request could not be set up (CA file, proxy or memory)"));
   }
+  out.RedirectChain = std::move(transfer.addresses());
   long status = 0;
   if (code == CURLE_OK) code = curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   // A failed exchange hands back nothing of what arrived: half a page read

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <vector>
 
 #include "data/bytes.h"
 #include "data/text.h"
@@ -100,6 +101,11 @@ struct HttpResult {
   // for one of 400 or more (Body, ResponseHeaders and Status are then kept);
   // otherwise the cause of the failure, with libcurl's message.
   RequestError Error;
+  // The addresses the exchange went through, also when it failed: Url, then
+  // the target of each redirect followed, as absolute addresses; the last one
+  // is the final address (where a failed exchange stopped). Empty when the
+  // request was never sent.
+  std::vector<Text> RedirectChain;
 };
 
 // Runs the exchange on the calling thread; fills `result` (when given) and

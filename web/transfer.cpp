@@ -16,6 +16,7 @@ constexpr int kMaxWaitMs = 1000;
 }  // namespace
 
 bool Transfer::Attach(CURL* easy) {
+  easy_ = easy;
   return curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK &&
          curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader) == CURLE_OK &&
@@ -110,6 +111,7 @@ std::size_t Transfer::OnHeader(char* data, std::size_t size, std::size_t count, 
   // Every response (a redirect followed, an interim answer, a proxy's answer
   // to CONNECT) starts with its status line; only the last response counts.
   if (line.substr(0, 5) == "HTTP/") {
+    transfer->NoteAddress();
     transfer->header_lines_.clear();
     transfer->header_bytes_ = 0;
     transfer->body_.clear();
@@ -124,6 +126,15 @@ std::size_t Transfer::OnHeader(char* data, std::size_t size, std::size_t count, 
     return 0;
   }
   return length;
+}
+
+void Transfer::NoteAddress() {
+  char* address = nullptr;
+  if (easy_ == nullptr || curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &address) != CURLE_OK ||
+      address == nullptr) {
+    return;
+  }
+  if (addresses_.empty() || addresses_.back() != address) addresses_.emplace_back(address);
 }
 
 int Transfer::OnProgress(void* self, curl_off_t, curl_off_t download_now, curl_off_t,

@@ -47,6 +47,12 @@ class Transfer {
   // Header lines of the final response, without its status line and without
   // the responses of redirects that were followed.
   const std::vector<std::string>& header_lines() const { return header_lines_; }
+  // The address of each response that began to arrive, in order: the first
+  // request's, then each followed redirect's target; an address repeated in a
+  // row (a proxy's answer before the server's) is kept once.
+  std::vector<std::string>& addresses() { return addresses_; }
+  // Appends the address `easy` is at now, unless it is the last one kept.
+  void NoteAddress();
 
  private:
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
@@ -55,7 +61,9 @@ class Transfer {
                         curl_off_t upload_total, curl_off_t upload_now);
 
   Limits limits_;
+  CURL* easy_ = nullptr;
   Bytes body_;
+  std::vector<std::string> addresses_;
   std::vector<std::string> header_lines_;
   std::size_t header_bytes_ = 0;
   curl_off_t progress_ = 0;

@@ -21,6 +21,14 @@ namespace articlecheck {
 // call.
 bool ApplyTrustStore(CURL* easy, const std::string& extra_ca_file);
 
+// Builds now what the first exchange trusting `extra_ca_file` ("" for the
+// system's certificates alone) would otherwise build before it sends
+// anything: the trust store (parsing the system's bundle takes tens of
+// milliseconds) and the TLS library's tables. A file that cannot be read
+// prepares nothing; the exchange then fails as it would have. Any thread;
+// does little once done.
+void PrepareTrustStore(const std::string& extra_ca_file);
+
 }  // namespace articlecheck
 
 #endif  // ARTICLECHECK_WEB_TRUST_STORE_H_

@@ -105,6 +105,17 @@ CURLcode InstallCertStore(CURL*, void* ssl_ctx, void* store) {
 
 }  // namespace
 
+void PrepareTrustStore(const std::string& extra_ca_file) {
+  std::string extra_pem;
+  if (!extra_ca_file.empty() && (!ReadCaFile(extra_ca_file, &extra_pem) || extra_pem.empty())) {
+    return;
+  }
+  SharedCertStores().Get(extra_pem);
+  // The first TLS context of a process also loads the library's algorithm
+  // tables; one made and dropped here leaves them loaded.
+  SSL_CTX_free(SSL_CTX_new(TLS_client_method()));
+}
+
 bool ApplyTrustStore(CURL* easy, const std::string& extra_ca_file) {
   // The trust store comes from the shared stores above; libcurl is told to
   // load no file of its own. With an extra CA file its path stays libcurl's

@@ -114,6 +114,16 @@ Bundles& SharedBundles() {
 
 }  // namespace
 
+// Exporting the root store is the costly part; Schannel needs no tables of
+// its own loaded ahead.
+void PrepareTrustStore(const std::string& extra_ca_file) {
+  std::string extra_pem;
+  if (!extra_ca_file.empty() && (!ReadCaFile(extra_ca_file, &extra_pem) || extra_pem.empty())) {
+    return;
+  }
+  SharedBundles().Get(extra_pem);
+}
+
 bool ApplyTrustStore(CURL* easy, const std::string& extra_ca_file) {
   std::string extra_pem;
   if (!extra_ca_file.empty() && (!ReadCaFile(extra_ca_file, &extra_pem) || extra_pem.empty())) {

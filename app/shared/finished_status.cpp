@@ -1,15 +1,28 @@
 #include "app/shared/finished_status.h"
 
+#include <cstdint>
+#include <string_view>
+
+#include "data/utf8.h"
+
 namespace articlecheck {
 namespace {
 
 const char16_t kNotFoundText[] = u"检测完成，未发现相似文章。";
+const char16_t kFoundText[] = u"检测成功，双击查看相似文章……";
+// The article was found, but its address is listed once per run and the
+// list was emptied since.
+const char16_t kAlreadyListedText[] = u"检测完成，发现相似文章：本次运行中已列出过，不再重复列出。";
 const char16_t kNoSentencesText[] = u"没有可检测的句子：每句至少需要14个汉字。";
 const char16_t kSearchesFailedPrefix[] = u"检测未完成：部分句子未能检索";
 // Every search answered, but some article pages could not be downloaded, so
 // an article that was not compared may still hold the text.
 const char16_t kDownloadsFailedPrefix[] = u"检测未完成：部分文章未能下载";
 const char16_t kUnreliableEnd[] = u"，结果不可靠。";
+// The search service asked for a verification: the check stopped searching.
+// What to do, in one line of the status bar; the tooltip says it in full.
+const char16_t kVerificationText[] =
+    u"搜索服务要求安全验证：请在浏览器中验证，再在设置中更新Cookie后重试";
 
 // A few words for the cause, to stand in brackets; "" when the cause is not
 // known (figures without causes). A switch without default, so that a new
@@ -47,8 +60,126 @@ std::u16string CauseWords(FailureCause cause, bool search) {
       return u"请求设置有误";
     case FailureCause::kOther:
       return u"网络错误";
+    case FailureCause::kVerificationRequired:
+      return u"搜索服务要求安全验证";
   }
   return u"";
+}
+
+// `text` with every "%1" replaced by `value`.
+std::u16string WithValue(std::u16string_view text, std::u16string_view value) {
+  std::u16string out;
+  for (size_t at = 0;;) {
+    const size_t mark = text.find(u"%1", at);
+    out += text.substr(at, mark - at);
+    if (mark == std::u16string_view::npos) return out;
+    out += value;
+    at = mark + 2;
+  }
+}
+
+// A host of the settings (UTF-8) as UTF-16; a byte that begins no valid
+// sequence becomes U+FFFD.
+std::u16string HostText(const Text& host) {
+  std::u16string out;
+  const auto* p = reinterpret_cast<const unsigned char*>(host.data());
+  const auto* end = p + host.size();
+  while (p < end) {
+    std::uint32_t code = 0;
+    const int length = DecodeUtf8(p, end, &code);
+    if (length == 0) {
+      out += u'\uFFFD';
+      ++p;
+      continue;
+    }
+    p += length;
+    if (code >= 0x10000) {
+      out += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(code);
+    }
+  }
+  return out;
+}
+
+std::u16string Number(int value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+// What to do about `cause`, `host` standing for the server concerned; "" when
+// there is nothing useful to add to the status text.
+std::u16string CauseAdvice(FailureCause cause, bool search, const std::u16string& host) {
+  std::u16string_view advice;
+  switch (cause) {
+    case FailureCause::kNone:
+    case FailureCause::kCount:
+    case FailureCause::kStopped:
+    case FailureCause::kVerificationRequired:  // advised on its own
+      return u"";
+    case FailureCause::kTimedOut:
+      advice =
+          u"%1 没有及时响应。网络可能较慢或服务繁忙，请稍后再试；"
+          u"使用代理时请检查代理设置（Ctrl+,）。";
+      break;
+    case FailureCause::kNameNotResolved:
+      advice =
+          u"无法解析 %1 的域名。请检查网络连接和 DNS；"
+          u"主机名有误时请在设置（Ctrl+,）中改正。";
+      break;
+    case FailureCause::kConnectionFailed:
+      advice =
+          u"无法连接 %1（连接被拒绝或无法到达）。"
+          u"请检查网络连接和代理设置（Ctrl+,），稍后再试。";
+      break;
+    case FailureCause::kConnectionLost:
+      advice = u"与 %1 的连接在传输中断开。请检查网络后再试。";
+      break;
+    case FailureCause::kCertificateNotTrusted:
+      advice =
+          u"%1 的证书不受信任。网络中的代理或安全软件替换证书时，"
+          u"请在设置（Ctrl+,）中指定它的 CA 证书文件。";
+      break;
+    case FailureCause::kTlsHandshakeFailed:
+      advice = u"与 %1 建立安全连接失败。请检查网络、代理和 CA 证书设置（Ctrl+,）。";
+      break;
+    case FailureCause::kResponseTooLarge:
+      advice = u"%1 返回的页面过大，没有读取。";
+      break;
+    case FailureCause::kBadAddress:
+    case FailureCause::kTooManyRedirects:
+      advice = u"%1 给出的地址无法访问。";
+      break;
+    case FailureCause::kHttpErrorStatus:
+      advice = search ? u"%1 返回了错误状态，可能暂时拒绝了自动请求。请稍后再试；"
+                        u"一直如此时，请在浏览器中打开该网站看看是否要求验证。"
+                      : u"%1 返回了错误状态。请稍后再试。";
+      break;
+    case FailureCause::kUnexpectedAnswer:
+      advice = search ? u"%1 的回答不是搜索结果，可能在拒绝自动请求。请稍后再试，"
+                        u"或在浏览器中打开该网站，通过验证后在设置（Ctrl+,）中更新 Cookie。"
+                      : u"%1 返回的页面是空的。请稍后再试。";
+      break;
+    case FailureCause::kSetupFailed:
+      advice = u"请求无法准备：请检查设置（Ctrl+,）中的 CA 证书文件和代理。";
+      break;
+    case FailureCause::kOther:
+      advice = u"与 %1 通信失败。请检查网络和设置（Ctrl+,）后再试。";
+      break;
+  }
+  return WithValue(advice, host);
+}
+
+std::u16string FiguresLine(const CheckProgress& figures) {
+  return u"已检索 " + Number(figures.searched) + u" 句，检索失败 " + Number(figures.search_failed) +
+         u" 句，未检索 " + Number(figures.not_searched) + u" 句；下载失败的文章 " +
+         Number(figures.articles_failed) + u" 篇。";
+}
+
+bool VerificationRequired(const CheckOutcome& outcome) {
+  return outcome.verdict == CheckVerdict::kInconclusive &&
+         outcome.figures.search_failures[FailureCause::kVerificationRequired] > 0;
 }
 
 std::u16string FailedText(const char16_t* prefix, const std::u16string& cause) {
@@ -65,6 +196,7 @@ std::u16string FinishedStatusText(const CheckOutcome& outcome) {
     case CheckVerdict::kNotFound:
       return kNotFoundText;
     case CheckVerdict::kInconclusive:
+      if (VerificationRequired(outcome)) return kVerificationText;
       if (figures.search_failed > 0) {
         // Without causes a failed search is taken for a refusal, the usual one.
         FailureCause main = figures.search_failures.Main();
@@ -75,10 +207,39 @@ std::u16string FinishedStatusText(const CheckOutcome& outcome) {
     case CheckVerdict::kNoSentences:
       return kNoSentencesText;
     case CheckVerdict::kFound:
+      if (figures.reported > 0) return kFoundText;
+      if (figures.already_listed > 0) return kAlreadyListedText;
+      return u"";
     case CheckVerdict::kStopped:
       return u"";
   }
   return u"";
+}
+
+std::u16string FinishedStatusTip(const CheckOutcome& outcome, const Settings& settings) {
+  if (outcome.verdict != CheckVerdict::kInconclusive) return u"";
+  const CheckProgress& figures = outcome.figures;
+  if (VerificationRequired(outcome)) {
+    return WithValue(
+               u"搜索服务（%1）把这次检测的搜索当成了自动请求，要求先通过安全验证。"
+               u"为免延长限制，检测已停止发送搜索。\n\n"
+               u"处理方法：\n"
+               u"1. 在浏览器中打开 https://%1/ ，完成页面上的安全验证；\n"
+               u"2. 在浏览器的开发者工具中复制这个网站的 Cookie（请求头里的 Cookie 一行，"
+               u"或“复制为 cURL”的整条命令）；\n"
+               u"3. 按 Ctrl+,（或在检测结果列表上单击右键，选“设置…”），粘贴到 Cookie "
+               u"一栏并保存；\n"
+               u"4. 再次点击“检测”。\n\n",
+               HostText(settings.search_host)) +
+           FiguresLine(figures);
+  }
+  const bool search = figures.search_failed > 0;
+  const FailureCause main =
+      search ? figures.search_failures.Main() : figures.article_failures.Main();
+  std::u16string advice =
+      CauseAdvice(main, search, HostText(search ? settings.search_host : settings.article_host));
+  if (!advice.empty()) advice += u"\n\n";
+  return advice + FiguresLine(figures);
 }
 
 }  // namespace articlecheck

@@ -1,18 +1,27 @@
-// The status text a finished check leaves in part 1 of the status bar: the
-// verdict, and for an inconclusive check the main cause of its failures in a
-// few words.
+// What a finished check leaves in part 1 of the status bar, the same in every
+// front end: the verdict, for an inconclusive check the main cause of its
+// failures in a few words, and the advice on that cause for the part's
+// tooltip. UTF-16; pure functions, any thread may call.
 #ifndef ARTICLECHECK_APP_SHARED_FINISHED_STATUS_H_
 #define ARTICLECHECK_APP_SHARED_FINISHED_STATUS_H_
 
 #include <string>
 
 #include "engine/check_view.h"
+#include "engine/settings.h"
 
 namespace articlecheck {
 
-// The text for `outcome` (UTF-16); "" when the status stays as the check
-// left it (a listed article, a stop).
+// The text for `outcome`; "" when the status stays as the check left it (a
+// stop). A check that listed an article ends on the found text, one whose
+// article had been listed earlier in this run on a text that says so.
 std::u16string FinishedStatusText(const CheckOutcome& outcome);
+
+// What to do about the main cause of an inconclusive check, in a few lines
+// for the status bar's tooltip, ending with the check's figures; "" for any
+// other verdict. `settings` are the check's (their hosts are named; the
+// cookie list never is).
+std::u16string FinishedStatusTip(const CheckOutcome& outcome, const Settings& settings);
 
 }  // namespace articlecheck
 

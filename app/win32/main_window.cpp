@@ -522,9 +522,14 @@ void MainWindow::OnCheckFinished(const CheckOutcome& outcome) {
       outcome.memory_problem.empty()
           ? std::wstring()
           : Wide(kMemoryProblemPrefix) + WideFromUtf8(outcome.memory_problem);
-  updates_.Post([this, shown = WideFromUtf16(text), memory_note] {
+  // The advice on an inconclusive end stands first in the tooltip, the
+  // memory note after it.
+  std::wstring tip = WideFromUtf16(FinishedStatusTip(outcome, settings_));
+  if (!tip.empty() && !memory_note.empty()) tip += L"\n\n";
+  tip += memory_note;
+  updates_.Post([this, shown = WideFromUtf16(text), tip] {
     if (!shown.empty()) SetPartText(1, shown);
-    SetStatusTip(memory_note);
+    SetStatusTip(tip);
   });
 }
 

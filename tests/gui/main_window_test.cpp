@@ -48,6 +48,15 @@ using namespace std::chrono_literals;
 const QString kFoundStatus = QStringLiteral("检测成功，双击查看相似文章……");
 const QString kSearchingStatus = QStringLiteral("检测相似度70%以上的文章中……");
 const QString kStartingStatus = QStringLiteral(" 正在启动多线程处理检测文本……");
+const QString kNotFoundStatus = QStringLiteral("检测完成，未发现相似文章。");
+const QString kAlreadyListedStatus =
+    QStringLiteral("检测完成，发现相似文章：本次运行中已列出过，不再重复列出。");
+
+// Prose that no corpus article holds: four sentences.
+const QString kUnpublishedText = QStringLiteral(
+    "清晨的公园里总有一群老人在湖边慢慢地打着太极拳，动作舒缓而整齐。"
+    "湖面上几只白色的鸭子悠闲地游来游去，偶尔把头扎进水里寻找吃的东西。"
+    "长椅上坐着一位年轻的母亲，她一边推着婴儿车一边低声哼着一首老歌。");
 
 // Runs the event loop until `done` holds; false after `limit`.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 30s) {
@@ -325,6 +334,7 @@ TEST_F(WindowTest, FinishedCheckWritesItsVerdict) {
     int search_failed;  // searches that failed; the rest of the failures are downloads
     QString status;     // part 1 afterwards; the earlier text for no change
     FailureCause cause = FailureCause::kNone;  // of every failure; kNone: not known
+    int already_listed = 0;                    // articles found but listed before
   };
   const Case cases[] = {
       {CheckVerdict::kNotFound, 0, QStringLiteral("检测完成，未发现相似文章。")},
@@ -334,6 +344,7 @@ TEST_F(WindowTest, FinishedCheckWritesItsVerdict) {
        QStringLiteral("检测未完成：部分文章未能下载，结果不可靠。")},
       {CheckVerdict::kNoSentences, 0, QStringLiteral("没有可检测的句子：每句至少需要14个汉字。")},
       {CheckVerdict::kFound, 0, kFoundStatus},
+      {CheckVerdict::kFound, 0, kAlreadyListedStatus, FailureCause::kNone, 1},
       {CheckVerdict::kStopped, 0, kFoundStatus},
       {CheckVerdict::kInconclusive, 2,
        QStringLiteral("检测未完成：部分句子未能检索（无法解析域名），结果不可靠。"),
@@ -353,6 +364,7 @@ TEST_F(WindowTest, FinishedCheckWritesItsVerdict) {
       outcome.verdict = c.verdict;
       outcome.figures.search_failed = c.search_failed;
       outcome.figures.articles_failed = c.search_failed == 0 ? 1 : 0;
+      outcome.figures.already_listed = c.already_listed;
       if (c.cause != FailureCause::kNone) {
         outcome.figures.search_failures[c.cause] = outcome.figures.search_failed;
         outcome.figures.article_failures[c.cause] = outcome.figures.articles_failed;
@@ -458,8 +470,9 @@ class ServiceCheckTest : public WindowTest {
  protected:
   void SetUp() override {}
 
-  void StartService(std::vector<std::string> faults = {}) {
+  void StartService(std::vector<std::string> faults = {}, std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {"--corpus", ARTICLECHECK_SOURCE_DIR "/tools/corpus"};
+    args.insert(args.end(), extra.begin(), extra.end());
     for (const std::string& fault : faults) {
       args.push_back("--fault");
       args.push_back(fault);
@@ -503,6 +516,52 @@ TEST_F(ServiceCheckTest, FindsTheSampleArticleOnceInARun) {
   EXPECT_EQ(List()->rowCount(), 0);
   EXPECT_NE(Status1(), kFoundStatus);
   EXPECT_NE(Status1(), kStartingStatus);
+  EXPECT_EQ(Status1(), kAlreadyListedStatus) << "the check ends saying why nothing is listed";
+}
+
+TEST_F(ServiceCheckTest, CheckDuringACheckStopsItAndNothingOfItShowsAfterwards) {
+  // Every answer takes 150 ms: the sample article would be found and listed
+  // well after the second press, if its check went on.
+  StartService({}, {"--latency-ms", "150"});
+  Click("按钮_检测");
+  ASSERT_TRUE(WaitUntil([&] { return Status1() == kSearchingStatus; }));
+  CheckController* controller = window_->controller();
+
+  Edit()->setPlainText(kUnpublishedText);
+  Click("按钮_检测");
+  Drain();
+  EXPECT_EQ(List()->rowCount(), 0);
+  EXPECT_EQ(Status1(), kStartingStatus);
+  bool found_shown = false;
+  ASSERT_TRUE(WaitUntil([&] {
+    found_shown = found_shown || List()->rowCount() > 0 || Status1() == kFoundStatus;
+    return controller->WaitUntilIdle(0s) && controller->kit().LiveThreadCount() == 0;
+  })) << "the first check's threads were not stopped";
+  Drain();
+  EXPECT_FALSE(found_shown || List()->rowCount() > 0) << "the stopped check listed its article";
+  EXPECT_EQ(Status1(), kNotFoundStatus);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(ServiceCheckTest, EmptyBoxDuringACheckLeavesItRunning) {
+  StartService({}, {"--latency-ms", "150"});
+  Edit()->setPlainText(kUnpublishedText);
+  Click("按钮_检测");
+  ASSERT_TRUE(WaitUntil([&] { return Status1() == kSearchingStatus; }));
+  CheckController* controller = window_->controller();
+  AddAddress("https://127.0.0.1:1/s?id=1");  // a row the check listed
+  Drain();
+  ASSERT_EQ(List()->rowCount(), 1);
+
+  Edit()->clear();
+  Click("按钮_检测");
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].title, QStringLiteral("温馨提示："));
+  EXPECT_TRUE(controller->CheckRunning());
+  ASSERT_TRUE(controller->WaitUntilIdle(30s));
+  Drain();
+  EXPECT_EQ(List()->rowCount(), 1) << "the running check's rows stay";
+  EXPECT_EQ(Status1(), kNotFoundStatus) << "the running check's verdict comes";
 }
 
 TEST_F(ServiceCheckTest, CloseInMidCheckStopsEveryThread) {

@@ -3,11 +3,16 @@
 // what the content dictates, and no thread of the check is left running.
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QLabel>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QThread>
+#include <QToolTip>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -61,28 +66,37 @@ void Drain() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+const QString kVerification =
+    QStringLiteral("搜索服务要求安全验证：请在浏览器中验证，再在设置中更新Cookie后重试");
+
 struct Row {
   const char* fault;  // "" none
   const QString* status;
   bool listed;
+  // What the status bar's tooltip says: "" nothing; "verification" the steps
+  // that lift the block; "figures" the figures of an inconclusive check.
+  const char* tip = "";
 };
 
 TEST(WindowFaultsTest, EachFaultEndsTheCheckWithItsVerdictAndNoThreadLeft) {
   const Row rows[] = {
       {"", &kFound, true},
-      {"emptysearch", &kInconclusive, false},
-      {"lidnoamp", &kInconclusive, false},
-      {"nonjson", &kInconclusive, false},
-      {"deep", &kInconclusive, false},
+      {"emptysearch", &kInconclusive, false, "figures"},
+      {"lidnoamp", &kInconclusive, false, "figures"},
+      {"nonjson", &kInconclusive, false, "figures"},
+      {"deep", &kInconclusive, false, "figures"},
       {"huge", &kFound, true},
       {"notitleurl", &kNotFound, false},
-      {"article500", &kArticleError, false},
-      {"bigarticle", &kArticleTooLarge, false},
+      {"article500", &kArticleError, false, "figures"},
+      {"bigarticle", &kArticleTooLarge, false, "figures"},
       {"nul", &kNotFound, false},
       {"emoji", &kFound, true},
-      {"reset", &kConnectionLost, false},
-      {"redirectloop", &kTooManyRedirects, false},
-      {"blocked", &kInconclusive, false},
+      {"reset", &kConnectionLost, false, "figures"},
+      {"redirectloop", &kTooManyRedirects, false, "figures"},
+      {"blocked", &kInconclusive, false, "figures"},
+      {"verification", &kVerification, false, "verification"},
+      {"verificationredirect", &kVerification, false, "verification"},
+      {"loginlist", &kVerification, false, "verification"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.fault);
@@ -121,6 +135,27 @@ TEST(WindowFaultsTest, EachFaultEndsTheCheckWithItsVerdictAndNoThreadLeft) {
     EXPECT_EQ(controller->kit().LiveThreadCount(), 0);
     auto* status = window->findChild<StatusBar*>(QStringLiteral("状态条"));
     EXPECT_EQ(status->PartText(1), *row.status) << status->PartText(1).toStdString();
+    // The end text stays on the part's one line.
+    auto* part = status->findChild<QLabel*>(QStringLiteral("part1"));
+    ASSERT_NE(part, nullptr);
+    EXPECT_LE(part->fontMetrics().horizontalAdvance(part->text()) + part->indent(),
+              part->contentsRect().width())
+        << part->text().toStdString();
+    const QString tip = status->PartToolTip(1);
+    const std::string tip_kind = row.tip;
+    if (tip_kind.empty()) {
+      EXPECT_TRUE(tip.isEmpty()) << tip.toStdString();
+    } else {
+      EXPECT_TRUE(tip.contains(QStringLiteral("已检索"))) << tip.toStdString();
+    }
+    if (tip_kind == "verification") {
+      for (const QString& step :
+           {QStringLiteral("安全验证"), QString::fromStdString("https://" + service.host() + "/"),
+            QStringLiteral("Cookie"), QStringLiteral("Ctrl+,"), QStringLiteral("再次点击“检测”")}) {
+        EXPECT_TRUE(tip.contains(step)) << step.toStdString() << " in " << tip.toStdString();
+      }
+      EXPECT_TRUE(tip.contains(QStringLiteral("已检索 0 句"))) << tip.toStdString();
+    }
     auto* list = window->findChild<ResultList*>(QStringLiteral("超级列表框1"));
     ASSERT_EQ(list->rowCount(), row.listed ? 1 : 0);
     if (row.listed) {
@@ -129,6 +164,38 @@ TEST(WindowFaultsTest, EachFaultEndsTheCheckWithItsVerdictAndNoThreadLeft) {
     EXPECT_TRUE(messages.empty());
     window.reset();  // before the service goes
   }
+}
+
+// With ARTICLECHECK_SCREENSHOT_VERIFICATION=FILE.png set, writes a picture of
+// the screen after a check the search service asked to verify, with the
+// status bar's tooltip open (run on a virtual X display).
+TEST(WindowFaultsTest, VerificationScreenshot) {
+  const char* out = std::getenv("ARTICLECHECK_SCREENSHOT_VERIFICATION");
+  if (out == nullptr || *out == '\0')
+    GTEST_SKIP() << "ARTICLECHECK_SCREENSHOT_VERIFICATION not set";
+  ServiceProcess service({"--corpus", corpus_env->dir(), "--fault", "verification"});
+  ASSERT_TRUE(service.started()) << service.error();
+  Settings settings;
+  settings.search_host = settings.article_host = service.host();
+  settings.ca_file = service.ca_file();
+  MainWindow window(settings);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.findChild<QPlainTextEdit*>(QStringLiteral("编辑框_检测内容"))
+      ->setPlainText(QString::fromUtf8(kArticleText));
+  window.OnCheckClicked();
+  QDeadlineTimer deadline(60s);
+  while (!window.controller()->WaitUntilIdle(0ms) && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  Drain();
+  auto* part = window.findChild<StatusBar*>(QStringLiteral("状态条"))
+                   ->findChild<QLabel*>(QStringLiteral("part1"));
+  ASSERT_TRUE(window.grab().save(QString::fromLocal8Bit(out) + QStringLiteral(".window.png")));
+  QToolTip::showText(part->mapToGlobal(QPoint(40, -8)), part->toolTip(), part);
+  QTest::qWait(500);
+  QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+  ASSERT_TRUE(shot.save(QString::fromLocal8Bit(out), "PNG")) << out;
 }
 
 TEST(WindowFaultsTest, SettingsProblemsNeverShowTheCookieList) {

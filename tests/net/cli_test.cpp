@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -174,7 +177,13 @@ TEST(CliTest, VerdictsWithoutAFind) {
     const char* err_part;
   };
   const Case cases[] = {
-      {"unpublished text", {}, kUnpublishedText, 1, "verdict: not found"},
+      // Four sentences: the threshold floor(4 x 7 / 10) is 2.
+      {"unpublished text",
+       {},
+       kUnpublishedText,
+       1,
+       "verdict: not found: no published article holds 2 of the 4 sentences (70%, rounded down, "
+       "at least 1)"},
       {"no qualifying sentence", {}, "短句。也不长，真的。\n还有一句：很短。", 1, "no sentence"},
       {"blocked search", {"--fault", "blocked"}, SampleOpening(), 3, "inconclusive"},
       {"result list not JSON", {"--fault", "nonjson"}, kUnpublishedText, 3, "inconclusive"},
@@ -195,6 +204,175 @@ TEST(CliTest, VerdictsWithoutAFind) {
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find(c.err_part), std::string::npos) << result.err;
   }
+}
+
+// A TCP port on the loopback address: listening (and never answering) while
+// the object lives with `listen` set, or closed again at once.
+class LoopbackPort {
+ public:
+  explicit LoopbackPort(bool listen) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0 ||
+        (listen && ::listen(fd_, 16) != 0)) {
+      return;
+    }
+    port_ = ntohs(address.sin_port);
+    if (!listen) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~LoopbackPort() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+TEST(CliTest, AnInconclusiveCheckEndsWithOneLineNamingTheCauseAndWhatToDo) {
+  ServiceProcess& shared = service_env->service();
+  LoopbackPort closed(false);
+  LoopbackPort silent(true);
+  // 64 letters: a label longer than a name may hold, refused before any
+  // name server is asked.
+  const std::string unresolvable = std::string(64, 'a') + ".example";
+  // One sentence, so that the checks that wait for a time-out wait once.
+  const std::string one_sentence = "清晨的公园里总有一群老人在湖边慢慢地打着太极拳。";
+  struct Case {
+    const char* name;
+    std::vector<std::string> faults;       // a service of its own with these
+    std::vector<std::string> search_host;  // {} the service's
+    bool trust_service;
+    std::string input;
+    std::vector<std::string> parts;  // in the line, in this order
+    const char* cause;               // the JSON summary's "cause"
+    bool quiet_only = false;         // no --json run (a slow case)
+  };
+  const Case cases[] = {
+      {"verification page",
+       {"--fault", "verification"},
+       {},
+       true,
+       SampleOpening(),
+       {"the search service ", "asked for a verification", "open https://", "cookie_list",
+        "--cookies-file", "check again"},
+       "verification_required"},
+      {"redirect into the verification",
+       {"--fault", "verificationredirect"},
+       {},
+       true,
+       SampleOpening(),
+       {"asked for a verification", "cookie_list"},
+       "verification_required"},
+      {"sign-in page for the result list",
+       {"--fault", "loginlist"},
+       {},
+       true,
+       SampleOpening(),
+       {"asked for a verification", "cookie_list"},
+       "verification_required"},
+      {"name not resolved",
+       {},
+       {unresolvable},
+       true,
+       SampleOpening(),
+       {"searches failed: the host name " + unresolvable + " could not be resolved",
+        "search_host setting"},
+       "name_not_resolved"},
+      {"connection refused",
+       {},
+       {closed.host()},
+       true,
+       SampleOpening(),
+       {"searches failed: no connection to " + closed.host(), "proxy setting"},
+       "connection_failed"},
+      // Both requests of the one search wait out the idle time-out: 30 s.
+      {"timed out",
+       {},
+       {silent.host()},
+       true,
+       one_sentence,
+       {"1 search failed: " + silent.host() + " did not answer in time", "try again later"},
+       "timed_out",
+       /*quiet_only=*/true},
+      {"certificate not trusted",
+       {},
+       {},
+       false,
+       SampleOpening(),
+       {"searches failed: the certificate of ", "is not trusted", "--ca-file"},
+       "certificate_not_trusted"},
+      {"HTTP error status",
+       {"--fault", "article500"},
+       {},
+       true,
+       SampleOpening(),
+       {"article downloads failed: ", "answered with an error status", "try again later"},
+       "http_error_status"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<ServiceProcess> own;
+    const ServiceProcess* service = &shared;
+    if (!c.faults.empty()) {
+      own = std::make_unique<ServiceProcess>(Concat({"--corpus", kCorpusDir}, c.faults));
+      ASSERT_TRUE(own->started()) << own->error();
+      service = own.get();
+    }
+    std::vector<std::string> args = {"--search-host",
+                                     c.search_host.empty() ? service->host() : c.search_host[0],
+                                     "--article-host", service->host()};
+    if (c.trust_service) args.insert(args.end(), {"--ca-file", service->ca_file()});
+
+    // Quiet: the one line is all that standard error holds.
+    CliRunner runner;
+    CliResult quiet = runner.Run(Concat(args, {"-q", "-"}), c.input);
+    EXPECT_EQ(quiet.status, 3) << quiet.err;
+    EXPECT_EQ(quiet.out, "");
+    ASSERT_FALSE(quiet.err.empty());
+    EXPECT_EQ(quiet.err.find('\n'), quiet.err.size() - 1) << quiet.err;
+    EXPECT_EQ(quiet.err.rfind("articlecheck-cli: ", 0), 0u) << quiet.err;
+    size_t at = 0;
+    for (const std::string& part : c.parts) {
+      size_t found = quiet.err.find(part, at);
+      EXPECT_NE(found, std::string::npos) << "\"" << part << "\" in " << quiet.err;
+      if (found != std::string::npos) at = found + part.size();
+    }
+
+    // With --json, standard output ends with the summary naming the cause;
+    // standard error holds the one line all the same.
+    if (c.quiet_only) continue;
+    CliResult json = runner.Run(Concat(args, {"--json", "-q", "-"}), c.input);
+    EXPECT_EQ(json.status, 3) << json.err;
+    EXPECT_EQ(json.err.rfind("articlecheck-cli: ", 0), 0u) << json.err;
+    EXPECT_EQ(json.err.find('\n'), json.err.size() - 1) << json.err;
+    nlohmann::json summary = nlohmann::json::parse(json.out, nullptr, false);
+    ASSERT_TRUE(summary.is_object()) << json.out;
+    EXPECT_EQ(summary["verdict"], "inconclusive");
+    EXPECT_EQ(summary["cause"], c.cause);
+    if (std::string(c.cause) == "verification_required") {
+      EXPECT_GT(summary["not_searched"].get<int>(), 0);
+      EXPECT_GE(summary["search_failures"]["verification_required"].get<int>(), 1);
+    }
+  }
+}
+
+TEST(CliTest, HelpStatesTheThresholdAsItIsComputed) {
+  CliRunner runner;
+  CliResult result = runner.Run({"--help"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_NE(
+      result.out.find("at least 70% of the\nsentences, rounded down (7 of 10, 2 of 3, 1 of 2)"),
+      std::string::npos)
+      << result.out;
 }
 
 TEST(CliTest, RefusesBadUsageAndBadInputWithStatus2) {
@@ -327,6 +505,49 @@ TEST(CliTest, SettingsFileHostsFollowTheFlagRule) {
                               " is not a host name with an optional :port (1 to 65535)\n");
   }
   EXPECT_EQ(service.LoggedCount(), before) << "a refused run sent requests";
+}
+
+// The service's arrival times of the search pages in `log`, in order.
+std::vector<std::int64_t> SearchPageTimes(const std::vector<LoggedRequest>& log) {
+  std::vector<std::int64_t> times;
+  for (const LoggedRequest& request : log) {
+    if (request.path == "/sf/vsearch" &&
+        request.query.find("data_type=json") == std::string::npos) {
+      times.push_back(request.time_ms);
+    }
+  }
+  return times;
+}
+
+TEST(CliTest, SearchPagesReachTheServiceAStartIntervalApart) {
+  // Workers start 50 ms apart, and the first one's search page must leave as
+  // soon as it starts: if it first builds what the process builds once (the
+  // trust store, the TLS library's tables), it reaches the service together
+  // with the second one. So a fresh process is run each time, and the gap
+  // between the first two search pages the service logs is taken. The
+  // service logs a request when its head arrives, after the handshake, and a
+  // busy machine (sanitizers, parallel builds) may delay any request by
+  // 20 ms or more; the median of five runs stays near 50 ms where the spacing
+  // holds and near 0-35 ms where it does not.
+  ServiceProcess& service = service_env->service();
+  std::vector<std::int64_t> first_gaps;
+  std::string gaps;
+  for (int run = 0; run < 5; ++run) {
+    const std::size_t before = service.LoggedCount();
+    CliRunner runner;
+    CliResult result =
+        runner.Run(Concat(CliRunner::ServiceArgs(service), {"-q"}), kUnpublishedText);
+    ASSERT_EQ(result.status, 1) << result.err;
+    const std::vector<std::int64_t> times = SearchPageTimes(service.LoggedRequests(before));
+    ASSERT_EQ(times.size(), 4u);
+    first_gaps.push_back(times[1] - times[0]);
+    for (std::size_t i = 1; i < times.size(); ++i) {
+      gaps += std::to_string(times[i] - times[i - 1]) + " ";
+    }
+    gaps += "; ";
+  }
+  std::sort(first_gaps.begin(), first_gaps.end());
+  EXPECT_GE(first_gaps[2], 40) << "milliseconds between the search pages of each run: " << gaps;
 }
 
 TEST(CliTest, InterruptStopsASlowCheckPromptly) {

@@ -17,6 +17,7 @@
 #include "data/bytes.h"
 #include "tests/support/service_process.h"
 #include "web/base64.h"
+#include "web/url_encode.h"
 
 namespace articlecheck {
 namespace {
@@ -317,6 +318,32 @@ TEST(HttpRequestTest, RedirectsAreFollowedUnlessDisabled) {
   EXPECT_EQ(result.Status, 302);
   EXPECT_EQ(BytesToText(result.Body), "redirect");
   EXPECT_NE(result.ResponseHeaders.find("Location: /echo?hop=1"), std::string::npos);
+}
+
+TEST(HttpRequestTest, RedirectChainNamesEveryAddressOnTheWay) {
+  const std::string base = Service().base_url();
+  HttpResult result;
+  // Two hops, the second one relative, then the final page.
+  HttpRequest(
+      OptionsFor("/redirect?to=" + std::string("%2Fredirect%3Fto%3D%252Fecho%253Fhop%253D2")),
+      &result);
+  EXPECT_EQ(result.Status, 200);
+  EXPECT_EQ(result.RedirectChain,
+            (std::vector<Text>{base + "/redirect?to=%2Fredirect%3Fto%3D%252Fecho%253Fhop%253D2",
+                               base + "/redirect?to=%2Fecho%3Fhop%3D2", base + "/echo?hop=2"}));
+
+  // A redirect to where nothing answers still names its target.
+  const std::string dead = "https://127.0.0.1:" + std::to_string(ClosedPort()) + "/static/x";
+  HttpOptions options = OptionsFor("/redirect?to=" + UrlEncode(dead, true));
+  options.TimeoutSeconds = 5;
+  HttpRequest(options, &result);
+  EXPECT_EQ(result.Status, 0);
+  ASSERT_FALSE(result.RedirectChain.empty());
+  EXPECT_EQ(result.RedirectChain.back(), dead);
+
+  // Without redirects the chain is the address alone.
+  HttpRequest(OptionsFor("/echo"), &result);
+  EXPECT_EQ(result.RedirectChain, std::vector<Text>{base + "/echo"});
 }
 
 TEST(HttpRequestTest, BrokenExchangesGiveEmptyResults) {

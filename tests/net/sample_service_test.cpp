@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/verification_answer.h"
 #include "tests/support/service_process.h"
 #include "web/http_request.h"
 
@@ -131,6 +132,52 @@ TEST(SampleServiceTest, BigArticleIsFiftyMebibytesOfWholePage) {
   // The filler is made of whole paragraphs: none is cut in the middle.
   const std::size_t last_paragraph = big.body.rfind("</p>\n");
   EXPECT_EQ(big.body.find_first_not_of(' ', last_paragraph + 5), big.body.size() - closing.size());
+}
+
+TEST(SampleServiceTest, VerificationFaultsAnswerAsTheServiceAsksForAVerification) {
+  const std::string word = "verification";
+  const std::string search = "/sf/vsearch?word=" + word;
+  const std::string list = ResultListQuery(word, "x");
+  auto answer = [](const ServiceProcess& service, const std::string& path) {
+    HttpOptions options;
+    options.Url = service.base_url() + path;
+    options.CaFile = service.ca_file();
+    HttpResult result;
+    HttpRequest(options, &result);
+    return result;
+  };
+  // The ordinary answers are no verification answers.
+  EXPECT_FALSE(
+      IsVerificationAnswer(SearchAnswerKind::kSearchPage, answer(service_env->service(), search)));
+  EXPECT_FALSE(
+      IsVerificationAnswer(SearchAnswerKind::kResultList, answer(service_env->service(), list)));
+
+  ServiceProcess page({"--corpus", kCorpusDir, "--fault", "verification"});
+  ASSERT_TRUE(page.started()) << page.error();
+  for (const std::string& path : {search, list}) {
+    HttpResult result = answer(page, path);
+    EXPECT_EQ(result.Status, 200);
+    EXPECT_LT(result.Body.size(), 2048u);
+    EXPECT_EQ(result.RedirectChain.size(), 1u);
+    EXPECT_TRUE(IsVerificationAnswer(SearchAnswerKind::kResultList, result)) << path;
+  }
+
+  ServiceProcess redirect({"--corpus", kCorpusDir, "--fault", "verificationredirect"});
+  ASSERT_TRUE(redirect.started()) << redirect.error();
+  HttpResult redirected = answer(redirect, search);
+  EXPECT_EQ(redirected.Status, 200);
+  ASSERT_EQ(redirected.RedirectChain.size(), 2u);
+  EXPECT_NE(redirected.RedirectChain[1].find("/static/captcha/check?from="), std::string::npos);
+  EXPECT_TRUE(IsVerificationAnswer(SearchAnswerKind::kSearchPage, redirected));
+
+  // The sign-in page meets the result list only; the first two search
+  // requests pass untouched.
+  ServiceProcess login({"--corpus", kCorpusDir, "--fault", "loginlist", "--verify-after", "2"});
+  ASSERT_TRUE(login.started()) << login.error();
+  EXPECT_FALSE(IsVerificationAnswer(SearchAnswerKind::kResultList, answer(login, list)));
+  EXPECT_FALSE(IsVerificationAnswer(SearchAnswerKind::kSearchPage, answer(login, search)));
+  EXPECT_FALSE(IsVerificationAnswer(SearchAnswerKind::kSearchPage, answer(login, search)));
+  EXPECT_TRUE(IsVerificationAnswer(SearchAnswerKind::kResultList, answer(login, list)));
 }
 
 }  // namespace

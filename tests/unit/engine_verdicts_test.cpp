@@ -22,6 +22,8 @@
 namespace articlecheck {
 namespace {
 
+using std::chrono::milliseconds;
+
 constexpr char kArticleBase[] = "https://article.test/s?id=";
 
 // One canned answer: a body with a status, or a failure.
@@ -33,14 +35,22 @@ struct Answer {
 
 Answer Failure(FailureCause cause) { return {0, "", cause}; }
 
-// A result list naming the given article ids.
-Answer ResultList(std::vector<int> ids) {
+// A result list naming the given addresses, each written into the JSON as
+// it stands (escapes included).
+Answer ResultListOf(const std::vector<std::string>& urls) {
   std::string list;
-  for (int id : ids) {
+  for (const std::string& url : urls) {
     if (!list.empty()) list += ",";
-    list += "{\"titleurl\":\"" + std::string(kArticleBase) + std::to_string(id) + "\"}";
+    list += "{\"titleurl\":\"" + url + "\"}";
   }
   return {200, "{\"data\":{\"list\":[" + list + "]}}"};
+}
+
+// A result list naming the given article ids.
+Answer ResultList(std::vector<int> ids) {
+  std::vector<std::string> urls;
+  for (int id : ids) urls.push_back(std::string(kArticleBase) + std::to_string(id));
+  return ResultListOf(urls);
 }
 
 // Answers every request of a check from tables: the search page always
@@ -194,14 +204,17 @@ TEST(EngineVerdictsTest, EachKindOfAnswerGivesItsVerdictAndFigures) {
        0,
        FailureCause::kNone,
        FailureCause::kHttpErrorStatus},
-      {"an empty article page",
+      // Answered with success: a page that holds nothing, not a failure.
+      {"an empty article page", 3, ResultList({1}), {{one, {200, ""}}}, CheckVerdict::kNotFound, 0},
+      // Addresses that would never be requested (another scheme, a control
+      // byte, refused by the URL parser) are passed over, not failed.
+      {"addresses that are never requested",
        3,
-       ResultList({1}),
-       {{one, {200, ""}}},
-       CheckVerdict::kInconclusive,
-       0,
-       FailureCause::kNone,
-       FailureCause::kUnexpectedAnswer},
+       ResultListOf({"ftp://article.test/s?id=1", "https://article.test/s?id=1\\u0001",
+                     "https://[article.test/s?id=1", "https://article.test/s?id=1 x"}),
+       {},
+       CheckVerdict::kNotFound,
+       0},
       {"a match after a failed download is still found",
        3,
        ResultList({2, 1}),
@@ -262,6 +275,121 @@ TEST(EngineVerdictsTest, AnAddressListedBeforeIsFoundButNotListedAgain) {
   EXPECT_EQ(view.rows().size(), 1u);
 }
 
+TEST(EngineVerdictsTest, AddressesOutsideAsciiGoOutEncodedAndAreListedAsGiven) {
+  const std::string listed = std::string(kArticleBase) + "1&t=中文";
+  const std::string sent = std::string(kArticleBase) + "1&t=%E4%B8%AD%E6%96%87";
+  CannedService service(ResultListOf({listed}), {{sent, {200, SentencesUtf8(0, 3)}}});
+  RecordingView view(Utf8ToGbk(SentencesUtf8(0, 3)));
+  CheckController controller(&view, TestSettings(), service.Fetch());
+  const CheckOutcome outcome = RunCheck(controller, view);
+  EXPECT_EQ(outcome.verdict, CheckVerdict::kFound);
+  EXPECT_EQ(outcome.figures.articles_failed, 0);
+  EXPECT_EQ(view.rows(), std::vector<Text>{Utf8ToGbk(listed)});
+}
+
+// Search pages that wait, while `hold` is set, until their worker is stopped
+// and then take `linger` more to end, as a transfer that is slow to abort;
+// every other request gets an empty result list at once. Records when each
+// search page began and how many requests were in progress at most.
+class HeldSearches {
+ public:
+  explicit HeldSearches(milliseconds linger) : linger_(linger) {}
+
+  FetchFunction Fetch() {
+    return [this](const HttpOptions& options, HttpResult* result) { Respond(options, result); };
+  }
+  void Release() { hold_.store(false); }
+  int in_flight() const { return in_flight_.load(); }
+  int most() const { return most_.load(); }
+  std::vector<std::chrono::steady_clock::time_point> search_starts() const {
+    std::lock_guard lock(mutex_);
+    return search_starts_;
+  }
+
+ private:
+  void Respond(const HttpOptions& options, HttpResult* result) {
+    const bool search_page = options.Url.find("/sf/vsearch?pd=realtime") != std::string::npos;
+    int now_in_flight = in_flight_.fetch_add(1) + 1;
+    int most = most_.load();
+    while (now_in_flight > most && !most_.compare_exchange_weak(most, now_in_flight)) {
+    }
+    if (search_page) {
+      std::lock_guard lock(mutex_);
+      search_starts_.push_back(std::chrono::steady_clock::now());
+    }
+    if (search_page && hold_.load()) {
+      std::mutex mutex;
+      std::condition_variable_any never;
+      std::unique_lock lock(mutex);
+      never.wait(lock, options.Stop, [] { return false; });
+      lock.unlock();
+      std::this_thread::sleep_for(linger_);
+      result->Error = {FailureCause::kStopped, "stopped"};
+    } else {
+      const std::string body = search_page ? "lid=1&amp;" : "{\"data\":{\"list\":[]}}";
+      result->Status = 200;
+      result->Body.assign(body.begin(), body.end());
+    }
+    in_flight_.fetch_sub(1);
+  }
+
+  const milliseconds linger_;
+  std::atomic<bool> hold_{true};
+  std::atomic<int> in_flight_{0};
+  std::atomic<int> most_{0};
+  mutable std::mutex mutex_;
+  std::vector<std::chrono::steady_clock::time_point> search_starts_;
+};
+
+TEST(EngineVerdictsTest, ANewCheckStopsTheRunningOneAndWaitsForItsPlaces) {
+  HeldSearches service(milliseconds(150));
+  RecordingView view(Utf8ToGbk(SentencesUtf8(0, 6)));
+  CheckController controller(&view, TestSettings(), service.Fetch());
+  ASSERT_EQ(controller.StartCheck(), CheckController::StartResult::kStarted);
+  ASSERT_TRUE(Eventually([&] { return service.in_flight() == 4; }));
+
+  // The new check stops the first one; its four workers take 150 ms to wind
+  // down and keep their places until then.
+  service.Release();
+  view.set_text(Utf8ToGbk(SentencesUtf8(20, 23)));
+  ASSERT_EQ(controller.StartCheck(), CheckController::StartResult::kStarted);
+  ASSERT_TRUE(controller.WaitUntilIdle(kHang));
+  ASSERT_TRUE(Eventually([&] { return controller.kit().LiveThreadCount() == 0; }));
+
+  EXPECT_EQ(service.most(), 4) << "never more than four workers at once, across checks";
+  EXPECT_EQ(service.search_starts().size(), 4u + 3u) << "the first check started no more";
+  EXPECT_EQ(controller.RunningCount(), 0);
+  // Only the new check gives a verdict.
+  const std::vector<CheckOutcome> outcomes = view.outcomes();
+  ASSERT_EQ(outcomes.size(), 1u);
+  EXPECT_EQ(outcomes[0].figures.sentences, 3);
+  EXPECT_EQ(outcomes[0].verdict, CheckVerdict::kNotFound);
+}
+
+TEST(EngineVerdictsTest, WorkerStartsStayAnIntervalApartAcrossChecks) {
+  HeldSearches service(milliseconds(0));
+  RecordingView view(Utf8ToGbk(SentencesUtf8(0, 1)));
+  CheckController controller(&view, TestSettings(), service.Fetch());
+  ASSERT_EQ(controller.StartCheck(), CheckController::StartResult::kStarted);
+  ASSERT_TRUE(Eventually([&] { return service.in_flight() == 1; }));
+
+  // Three of the four places are free, but the new check's first worker must
+  // not start sooner than 50 ms after the first check's one.
+  service.Release();
+  view.set_text(Utf8ToGbk(SentencesUtf8(20, 23)));
+  ASSERT_EQ(controller.StartCheck(), CheckController::StartResult::kStarted);
+  ASSERT_TRUE(controller.WaitUntilIdle(kHang));
+
+  const auto starts = service.search_starts();
+  ASSERT_EQ(starts.size(), 4u);
+  for (std::size_t i = 1; i < starts.size(); ++i) {
+    SCOPED_TRACE(i);
+    // The starts are 50 ms apart; a busy machine may add some milliseconds
+    // between a worker's start and its first request, to either of the two.
+    EXPECT_GE(starts[i] - starts[i - 1], milliseconds(35));
+  }
+}
+
 TEST(EngineVerdictsTest, TextWithoutSentencesAsksNothing) {
   CannedService service(ResultList({1}), {});
   RecordingView view(Utf8ToGbk("短句。也很短。"));
@@ -293,6 +421,68 @@ TEST(EngineVerdictsTest, AStopDuringATransferEndsTheCheckAsStoppedWithoutCountin
   // A transfer cut short by the stop is no failed search.
   EXPECT_EQ(outcome.figures.search_failed, 0);
   EXPECT_EQ(controller.RunningCount(), 0);
+}
+
+// The search service's verification answer in each of its forms, for every
+// search request from the first on: the check asks no more than the workers
+// already under way, ends inconclusive under the verification's cause, and
+// counts the sentences it never searched.
+TEST(EngineVerdictsTest, AVerificationAnswerEndsTheSearching) {
+  constexpr int kSentences = 10;
+  const std::string verification_page =
+      "<!DOCTYPE html><html><head><title>百度安全验证</title></head><body></body></html>";
+  const std::string sign_in_page = "<html><head><title>登录</title></head></html>";
+  struct Case {
+    const char* name;
+    bool page_asks;  // the search page (else the result list) is the answer
+    std::string body;
+    bool redirected;  // the answer came through "/static/captcha/"
+  };
+  const Case cases[] = {
+      {"verification page for the search page", true, verification_page, false},
+      {"verification page for the result list", false, verification_page, false},
+      {"redirect into the verification", true, "<html><title>请稍候</title></html>", true},
+      {"sign-in page for the result list", false, sign_in_page, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<int> searches{0};
+    std::atomic<int> articles{0};
+    FetchFunction fetch = [&](const HttpOptions& options, HttpResult* result) {
+      const std::string& url = options.Url;
+      const bool list = url.find("data_type=json") != std::string::npos;
+      if (url.find("/sf/vsearch") == std::string::npos) {
+        articles.fetch_add(1);
+        result->Status = 404;
+        result->Error = {FailureCause::kHttpErrorStatus, "canned"};
+        return;
+      }
+      searches.fetch_add(1);
+      result->Status = 200;
+      result->RedirectChain = {url};
+      std::string body = list ? "{\"data\":{\"list\":[]}}" : "<a href=\"?lid=42&amp;x=1\">";
+      if (list != c.page_asks) {
+        body = c.body;
+        if (c.redirected) result->RedirectChain.push_back("https://search.test/static/captcha/x");
+      }
+      result->Body.assign(body.begin(), body.end());
+    };
+    RecordingView view(Utf8ToGbk(SentencesUtf8(0, kSentences)));
+    CheckController controller(&view, TestSettings(), fetch);
+    const CheckOutcome outcome = RunCheck(controller, view);
+    const CheckProgress& f = outcome.figures;
+    EXPECT_EQ(outcome.verdict, CheckVerdict::kInconclusive);
+    EXPECT_GE(f.search_failures[FailureCause::kVerificationRequired], 1);
+    EXPECT_EQ(f.search_failed, f.search_failures[FailureCause::kVerificationRequired]);
+    EXPECT_EQ(f.searched, 0);
+    // Each worker under way asks at most once more (twice when the list is
+    // the answer); the dispatcher starts none after the answer.
+    EXPECT_LE(searches.load(), (c.page_asks ? 1 : 2) * 4);
+    EXPECT_LE(f.handed_out, 4);
+    EXPECT_EQ(f.not_searched, kSentences - f.search_failed);
+    EXPECT_EQ(articles.load(), 0);
+    EXPECT_NE(outcome.failure_messages[static_cast<int>(FailureCause::kVerificationRequired)], "");
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "data/charset_codec.h"
 #include "data/json_document.h"
+#include "web/request_address.h"
 
 namespace articlecheck {
 namespace {
@@ -71,11 +72,35 @@ TEST(SearchAddressTest, ArticleAddressesAndWhatMayBeFetched) {
       {"https://bjh.example/s?id=1\r\nX-Injected: 1", true, false},
       {"https://bjh.example/s?id=1\nX: 1", true, false},
       {"https://bjh.example/s?id=1\t", true, false},
+      // Refused by the URL parser of the requests: never requested either.
+      {"https://[bjh.example/s?id=1", true, false},
+      {"https://bjh.example:99999/r?u=bjh.example/s?id=1", true, false},
+      {"https://bjh.example/s?id=1 2", true, false},
+      // Characters outside ASCII are sent percent-encoded, so they pass.
+      {"https://bjh.example/s?id=1&t=\xD6\xD0", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     EXPECT_EQ(IsArticleUrl(c.url, marker), c.article);
     EXPECT_EQ(IsFetchableUrl(c.url), c.fetchable);
+  }
+}
+
+TEST(RequestAddressTest, CharactersOutsideAsciiGoOutAsABrowserSendsThem) {
+  struct Case {
+    Text address;  // GBK
+    const char* sent;
+  } const cases[] = {
+      {"https://bjh.example/s?id=1&a=%41 b", "https://bjh.example/s?id=1&a=%41 b"},
+      {"https://bjh.example/s?id=1&t=" + Utf8ToGbk("中文"),
+       "https://bjh.example/s?id=1&t=%E4%B8%AD%E6%96%87"},
+      {"https://" + Utf8ToGbk("例子") + ".example/s?id=1",
+       "https://%E4%BE%8B%E5%AD%90.example/s?id=1"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sent);
+    EXPECT_EQ(RequestAddress(c.address), c.sent);
   }
 }
 

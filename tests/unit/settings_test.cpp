@@ -81,6 +81,34 @@ TEST_F(SettingsFileTest, MemoryMinutesFromZeroToAYear) {
   }
 }
 
+// The example a user copies from the README reads as it is written there.
+TEST_F(SettingsFileTest, TheReadmeExampleParses) {
+  std::ifstream readme(ARTICLECHECK_SOURCE_DIR "/README.md", std::ios::binary);
+  ASSERT_TRUE(readme) << "README.md";
+  std::string line;
+  std::string example;
+  bool in_section = false;
+  bool in_block = false;
+  while (std::getline(readme, line)) {
+    if (line.rfind("## ", 0) == 0) in_section = line == "## Settings";
+    if (!in_section) continue;
+    if (in_block && line == "```") break;
+    if (in_block) example += line + "\n";
+    if (line == "```ini") in_block = true;
+  }
+  ASSERT_FALSE(example.empty()) << "no ini block under \"## Settings\"";
+
+  Settings settings;
+  std::string error;
+  ASSERT_TRUE(LoadSettings(Write("settings.ini", example), &settings, &error)) << error;
+  EXPECT_EQ(settings.search_host, "m.baidu.com");
+  EXPECT_EQ(settings.article_host, "baijiahao.baidu.com");
+  EXPECT_EQ(settings.cookie_list, "BAIDUID=...; ...");
+  EXPECT_EQ(settings.ca_file, "/path/to/extra-ca.pem");
+  EXPECT_EQ(settings.proxy, "http://proxy.example:3128");
+  EXPECT_EQ(settings.memory_minutes, 120);
+}
+
 TEST_F(SettingsFileTest, BadLinesAreRefusedWithFileAndLineButNeverTheirText) {
   struct Case {
     const char* name;

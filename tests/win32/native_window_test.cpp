@@ -336,15 +336,20 @@ TEST_F(NativeWindowTest, FinishedCheckWritesItsVerdictAfterTheCheckOwnTexts) {
     CheckVerdict verdict;
     FailureCause cause;   // of the failed searches; kNone: none failed
     std::wstring status;  // part 1 afterwards; the found text for no change
+    std::wstring tip;     // a part of the status bar's tooltip; "" for none at all
   };
   const Case cases[] = {
-      {CheckVerdict::kNotFound, FailureCause::kNone, L"检测完成，未发现相似文章。"},
+      {CheckVerdict::kNotFound, FailureCause::kNone, L"检测完成，未发现相似文章。", L""},
       {CheckVerdict::kInconclusive, FailureCause::kNameNotResolved,
-       L"检测未完成：部分句子未能检索（无法解析域名），结果不可靠。"},
+       L"检测未完成：部分句子未能检索（无法解析域名），结果不可靠。",
+       L"无法解析 m.baidu.com 的域名。"},
+      {CheckVerdict::kInconclusive, FailureCause::kVerificationRequired,
+       L"搜索服务要求安全验证：请在浏览器中验证，再在设置中更新Cookie后重试",
+       L"在浏览器中打开 https://m.baidu.com/ ，完成页面上的安全验证；"},
       {CheckVerdict::kNoSentences, FailureCause::kNone,
-       L"没有可检测的句子：每句至少需要14个汉字。"},
-      {CheckVerdict::kFound, FailureCause::kNone, kFoundStatus},
-      {CheckVerdict::kStopped, FailureCause::kNone, kFoundStatus},
+       L"没有可检测的句子：每句至少需要14个汉字。", L""},
+      {CheckVerdict::kFound, FailureCause::kNone, kFoundStatus, L""},
+      {CheckVerdict::kStopped, FailureCause::kNone, kFoundStatus, L""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Narrow(c.status));
@@ -360,6 +365,13 @@ TEST_F(NativeWindowTest, FinishedCheckWritesItsVerdictAfterTheCheckOwnTexts) {
     }).join();
     Drain();
     EXPECT_EQ(Status(1), c.status);
+    const std::wstring tip = window_->StatusTip();
+    if (c.tip.empty()) {
+      EXPECT_EQ(tip, L"");
+    } else {
+      EXPECT_NE(tip.find(c.tip), std::wstring::npos) << Narrow(tip);
+      EXPECT_NE(tip.find(L"检索失败 2 句"), std::wstring::npos) << Narrow(tip);
+    }
   }
 
   // A check without the memory of earlier checks says why in the status
@@ -373,6 +385,16 @@ TEST_F(NativeWindowTest, FinishedCheckWritesItsVerdictAfterTheCheckOwnTexts) {
   std::thread([&] { window_->OnCheckFinished(CheckOutcome()); }).join();
   Drain();
   EXPECT_EQ(window_->StatusTip(), L"");
+  // After an inconclusive end, the advice comes first and the note after it.
+  without_memory.verdict = CheckVerdict::kInconclusive;
+  without_memory.figures.articles_failed = 1;
+  without_memory.figures.article_failures[FailureCause::kConnectionLost] = 1;
+  std::thread([&] { window_->OnCheckFinished(without_memory); }).join();
+  Drain();
+  const std::wstring tip = window_->StatusTip();
+  EXPECT_EQ(tip.find(L"与 baijiahao.baidu.com 的连接在传输中断开。"), 0u) << Narrow(tip);
+  EXPECT_NE(tip.find(L"篇。\n\n本次检测未能使用以往检测的记录：数据库已锁定"), std::wstring::npos)
+      << Narrow(tip);
 }
 
 TEST_F(NativeWindowTest, CheckWithAnEmptyBoxRemindsAndStartsNothing) {

@@ -38,6 +38,7 @@ namespace {
 const char kUsage[] =
     "usage: articlecheck-sample-service [--port N] [--cert-dir DIR] [--corpus DIR]\n"
     "         [--latency-ms N] [--results N] [--shared-results N] [--fault NAME]...\n"
+    "         [--verify-after N]\n"
     "         [--log FILE]\n"
     "         [--cert FILE --key FILE --ca FILE]\n";
 
@@ -78,6 +79,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* line) {
       ok = ParseInt(value, &line->service.result_count);
     } else if (name == "--shared-results") {
       ok = ParseInt(value, &line->service.shared_results);
+    } else if (name == "--verify-after") {
+      ok = ParseInt(value, &line->service.verify_after);
     } else if (name == "--fault") {
       line->service.faults.insert(value);
     } else if (name == "--log") {

@@ -159,6 +159,34 @@ std::string VerifyPage() {
   return page;
 }
 
+std::string VerificationPage() {
+  std::string page = kPageHead;
+  page +=
+      "<title>百度安全验证</title>\n"
+      "<link rel=\"stylesheet\" href=\"/static/captcha/css/check-2f1c.css\">\n"
+      "<script src=\"/static/captcha/js/check-9a7e.js\" defer></script>\n"
+      "<style>body{margin:0;font:14px sans-serif;color:#333}"
+      ".panel{max-width:320px;margin:80px auto;text-align:center}"
+      ".tip{font-size:16px;margin-bottom:12px}.retry{color:#36c}</style>\n"
+      "</head><body>\n<div class=\"panel\">\n"
+      "<p class=\"tip\">网络不给力，请稍后重试</p>\n"
+      "<p>访问过于频繁，需要确认是本人在操作。</p>\n"
+      "<div id=\"check-area\" data-scene=\"search\" data-token=\"0d5e3c\"></div>\n"
+      "<p><a class=\"retry\" href=\"javascript:location.reload()\">重新加载</a></p>\n"
+      "</div>\n</body></html>\n";
+  return page;
+}
+
+std::string LoginPage() {
+  std::string page = kPageHead;
+  page +=
+      "<title>登录 - 示例账号</title></head><body>\n"
+      "<form action=\"/login\" method=\"post\"><h1>请先登录</h1>"
+      "<label>账号 <input name=\"user\"></label><label>密码 <input name=\"pass\" "
+      "type=\"password\"></label><button>登录</button></form>\n</body></html>\n";
+  return page;
+}
+
 std::string ErrorPage(int status) {
   std::string page = kPageHead;
   page += "<title>" + std::to_string(status) + "</title></head><body>\n<h1>" +

@@ -56,6 +56,14 @@ std::string ArticlePage(const CorpusArticle& article, const ArticleStyle& style)
 
 // The robot check page a search request is redirected to when blocked.
 std::string VerifyPage();
+// The page a search service answers a robot with instead of results: small,
+// titled "百度安全验证", saying "网络不给力，请稍后重试" and loading its
+// check script and style sheet from under "/static/captcha/".
+std::string VerificationPage();
+// A sign-in page ("登录" in its title), what a result list request gets once
+// the session it belongs to has been signed out.
+std::string LoginPage();
+
 // A small HTML page for an error status ("404", "500").
 std::string ErrorPage(int status);
 

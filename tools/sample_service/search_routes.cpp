@@ -20,6 +20,8 @@
 //   GET /s?id=N                          article N of the corpus as HTML, one
 //                                        <p> per paragraph; 404 when unknown
 //   GET /verify                          the robot check page
+//   GET /static/captcha/check            the same page, where the
+//                                        verificationredirect fault leads
 //
 // Addresses in the result list name the host as the request's Host header
 // gave it, so the client's article marker "HOST:PORT/s?id=" finds them.
@@ -47,6 +49,13 @@
 //   deep          result list: "list" is an array nested 100,000 levels deep
 //   blocked       both search requests: 302 to "/verify", whose page asks
 //                 "请输入验证码" (what a search service does to a robot)
+//   verification  both search requests: status 200 with the verification
+//                 page (titled "百度安全验证", about 1 KB)
+//   verificationredirect
+//                 both search requests: 302 to "/static/captcha/check?from=...",
+//                 whose page is the plain robot check page of "blocked"
+//   loginlist     result list: status 200 with a sign-in page ("登录" in its
+//                 title) instead of JSON
 //   slow          both search requests: answered after 6 seconds (articles
 //                 and /verify at once); the wait ends early when the service
 //                 stops
@@ -66,8 +75,12 @@
 //   emoji         articles: emoji and the invalid UTF-8 bytes C3 28 and FF
 //                 between the paragraphs and in the heading
 //
-// Faults combine; an unknown name changes nothing.
+// Faults combine; an unknown name changes nothing. With --verify-after N the
+// three verification faults above leave the first N search requests alone
+// (the search page and the result list count one each), as a real service
+// lets some tens of searches through before it asks.
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -100,6 +113,9 @@ struct SearchService {
   std::string corpus_path;  // the corpus folder as an absolute path
 
   bool Fault(const char* name) const { return options.faults.count(name) != 0; }
+
+  // Search requests answered so far, for --verify-after.
+  mutable std::atomic<int> searches{0};
 };
 
 bool IsHostChar(char c) {
@@ -189,13 +205,27 @@ void AnswerResultList(const SearchService& service, const httplib::Request& requ
 
 void AnswerSearch(const SearchService& service, const httplib::Request& request,
                   httplib::Response& response) {
+  const bool asks = service.searches.fetch_add(1) >= service.options.verify_after;
+  const bool result_list = request.get_param_value("data_type") == "json";
+  if (asks && service.Fault("verification")) {
+    response.set_content(VerificationPage(), kHtml);
+    return;
+  }
+  if (asks && service.Fault("verificationredirect")) {
+    response.set_redirect("/static/captcha/check?from=" + PercentEncode(request.target), 302);
+    return;
+  }
+  if (asks && result_list && service.Fault("loginlist")) {
+    response.set_content(LoginPage(), kHtml);
+    return;
+  }
   if (service.Fault("blocked")) {
     response.set_redirect(
         "https://" + HostOf(request) + "/verify?from=" + PercentEncode(request.target), 302);
     return;
   }
   if (service.Fault("slow")) SleepUnlessStopping(kSlowDelayMs);
-  if (request.get_param_value("data_type") == "json") {
+  if (result_list) {
     AnswerResultList(service, request, response);
     return;
   }
@@ -345,6 +375,9 @@ void AddSearchRoutes(httplib::Server& server, const ServiceOptions& options) {
     AnswerArticle(*service, request, response);
   });
   server.Get("/verify", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content(VerifyPage(), kHtml);
+  });
+  server.Get("/static/captcha/check", [](const httplib::Request&, httplib::Response& response) {
     response.set_content(VerifyPage(), kHtml);
   });
 }

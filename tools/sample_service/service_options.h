@@ -15,6 +15,8 @@ struct ServiceOptions {
   int result_count = 10;         // entries in a result list
   int shared_results = 0;        // > 0: every list names the first N articles
   std::set<std::string> faults;  // fault modes switched on, by name
+  int verify_after = 0;          // search requests answered before the
+                                 // verification faults take effect
   std::string log_file;          // every request is appended here; "" none
 };
 

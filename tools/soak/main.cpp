@@ -83,6 +83,9 @@ const FaultGroup kGroups[] = {
     {"redirectloop", CheckVerdict::kInconclusive},
     {"blocked", CheckVerdict::kInconclusive},
     {"hostileurls", CheckVerdict::kInconclusive},
+    {"verification", CheckVerdict::kInconclusive},
+    {"verificationredirect", CheckVerdict::kInconclusive},
+    {"loginlist", CheckVerdict::kInconclusive},
 };
 
 const char* VerdictName(CheckVerdict verdict) {

@@ -1,0 +1,138 @@
+#include "cli/failure_advice.h"
+
+#include <nlohmann/json.hpp>
+
+#include "data/translation.h"
+
+namespace articlecheck {
+namespace {
+
+// What to do about `cause`; "" when nothing better than trying again helps.
+std::string WhatToDo(FailureCause cause, bool search) {
+  switch (cause) {
+    case FailureCause::kNone:
+    case FailureCause::kCount:
+    case FailureCause::kStopped:
+    case FailureCause::kVerificationRequired:  // a sentence of its own, below
+      return "";
+    case FailureCause::kNameNotResolved:
+      return search ? _("check the network connection and the search_host setting")
+                    : _("check the network connection and the article_host setting");
+    case FailureCause::kConnectionFailed:
+      return _("check the network connection and the proxy setting, then try again");
+    case FailureCause::kTimedOut:
+      return _(
+          "the network or the service is slow; try again later, and check the proxy "
+          "setting");
+    case FailureCause::kCertificateNotTrusted:
+      return _(
+          "if a proxy or security software replaces certificates, give its CA "
+          "certificate with --ca-file or ca_file in the settings file");
+    case FailureCause::kTlsHandshakeFailed:
+    case FailureCause::kSetupFailed:
+      return _("check the CA file and proxy settings");
+    case FailureCause::kHttpErrorStatus:
+    case FailureCause::kUnexpectedAnswer:
+      return search ? _("the service may be refusing automated requests; try again later, or "
+                        "open it in a browser to see whether it asks for a verification")
+                    : _("try again later");
+    case FailureCause::kConnectionLost:
+    case FailureCause::kResponseTooLarge:
+    case FailureCause::kBadAddress:
+    case FailureCause::kTooManyRedirects:
+    case FailureCause::kOther:
+      return _("try again later");
+  }
+  return "";
+}
+
+nlohmann::json CountsByName(const FailureCounts& counts) {
+  nlohmann::json out = nlohmann::json::object();
+  for (int i = 1; i < kFailureCauseCount; ++i) {
+    if (counts.by_cause[i] > 0) {
+      out[std::string(FailureCauseName(static_cast<FailureCause>(i)))] = counts.by_cause[i];
+    }
+  }
+  return out;
+}
+
+const char* VerdictName(CheckVerdict verdict) {
+  switch (verdict) {
+    case CheckVerdict::kFound:
+      return "found";
+    case CheckVerdict::kNotFound:
+      return "not_found";
+    case CheckVerdict::kInconclusive:
+      return "inconclusive";
+    case CheckVerdict::kNoSentences:
+      return "no_sentences";
+    case CheckVerdict::kStopped:
+      return "stopped";
+  }
+  return "";
+}
+
+}  // namespace
+
+FailureCause MainCause(const CheckOutcome& outcome) {
+  if (outcome.verdict != CheckVerdict::kInconclusive) return FailureCause::kNone;
+  const CheckProgress& f = outcome.figures;
+  if (f.search_failures[FailureCause::kVerificationRequired] > 0) {
+    return FailureCause::kVerificationRequired;
+  }
+  if (f.search_failed > 0) return f.search_failures.Main();
+  return f.article_failures.Main();
+}
+
+std::string FailureAdvice(const CheckOutcome& outcome, const Settings& settings) {
+  const FailureCause cause = MainCause(outcome);
+  if (outcome.verdict != CheckVerdict::kInconclusive) return "";
+  const CheckProgress& f = outcome.figures;
+  if (cause == FailureCause::kVerificationRequired) {
+    return Format(_("the search service %s asked for a verification, so the check stopped "
+                    "searching (%d of %d sentences not searched): open https://%s/ in a web "
+                    "browser, pass the verification, copy the site's cookies into cookie_list in "
+                    "the settings file (or a file for --cookies-file), then check again"),
+                  settings.search_host.c_str(), f.not_searched, f.sentences,
+                  settings.search_host.c_str());
+  }
+  const bool search = f.search_failed > 0;
+  const int count = search ? f.search_failed : f.articles_failed;
+  const std::string words =
+      FailureCauseWords(cause, search ? settings.search_host : settings.article_host);
+  std::string line =
+      search
+          ? Format(P_("%d search failed: %s", "%d searches failed: %s", count), count,
+                   words.c_str())
+          : Format(P_("%d article download failed: %s", "%d article downloads failed: %s", count),
+                   count, words.c_str());
+  const std::string what = WhatToDo(cause, search);
+  // TRANSLATORS: joins what went wrong and what to do about it.
+  if (!what.empty()) line += Format(_("; %s"), what.c_str());
+  return line;
+}
+
+std::string JsonSummary(const CheckOutcome& outcome) {
+  const CheckProgress& f = outcome.figures;
+  const FailureCause cause = MainCause(outcome);
+  nlohmann::json summary = {
+      {"verdict", VerdictName(outcome.verdict)},
+      {"cause", cause == FailureCause::kNone
+                    ? nullptr
+                    : nlohmann::json(std::string(FailureCauseName(cause)))},
+      {"sentences", f.sentences},
+      {"threshold", f.threshold},
+      {"searched", f.searched},
+      {"search_failed", f.search_failed},
+      {"not_searched", f.not_searched},
+      {"articles_compared", f.articles_compared},
+      {"articles_failed", f.articles_failed},
+      {"reported", f.reported},
+      {"requests", f.requests},
+      {"search_failures", CountsByName(f.search_failures)},
+      {"article_failures", CountsByName(f.article_failures)},
+  };
+  return summary.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace articlecheck

@@ -1,0 +1,210 @@
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <random>
+#include <vector>
+
+#include "data/translation.h"
+#include "engine/private_file.h"
+
+namespace articlecheck {
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0) {
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+  }
+  return out;
+}
+
+// The errno of a failed Windows call, so that every step of a replacement
+// reports its reason the same way.
+int ErrnoOf(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return EACCES;
+    case ERROR_WRITE_PROTECT:
+      return EROFS;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+      return EEXIST;
+    case ERROR_DIRECTORY:
+      return ENOTDIR;
+    default:
+      return EIO;
+  }
+}
+
+// Either separator ends the folder part of a Windows path.
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of("/\\");
+  if (slash == std::string::npos) return ".";
+  return path.substr(0, slash);
+}
+
+// Creates `folder` unless it is one already (a drive's root among them).
+bool MakeFolder(const std::string& folder) {
+  const std::wstring wide = Wide(folder);
+  if (CreateDirectoryW(wide.c_str(), nullptr)) return true;
+  const DWORD code = GetLastError();
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return true;
+  }
+  errno = attributes != INVALID_FILE_ATTRIBUTES ? ENOTDIR : ErrnoOf(code);
+  return false;
+}
+
+}  // namespace
+
+ReadResult ReadWholeFile(const std::string& path, std::string* content, bool* readable_by_others,
+                         std::string* error) {
+  *readable_by_others = false;
+  const std::wstring wide = Wide(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return ReadResult::kMissing;
+  } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    *error = Format(_("%s: not a regular file"), path.c_str());
+    return ReadResult::kFailed;
+  }
+  std::FILE* file = _wfopen(wide.c_str(), L"rb");
+  if (file == nullptr) {
+    if (errno == ENOENT) return ReadResult::kMissing;
+    *error = Format(_("%s: cannot open: %s"), path.c_str(), std::strerror(errno));
+    return ReadResult::kFailed;
+  }
+  content->clear();
+  char buffer[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) content->append(buffer, n);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) {
+    *error = Format(_("%s: cannot read: %s"), path.c_str(), std::strerror(EIO));
+    return ReadResult::kFailed;
+  }
+  return ReadResult::kRead;
+}
+
+// The C runtime has no mkstemp: the name is made here and created only if no
+// file has it yet.
+int FileSystemCalls::MakeTemp(char* path_template) {
+  const std::size_t length = std::strlen(path_template);
+  if (length < 6) {
+    errno = EINVAL;
+    return -1;
+  }
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device seed;
+  std::minstd_rand pick(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    for (std::size_t i = length - 6; i < length; ++i) {
+      path_template[i] = kLetters[pick() % (sizeof kLetters - 1)];
+    }
+    const int fd =
+        _wopen(Wide(path_template).c_str(),
+               _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+ssize_t FileSystemCalls::Write(int fd, const void* data, std::size_t size) {
+  return _write(fd, data, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
+}
+
+int FileSystemCalls::Sync(int fd) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = EBADF;
+    return -1;
+  }
+  if (FlushFileBuffers(handle)) return 0;
+  errno = ErrnoOf(GetLastError());
+  return -1;
+}
+
+int FileSystemCalls::Close(int fd) { return _close(fd); }
+
+// Replaces the target in one step and returns only once the move is on the
+// disk, which stands in for flushing the folder.
+int FileSystemCalls::Rename(const char* from, const char* to) {
+  if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return 0;
+  }
+  errno = ErrnoOf(GetLastError());
+  return -1;
+}
+
+FileSystemCalls& FileSystemCalls::Real() {
+  static FileSystemCalls calls;
+  return calls;
+}
+
+// The folder under %APPDATA% inherits its user's private access list, so the
+// new file needs no narrowing of its own.
+bool ReplaceFileAtomically(const std::string& path, const std::string& content, std::string* error,
+                           FileSystemCalls& calls) {
+  if (path.empty() || path.back() == '/' || path.back() == '\\') {
+    *error = "no file name to write the settings to";
+    return false;
+  }
+  const std::string folder = FolderOf(path);
+  if (!MakeFolder(folder)) {
+    *error = folder + ": cannot create the folder: " + std::strerror(errno);
+    return false;
+  }
+  std::string temp = folder + "\\." + path.substr(folder.size() + 1) + ".XXXXXX";
+  std::vector<char> name(temp.begin(), temp.end());
+  name.push_back('\0');
+  int fd = calls.MakeTemp(name.data());
+  if (fd < 0) {
+    *error = path + ": cannot write a file in its folder: " + std::strerror(errno);
+    return false;
+  }
+  temp = name.data();
+  auto fail = [&](const char* what, int fd_to_close) {
+    int reason = errno;
+    if (fd_to_close >= 0) _close(fd_to_close);
+    _wunlink(Wide(temp).c_str());
+    *error = path + ": " + what + ": " + std::strerror(reason);
+    return false;
+  };
+  size_t written = 0;
+  while (written < content.size()) {
+    ssize_t n = calls.Write(fd, content.data() + written, content.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return fail("cannot write", fd);
+    }
+    written += static_cast<size_t>(n);
+  }
+  if (calls.Sync(fd) != 0) return fail("cannot flush to the disk", fd);
+  if (calls.Close(fd) != 0) return fail("cannot write", -1);
+  if (calls.Rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace the file", -1);
+  return true;
+}
+
+}  // namespace articlecheck

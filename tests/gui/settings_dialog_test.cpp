@@ -1,0 +1,319 @@
+// The settings dialog on the offscreen platform: opened with Ctrl+, and from
+// the result list's context menu, it round-trips the settings file, refuses
+// wrong values field by field, keeps the old file when the write fails, and
+// the next check (never the running one) uses what was saved.
+//
+// With ARTICLECHECK_SCREENSHOT_DIALOG=FILE.png set, DialogScreenshot writes
+// a picture of the dialog showing its field problems.
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QScreen>
+#include <QTest>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/main_window.h"
+#include "app/result_list.h"
+#include "app/settings_dialog.h"
+#include "app/status_bar.h"
+#include "support/service_process.h"
+#include "tests/gui/qt_test_environment.h"
+
+namespace articlecheck {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr char kSecret[] = "BAIDUID=S3CR3TVALUE:FG=1; BDUSS=ALSOSECRET";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// Makes the temporary file of a save fail as a read-only folder makes it
+// fail for an ordinary user. (The tests may run as root, whom the folder's
+// mode does not stop, so the failure is injected.)
+class ReadOnlyFolderCalls : public FileSystemCalls {
+ public:
+  int MakeTemp(char*) override {
+    errno = EACCES;
+    return -1;
+  }
+};
+
+void Drain() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+class SettingsDialogTest : public ::testing::Test {
+ protected:
+  ResultList* List() { return window_->findChild<ResultList*>(QStringLiteral("超级列表框1")); }
+  QString Status1() {
+    return window_->findChild<StatusBar*>(QStringLiteral("状态条"))->PartText(1);
+  }
+
+  void SetUp() override {
+    char pattern[] = "/tmp/settings_dialog_test_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    path_ = dir_ + "/settings.ini";
+  }
+  void TearDown() override {
+    window_.reset();
+    service_.reset();
+    fs::remove_all(dir_);
+  }
+
+  // `act` runs on the open dialog in place of the user; the dialog ends as
+  // its Save or Cancel leaves it.
+  void OpenWindow(Settings settings, std::string path, FileSystemCalls* calls = nullptr) {
+    WindowHooks hooks;
+    hooks.show_message = [](QWidget*, const QString&, const QString&) {};
+    hooks.run_dialog = [this](QDialog* dialog) {
+      auto* settings_dialog = qobject_cast<SettingsDialog*>(dialog);
+      ASSERT_NE(settings_dialog, nullptr);
+      ++dialogs_opened_;
+      if (act_) act_(settings_dialog);
+    };
+    hooks.settings_file_calls = calls;
+    window_ = std::make_unique<MainWindow>(std::move(settings), QString(), std::move(hooks),
+                                           std::move(path));
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+  }
+
+  void WriteSettings(const std::string& content) {
+    std::ofstream(path_, std::ios::binary) << content;
+    chmod(path_.c_str(), 0600);
+  }
+
+  std::string dir_;
+  std::string path_;
+  std::unique_ptr<ServiceProcess> service_;
+  std::unique_ptr<MainWindow> window_;
+  std::function<void(SettingsDialog*)> act_;
+  int dialogs_opened_ = 0;
+};
+
+TEST_F(SettingsDialogTest, CtrlCommaAndTheContextMenuOpenIt) {
+  OpenWindow(Settings(), path_);
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  QTest::keyClick(window_.get(), Qt::Key_Comma, Qt::ControlModifier);
+  EXPECT_EQ(dialogs_opened_, 1);
+
+  std::unique_ptr<QMenu> menu = window_->MakeResultMenu();
+  QAction* settings = nullptr;
+  for (QAction* action : menu->actions()) {
+    if (action->text().startsWith(QStringLiteral("设置…"))) settings = action;
+  }
+  ASSERT_NE(settings, nullptr);
+  settings->trigger();
+  EXPECT_EQ(dialogs_opened_, 2);
+  // Cancelled both times: nothing written.
+  EXPECT_FALSE(fs::exists(path_));
+}
+
+TEST_F(SettingsDialogTest, RoundTripsTheSettingsFileAndTakesAPastedCurlCommand) {
+  WriteSettings("# my own note\nproxy = http://old:1\n");
+  Settings start;
+  start.proxy = "http://old:1";
+  OpenWindow(start, path_);
+
+  const std::string ca_file = dir_ + "/extra-ca.pem";
+  std::ofstream(ca_file) << "-----BEGIN CERTIFICATE-----\n";
+  act_ = [&](SettingsDialog* dialog) {
+    QLineEdit* cookies = dialog->Field(SettingField::kCookieList);
+    EXPECT_EQ(cookies->echoMode(), QLineEdit::Password);
+    dialog->ShowCookiesToggle()->setChecked(true);
+    EXPECT_EQ(cookies->echoMode(), QLineEdit::Normal);
+
+    // A browser's "copy as cURL", pasted as a user does.
+    QApplication::clipboard()->setText(QString::fromStdString(
+        "curl 'https://m.example/sf/vsearch?word=a' \\\n  -H 'accept: text/html' \\\n"
+        "  -H 'cookie: " +
+        std::string(kSecret) + "' \\\n  --compressed"));
+    cookies->setFocus();
+    QTest::keySequence(cookies, QKeySequence::Paste);
+    EXPECT_EQ(cookies->text().toStdString(), kSecret);
+    EXPECT_TRUE(dialog->Notice().contains(QStringLiteral("2 个 Cookie")))
+        << dialog->Notice().toStdString();
+
+    dialog->Field(SettingField::kSearchHost)->setText(QStringLiteral("127.0.0.1:8443"));
+    dialog->Field(SettingField::kProxy)->setText(QString());
+    bool chooser_called = false;
+    dialog->SetFileChooser([&](QWidget* owner, const QString&) {
+      chooser_called = owner == dialog;
+      return QString::fromStdString(ca_file);
+    });
+    QTest::mouseClick(dialog->BrowseButton(), Qt::LeftButton);
+    EXPECT_TRUE(chooser_called);
+    EXPECT_EQ(dialog->Field(SettingField::kCaFile)->text().toStdString(), ca_file);
+    QTest::mouseClick(dialog->SaveButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted) << dialog->Notice().toStdString();
+  };
+  window_->OpenSettings();
+
+  EXPECT_EQ(ReadFile(path_),
+            "# my own note\nproxy = \nsearch_host = 127.0.0.1:8443\ncookie_list = " +
+                std::string(kSecret) + "\nca_file = " + ca_file + "\n");
+  struct stat info {};
+  ASSERT_EQ(stat(path_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  Settings loaded;
+  std::string error;
+  ASSERT_TRUE(LoadSettings(path_, &loaded, &error)) << error;
+  EXPECT_EQ(loaded.cookie_list, kSecret);
+  EXPECT_EQ(window_->settings().cookie_list, kSecret);
+  EXPECT_EQ(window_->controller()->settings().search_host, "127.0.0.1:8443");
+
+  // Opened again, the dialog shows what was saved.
+  act_ = [](SettingsDialog* dialog) {
+    EXPECT_EQ(dialog->Field(SettingField::kCookieList)->text().toStdString(), kSecret);
+    EXPECT_EQ(dialog->Field(SettingField::kProxy)->text(), QString());
+    dialog->reject();
+  };
+  window_->OpenSettings();
+}
+
+TEST_F(SettingsDialogTest, RefusesWrongValuesFieldByFieldAndSavesNothing) {
+  const std::string old = "# untouched\n";
+  WriteSettings(old);
+  OpenWindow(Settings(), path_);
+  struct Case {
+    SettingField field;
+    const char* value;
+    const char* problem;  // part of the message beside the field
+  };
+  const Case cases[] = {
+      {SettingField::kSearchHost, "https://m.example/", "主机名"},
+      {SettingField::kSearchHost, "", "主机名"},
+      {SettingField::kSearchHost, "example.com:99999", "主机名"},
+      {SettingField::kArticleHost, "a b", "主机名"},
+      {SettingField::kProxy, "http://p\x01:1", "控制字符"},
+      {SettingField::kCaFile, "/nonexistent/ca.pem", "无法读取"},
+      {SettingField::kMemoryMinutes, "-5", "整数"},
+  };
+  for (const Case& c : cases) {
+    act_ = [&](SettingsDialog* dialog) {
+      dialog->Field(c.field)->setText(QString::fromUtf8(c.value));
+      EXPECT_FALSE(dialog->Save());
+      for (SettingField field : kSettingFields) {
+        if (field == c.field) {
+          EXPECT_TRUE(dialog->FieldProblem(field).contains(QString::fromUtf8(c.problem)))
+              << SettingKey(field) << ": " << dialog->FieldProblem(field).toStdString();
+        } else {
+          EXPECT_EQ(dialog->FieldProblem(field), QString()) << SettingKey(field);
+        }
+      }
+      EXPECT_NE(dialog->result(), QDialog::Accepted);
+    };
+    window_->OpenSettings();
+    EXPECT_EQ(ReadFile(path_), old) << SettingKey(c.field);
+  }
+  EXPECT_EQ(window_->settings().search_host, Settings().search_host);
+}
+
+TEST_F(SettingsDialogTest, KeepsTheOldFileWhenItCannotBeWritten) {
+  const std::string old = "# old\nsearch_host = old.example\n";
+  WriteSettings(old);
+  Settings start;
+  start.search_host = "old.example";
+  auto save_new_cookies = [](SettingsDialog* dialog) {
+    dialog->Field(SettingField::kCookieList)->setText(QString::fromUtf8(kSecret));
+    EXPECT_FALSE(dialog->Save());
+    EXPECT_TRUE(dialog->Notice().contains(QStringLiteral("原来的设置文件保持不变")))
+        << dialog->Notice().toStdString();
+    EXPECT_FALSE(dialog->Notice().contains(QStringLiteral("S3CR3T")));
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+  };
+
+  // A folder the user may not write into.
+  ReadOnlyFolderCalls read_only;
+  OpenWindow(start, path_, &read_only);
+  act_ = [&](SettingsDialog* dialog) {
+    save_new_cookies(dialog);
+    EXPECT_TRUE(dialog->Notice().contains(QStringLiteral("Permission denied")));
+  };
+  window_->OpenSettings();
+  EXPECT_EQ(ReadFile(path_), old);
+  EXPECT_EQ(window_->settings().cookie_list, "");
+
+  // A settings path whose folder is a file: the real system refuses.
+  std::ofstream(dir_ + "/plainfile") << "x";
+  OpenWindow(start, dir_ + "/plainfile/settings.ini");
+  act_ = save_new_cookies;
+  window_->OpenSettings();
+  EXPECT_EQ(ReadFile(dir_ + "/plainfile"), "x");
+  EXPECT_EQ(window_->controller()->settings().cookie_list, "");
+}
+
+TEST_F(SettingsDialogTest, TheNextCheckUsesTheSavedValuesAndTheRunningOneKeepsItsOwn) {
+  // Slow enough answers that the check still runs while the dialog saves.
+  service_ = std::make_unique<ServiceProcess>(std::vector<std::string>{
+      "--corpus", ARTICLECHECK_SOURCE_DIR "/tools/corpus", "--latency-ms", "150"});
+  ASSERT_TRUE(service_->started()) << service_->error();
+  Settings start;
+  start.search_host = start.article_host = service_->host();
+  start.ca_file = service_->ca_file();
+  OpenWindow(start, path_);
+
+  window_->OnCheckClicked();
+  // Nothing listens on port 1: searches sent there fail at once.
+  act_ = [](SettingsDialog* dialog) {
+    dialog->Field(SettingField::kSearchHost)->setText(QStringLiteral("127.0.0.1:1"));
+    EXPECT_TRUE(dialog->Save()) << dialog->Notice().toStdString();
+  };
+  window_->OpenSettings();
+  ASSERT_TRUE(window_->controller()->WaitUntilIdle(60s));
+  Drain();
+  EXPECT_EQ(List()->rowCount(), 1);
+  EXPECT_EQ(Status1(), QStringLiteral("检测成功，双击查看相似文章……"));
+
+  window_->OnCheckClicked();
+  ASSERT_TRUE(window_->controller()->WaitUntilIdle(60s));
+  Drain();
+  EXPECT_EQ(List()->rowCount(), 0);
+  EXPECT_EQ(Status1(),
+            QStringLiteral("检测未完成：部分句子未能检索（无法连接服务器），结果不可靠。"));
+}
+
+TEST_F(SettingsDialogTest, DialogScreenshot) {
+  const char* out = std::getenv("ARTICLECHECK_SCREENSHOT_DIALOG");
+  if (out == nullptr || *out == '\0') GTEST_SKIP() << "ARTICLECHECK_SCREENSHOT_DIALOG not set";
+  OpenWindow(Settings(), path_);
+  // The result list's context menu, as a right click opens it.
+  std::unique_ptr<QMenu> menu = window_->MakeResultMenu();
+  menu->popup(List()->viewport()->mapToGlobal(QPoint(40, 20)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+  ASSERT_TRUE(window_->screen()->grabWindow(0).save(QString::fromLocal8Bit(out) +
+                                                    QStringLiteral(".menu.png")));
+  menu->close();
+  act_ = [out](SettingsDialog* dialog) {
+    dialog->Field(SettingField::kCookieList)->setText(QString::fromUtf8(kSecret));
+    dialog->Field(SettingField::kArticleHost)->setText(QStringLiteral("https://a.example/"));
+    dialog->Save();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_TRUE(dialog->grab().save(QString::fromLocal8Bit(out), "PNG")) << out;
+  };
+  window_->OpenSettings();
+}
+
+}  // namespace
+}  // namespace articlecheck

@@ -1,0 +1,117 @@
+// The end of a check as every window shows it: the status text and the
+// advice of its tooltip, which names the check's hosts and never its cookies.
+#include "app/shared/finished_status.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/charset_codec.h"
+
+namespace articlecheck {
+namespace {
+
+std::string Utf8(const std::u16string& text) {
+  return Recode(std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2),
+                "UTF-16LE", "UTF-8");
+}
+
+bool Holds(const std::u16string& text, const std::u16string& part) {
+  return text.find(part) != std::u16string::npos;
+}
+
+Settings CheckSettings() {
+  Settings settings;
+  settings.search_host = "search.example:8443";
+  settings.article_host = "articles.example";
+  settings.cookie_list = "BAIDUID=secret-cookie-value";
+  return settings;
+}
+
+TEST(FinishedStatusTest, EachEndHasItsTextAndInconclusiveOnesTheirAdvice) {
+  struct Case {
+    const char* name;
+    CheckVerdict verdict;
+    FailureCause search_cause;   // kNone: no search failed
+    FailureCause article_cause;  // kNone: no download failed
+    std::u16string text;
+    std::u16string advice;   // a part of the tooltip; "" for no tooltip at all
+    int reported = 0;        // articles listed
+    int already_listed = 0;  // articles found that this run had listed already
+  };
+  const Case cases[] = {
+      {"found", CheckVerdict::kFound, FailureCause::kNone, FailureCause::kNone,
+       u"检测成功，双击查看相似文章……", u"", 1},
+      {"found again", CheckVerdict::kFound, FailureCause::kNone, FailureCause::kNone,
+       u"检测完成，发现相似文章：本次运行中已列出过，不再重复列出。", u"", 0, 1},
+      {"found and listed", CheckVerdict::kFound, FailureCause::kNone, FailureCause::kNone,
+       u"检测成功，双击查看相似文章……", u"", 1, 1},
+      {"stopped", CheckVerdict::kStopped, FailureCause::kStopped, FailureCause::kNone, u"", u""},
+      {"not found", CheckVerdict::kNotFound, FailureCause::kNone, FailureCause::kNone,
+       u"检测完成，未发现相似文章。", u""},
+      {"no sentences", CheckVerdict::kNoSentences, FailureCause::kNone, FailureCause::kNone,
+       u"没有可检测的句子：每句至少需要14个汉字。", u""},
+      {"name", CheckVerdict::kInconclusive, FailureCause::kNameNotResolved, FailureCause::kNone,
+       u"检测未完成：部分句子未能检索（无法解析域名），结果不可靠。",
+       u"无法解析 search.example:8443 的域名。"},
+      {"refused search", CheckVerdict::kInconclusive, FailureCause::kHttpErrorStatus,
+       FailureCause::kNone, u"检测未完成：部分句子未能检索（搜索服务拒绝），结果不可靠。",
+       u"search.example:8443 返回了错误状态，可能暂时拒绝了自动请求。"},
+      {"download", CheckVerdict::kInconclusive, FailureCause::kNone, FailureCause::kHttpErrorStatus,
+       u"检测未完成：部分文章未能下载（服务器返回错误），结果不可靠。",
+       u"articles.example 返回了错误状态。请稍后再试。"},
+      {"certificate", CheckVerdict::kInconclusive, FailureCause::kNone,
+       FailureCause::kCertificateNotTrusted,
+       u"检测未完成：部分文章未能下载（证书不受信任），结果不可靠。",
+       u"articles.example 的证书不受信任。"},
+      {"verification", CheckVerdict::kInconclusive, FailureCause::kVerificationRequired,
+       FailureCause::kNone, u"搜索服务要求安全验证：请在浏览器中验证，再在设置中更新Cookie后重试",
+       u"1. 在浏览器中打开 https://search.example:8443/ ，完成页面上的安全验证；"},
+      // A verification among other failures still comes first.
+      {"verification after timeouts", CheckVerdict::kInconclusive, FailureCause::kTimedOut,
+       FailureCause::kConnectionLost,
+       u"搜索服务要求安全验证：请在浏览器中验证，再在设置中更新Cookie后重试",
+       u"4. 再次点击“检测”。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CheckOutcome outcome;
+    outcome.verdict = c.verdict;
+    outcome.figures.searched = 7;
+    outcome.figures.not_searched = 5;
+    outcome.figures.reported = c.reported;
+    outcome.figures.already_listed = c.already_listed;
+    if (c.search_cause != FailureCause::kNone) {
+      outcome.figures.search_failed = 3;
+      outcome.figures.search_failures[c.search_cause] = 3;
+    }
+    if (c.article_cause != FailureCause::kNone) {
+      outcome.figures.articles_failed = 2;
+      outcome.figures.article_failures[c.article_cause] = 2;
+    }
+    if (std::string(c.name) == "verification after timeouts") {
+      outcome.figures.search_failures[FailureCause::kVerificationRequired] = 1;
+    }
+    EXPECT_EQ(Utf8(FinishedStatusText(outcome)), Utf8(c.text));
+    const std::u16string tip = FinishedStatusTip(outcome, CheckSettings());
+    if (c.advice.empty()) {
+      EXPECT_EQ(Utf8(tip), "");
+      continue;
+    }
+    EXPECT_TRUE(Holds(tip, c.advice)) << Utf8(tip);
+    // The figures close the tooltip; the cookies never appear in it.
+    const std::u16string figures = std::u16string(u"已检索 7 句，检索失败 ") +
+                                   (c.search_cause != FailureCause::kNone ? u"3" : u"0") +
+                                   u" 句，未检索 5 句；下载失败的文章 " +
+                                   (c.article_cause != FailureCause::kNone ? u"2" : u"0") +
+                                   u" 篇。";
+    EXPECT_TRUE(tip.size() >= figures.size() &&
+                tip.compare(tip.size() - figures.size(), figures.size(), figures) == 0)
+        << Utf8(tip);
+    EXPECT_FALSE(Holds(tip, u"secret-cookie-value")) << Utf8(tip);
+    EXPECT_FALSE(Holds(tip, u"%1")) << Utf8(tip);
+  }
+}
+
+}  // namespace
+}  // namespace articlecheck
