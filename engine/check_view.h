@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "data/text.h"
 #include "engine/failure_counts.h"
@@ -70,6 +71,10 @@ struct ReportedArticle {
   int matched = 0;    // sentences found in it when it was reported
   int sentences = 0;  // qualifying sentences of the text
   int threshold = 0;
+  Text title;  // the page's title (engine/article_title.h); "" when it has none
+  // Every sentence number the page holds, ascending (not only those counted
+  // up to the threshold).
+  std::vector<int> matched_sentences;
 };
 
 class CheckView {
