@@ -42,17 +42,18 @@ a{color:#1a56c4}
 .bar.small{width:6em;height:.7em}
 .legend{list-style:none;padding:0;margin:.4em 0 1em;display:flex;flex-wrap:wrap;gap:.4em 1.4em;font-size:.92em}
 .sentences{list-style:none;padding:0;margin:0}
-.sentences li{margin:.3em 0;padding:.35em .7em;border-left:5px solid;border-radius:3px}
+.sentences li{margin:.3em 0;padding:.35em .7em;border-radius:3px}
+.legend>li>span{padding:.1em .3em}
 .tag{display:inline-block;font-size:.82em;font-weight:bold;padding:0 .45em;margin-right:.5em;border-radius:3px;border:1px solid;white-space:nowrap}
 .no{color:#5f6368;font-size:.82em;margin-right:.4em}
 .where{display:block;font-size:.86em;color:#3c4043}
-.st-found{background:#fde7e5;border-color:#c5221f}
+.st-found{background:#fde7e5;border-left:5px solid #c5221f}
 .st-found .tag{color:#a50e0e;border-color:#c5221f}
-.st-not_found{background:#e6f4ea;border-color:#188038}
+.st-not_found{background:#e6f4ea;border-left:5px solid #188038}
 .st-not_found .tag{color:#0d652d;border-color:#188038}
-.st-failed{background:#fef3d7;border-color:#b06000;border-left-style:double}
+.st-failed{background:#fef3d7;border-left:5px double #b06000}
 .st-failed .tag{color:#8a4b00;border-color:#b06000}
-.st-not_searched{background:#f1f3f4;border-color:#9aa0a6;border-left-style:dashed;color:#5f6368}
+.st-not_searched{background:#f1f3f4;border-left:5px dashed #9aa0a6;color:#5f6368}
 .st-not_searched .tag{color:#5f6368;border-color:#9aa0a6}
 .articles{border-collapse:collapse;width:100%;font-size:.92em}
 .articles th,.articles td{border:1px solid #dadce0;padding:.35em .5em;text-align:left;vertical-align:top}
