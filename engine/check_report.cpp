@@ -46,7 +46,7 @@ a{color:#1a56c4}
 .legend>li>span{padding:.1em .3em}
 .tag{display:inline-block;font-size:.82em;font-weight:bold;padding:0 .45em;margin-right:.5em;border-radius:3px;border:1px solid;white-space:nowrap}
 .no{color:#5f6368;font-size:.82em;margin-right:.4em}
-.where{display:block;font-size:.86em;color:#3c4043}
+.where{font-size:.86em;color:#3c4043;margin-left:.8em}
 .st-found{background:#fde7e5;border-left:5px solid #c5221f}
 .st-found .tag{color:#a50e0e;border-color:#c5221f}
 .st-not_found{background:#e6f4ea;border-left:5px solid #188038}

@@ -37,6 +37,8 @@ std::string_view FailureCauseChineseWords(FailureCause cause, bool search) {
       return "请求设置有误";
     case FailureCause::kOther:
       return "网络错误";
+    case FailureCause::kVerificationRequired:
+      return "搜索服务要求安全验证";
   }
   return "";
 }

@@ -48,6 +48,12 @@ void LedgerRecorder::RecordArticle(const Text& url, Text title, DownloadState st
   }
 }
 
+Text LedgerRecorder::TitleOf(const Text& url) const {
+  std::lock_guard lock(mutex_);
+  const auto found = article_index_.find(url);
+  return found == article_index_.end() ? Text() : articles_[found->second].title;
+}
+
 CheckLedger LedgerRecorder::Build(const TextList& sentences) const {
   CheckLedger ledger;
   {

@@ -32,6 +32,9 @@ class LedgerRecorder {
   void RecordArticle(const Text& url, Text title, DownloadState state, FailureCause cause,
                      const std::vector<char>& found, bool reached_threshold);
 
+  // The title recorded for `url`; "" when none was (yet). Any thread.
+  Text TitleOf(const Text& url) const;
+
   // The sentences' search states, the articles in the order they were first
   // recorded and, derived from them, each sentence's found_in. `sentences`
   // are the check's sentences (their texts and count); the header fields of

@@ -8,6 +8,8 @@
 #include <random>
 #include <system_error>
 
+#include "data/translation.h"
+
 namespace articlecheck {
 namespace {
 
@@ -30,7 +32,7 @@ fs::path TemporaryPathFor(const fs::path& path) {
 }
 
 std::string Reason(int error_number) {
-  return error_number != 0 ? std::strerror(error_number) : "unknown error";
+  return error_number != 0 ? std::strerror(error_number) : _("unknown error");
 }
 
 // Creates `path` and writes `contents` into it; false with errno's reason.
@@ -54,18 +56,22 @@ bool WriteNewFile(const fs::path& path, std::string_view contents, std::string* 
 }  // namespace
 
 std::string ReportPathProblem(const std::string& path) {
-  if (path.empty()) return "the report path is empty";
+  if (path.empty()) return _("the report path is empty");
   const fs::path target(path);
   std::error_code error;
   const fs::path folder = FolderOf(target);
-  if (!fs::exists(folder, error))
-    return path + ": the folder " + folder.string() + " does not exist";
-  if (!fs::is_directory(folder, error)) return path + ": " + folder.string() + " is not a folder";
-  if (fs::is_directory(target, error)) return path + ": is a folder";
+  if (!fs::exists(folder, error)) {
+    return Format(_("%s: the folder %s does not exist"), path.c_str(), folder.string().c_str());
+  }
+  if (!fs::is_directory(folder, error)) {
+    return Format(_("%s: %s is not a folder"), path.c_str(), folder.string().c_str());
+  }
+  if (fs::is_directory(target, error)) return Format(_("%s: is a folder"), path.c_str());
   const fs::path probe = TemporaryPathFor(target);
   std::string reason;
-  if (!WriteNewFile(probe, {}, &reason))
-    return path + ": cannot write in its folder (" + reason + ")";
+  if (!WriteNewFile(probe, {}, &reason)) {
+    return Format(_("%s: cannot write in its folder (%s)"), path.c_str(), reason.c_str());
+  }
   fs::remove(probe, error);
   return "";
 }
@@ -77,7 +83,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
   if (!WriteNewFile(temporary, contents, &reason)) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
-    *error = path + ": cannot write the report (" + reason + ")";
+    *error = Format(_("%s: cannot write the report (%s)"), path.c_str(), reason.c_str());
     return false;
   }
   std::error_code renamed;
@@ -85,7 +91,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
   if (renamed) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
-    *error = path + ": cannot write the report (" + renamed.message() + ")";
+    *error = Format(_("%s: cannot write the report (%s)"), path.c_str(), renamed.message().c_str());
     return false;
   }
   return true;
