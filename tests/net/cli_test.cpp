@@ -288,7 +288,9 @@ TEST(CliTest, ReportFileHoldsTheEvidenceButNeverTheCookieList) {
   const std::string html = ReadFile(report);
   EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
   EXPECT_NE(html.find(SampleUrl(service)), std::string::npos);
-  for (const nlohmann::json& sentence : JsonLines(result.out).back()["sentences"]) {
+  const std::vector<nlohmann::json> lines = JsonLines(result.out);
+  ASSERT_FALSE(lines.empty());
+  for (const nlohmann::json& sentence : lines.back()["sentences"]) {
     EXPECT_NE(html.find(sentence["text"].get<std::string>()), std::string::npos);
   }
   EXPECT_EQ((result.out + result.err + html).find("s3cr3t"), std::string::npos);
