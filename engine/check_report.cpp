@@ -362,7 +362,12 @@ void WriteArticles(Page& page, const CheckLedger& ledger, const std::vector<int>
       }
       if (article.download == DownloadState::kMemory) page.Raw("（来自记忆）");
     }
-    page.Raw("</td><td class=\"num\">").Bar(similarity, "small").Raw(" ").Raw(Percent(similarity));
+    page.Raw("</td><td class=\"num\">");
+    if (article.download == DownloadState::kFailed) {
+      page.Raw("—");  // nothing was compared
+    } else {
+      page.Bar(similarity, "small").Raw(" ").Raw(Percent(similarity));
+    }
     if (article.reached_threshold) page.Raw(" <span class=\"reached\">▲ 达到阈值</span>");
     page.Raw("</td></tr>\n");
   }
