@@ -43,7 +43,9 @@ bool WriteNewFile(const fs::path& path, std::string_view contents, std::string* 
     *reason = Reason(errno);
     return false;
   }
-  bool ok = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+  // fwrite may not be handed the null data of an empty view.
+  bool ok =
+      contents.empty() || std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
   int error_number = errno;
   if (std::fclose(file) != 0 && ok) {
     ok = false;
