@@ -310,11 +310,19 @@ TEST(CliTest, ChineseLocaleTranslatesTheMessagesButNotTheOutput) {
   CliResult chinese = chinese_runner.Run(args, ReadFile(kSampleArticle), {"LANG=zh_CN.UTF-8"});
   ASSERT_EQ(english.status, 0) << english.err;
   ASSERT_EQ(chinese.status, 0) << chinese.err;
-  // The JSON lines are a machine contract: the same keys and values.
-  EXPECT_EQ(chinese.out, english.out);
-  nlohmann::json line = nlohmann::json::parse(chinese.out, nullptr, false);
-  ASSERT_FALSE(line.is_discarded()) << chinese.out;
+  // The JSON lines are a machine contract: the same keys and values. (How
+  // far the searches got before the find depends on timing, so of the
+  // summary only what does not.)
+  const std::vector<nlohmann::json> english_lines = JsonLines(english.out);
+  const std::vector<nlohmann::json> chinese_lines = JsonLines(chinese.out);
+  ASSERT_EQ(chinese_lines.size(), 2u) << chinese.out;
+  ASSERT_EQ(english_lines.size(), 2u) << english.out;
+  EXPECT_EQ(chinese_lines[0], english_lines[0]);
+  const nlohmann::json& line = chinese_lines[0];
   EXPECT_EQ(line["url"], SampleUrl(service));
+  EXPECT_EQ(chinese_lines[1]["verdict"], "found");
+  EXPECT_EQ(chinese_lines[1]["verdict"], english_lines[1]["verdict"]);
+  EXPECT_EQ(chinese_lines[1]["articles"], english_lines[1]["articles"]);
   // The summary is Chinese; the status texts of the check are the same.
   EXPECT_NE(english.err.find("verdict: found"), std::string::npos) << english.err;
   EXPECT_EQ(chinese.err.find("verdict"), std::string::npos) << chinese.err;
