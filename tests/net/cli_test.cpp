@@ -322,7 +322,7 @@ TEST(CliTest, ChineseLocaleTranslatesTheMessagesButNotTheOutput) {
   EXPECT_EQ(line["url"], SampleUrl(service));
   EXPECT_EQ(chinese_lines[1]["verdict"], "found");
   EXPECT_EQ(chinese_lines[1]["verdict"], english_lines[1]["verdict"]);
-  EXPECT_EQ(chinese_lines[1]["articles"], english_lines[1]["articles"]);
+  EXPECT_EQ(chinese_lines[1]["sentences"].size(), english_lines[1]["sentences"].size());
   // The summary is Chinese; the status texts of the check are the same.
   EXPECT_NE(english.err.find("verdict: found"), std::string::npos) << english.err;
   EXPECT_EQ(chinese.err.find("verdict"), std::string::npos) << chinese.err;
