@@ -5,7 +5,7 @@
 namespace articlecheck {
 
 void LedgerRecorder::Begin(int sentence_count) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   const size_t count = sentence_count > 0 ? static_cast<size_t>(sentence_count) : 0;
   search_.assign(count, SearchState::kNotSearched);
   causes_.assign(count, FailureCause::kNone);
@@ -14,7 +14,7 @@ void LedgerRecorder::Begin(int sentence_count) {
 }
 
 void LedgerRecorder::RecordSearch(int number, SearchState state, FailureCause cause) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   if (number < 1 || static_cast<size_t>(number) > search_.size()) return;
   search_[number - 1] = state;
   causes_[number - 1] = state == SearchState::kFailed ? cause : FailureCause::kNone;
@@ -36,7 +36,7 @@ void LedgerRecorder::RecordArticle(const Text& url, Text title, DownloadState st
   }
   article.reached_threshold = reached_threshold;
 
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   auto [place, added] = article_index_.emplace(url, articles_.size());
   if (added) {
     articles_.push_back(std::move(article));
@@ -49,7 +49,7 @@ void LedgerRecorder::RecordArticle(const Text& url, Text title, DownloadState st
 }
 
 Text LedgerRecorder::TitleOf(const Text& url) const {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   const auto found = article_index_.find(url);
   return found == article_index_.end() ? Text() : articles_[found->second].title;
 }
@@ -57,7 +57,7 @@ Text LedgerRecorder::TitleOf(const Text& url) const {
 CheckLedger LedgerRecorder::Build(const TextList& sentences) const {
   CheckLedger ledger;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     ledger.articles = articles_;
     ledger.sentences.resize(sentences.size());
     for (size_t i = 0; i < sentences.size() && i < search_.size(); ++i) {

@@ -6,11 +6,11 @@
 #define ARTICLECHECK_ENGINE_LEDGER_RECORDER_H_
 
 #include <map>
-#include <mutex>
 #include <vector>
 
 #include "data/text.h"
 #include "engine/check_ledger.h"
+#include "engine/mutex.h"
 #include "web/failure_cause.h"
 
 namespace articlecheck {
@@ -43,11 +43,12 @@ class LedgerRecorder {
   CheckLedger Build(const TextList& sentences) const;
 
  private:
-  mutable std::mutex mutex_;
-  std::vector<SearchState> search_;   // by sentence number - 1
-  std::vector<FailureCause> causes_;  // by sentence number - 1
-  std::vector<LedgerArticle> articles_;
-  std::map<Text, size_t> article_index_;  // url -> index in articles_
+  // A leaf lock: nothing is called while it is held.
+  mutable Mutex mutex_;
+  std::vector<SearchState> search_ GUARDED_BY(mutex_);   // by sentence number - 1
+  std::vector<FailureCause> causes_ GUARDED_BY(mutex_);  // by sentence number - 1
+  std::vector<LedgerArticle> articles_ GUARDED_BY(mutex_);
+  std::map<Text, size_t> article_index_ GUARDED_BY(mutex_);  // url -> index in articles_
 };
 
 }  // namespace articlecheck
