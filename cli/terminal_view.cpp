@@ -1,10 +1,10 @@
 #include "cli/terminal_view.h"
 
-#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "data/charset_codec.h"
 #include "data/translation.h"
+#include "engine/check_json.h"
 
 namespace articlecheck {
 
@@ -43,12 +43,7 @@ void TerminalView::OnArticleReported(const ReportedArticle& article) {
   // Both streams may be the same terminal: the address gets a line of its own.
   ClearProgressLocked();
   if (output_.json) {
-    nlohmann::json line = {{"url", url},
-                           {"matched", article.matched},
-                           {"sentences", article.sentences},
-                           {"threshold", article.threshold}};
-    std::fprintf(output_.out, "%s\n",
-                 line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    std::fprintf(output_.out, "%s\n", ArticleJsonLine(article).c_str());
   } else {
     std::fprintf(output_.out, "%s\n", url.c_str());
   }
@@ -88,6 +83,15 @@ void TerminalView::Note(const std::string& line) {
   if (output_.quiet) return;
   ClearProgressLocked();
   std::fprintf(output_.err, "%s\n", line.c_str());
+  DrawProgressLocked();
+  std::fflush(output_.err);
+}
+
+void TerminalView::Print(const std::string& line) {
+  MutexLock lock(mutex_);
+  ClearProgressLocked();
+  std::fprintf(output_.out, "%s\n", line.c_str());
+  std::fflush(output_.out);
   DrawProgressLocked();
   std::fflush(output_.err);
 }
