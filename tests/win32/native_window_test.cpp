@@ -346,8 +346,8 @@ TEST_F(NativeWindowTest, FinishedCheckWritesItsVerdictAfterTheCheckOwnTexts) {
       {CheckVerdict::kInconclusive, FailureCause::kVerificationRequired,
        L"搜索服务要求安全验证：请在浏览器中验证，再在设置中更新Cookie后重试",
        L"在浏览器中打开 https://m.baidu.com/ ，完成页面上的安全验证；"},
-      {CheckVerdict::kNoSentences, FailureCause::kNone,
-       L"没有可检测的句子：每句至少需要14个汉字。", L""},
+      {CheckVerdict::kNoSentences, FailureCause::kNone, L"没有可检测的句子：每句至少需要14个汉字。",
+       L""},
       {CheckVerdict::kFound, FailureCause::kNone, kFoundStatus, L""},
       {CheckVerdict::kStopped, FailureCause::kNone, kFoundStatus, L""},
   };
@@ -616,6 +616,37 @@ TEST_F(ServiceCheckTest, WindowScreenshot) {
   RECT frame;
   GetWindowRect(window_->hwnd(), &frame);
   ASSERT_TRUE(SaveScreen(frame, WideFromUtf8(out)));
+}
+
+// The window after a check the search service asked to verify, the status
+// bar's tooltip open over it.
+TEST_F(NativeWindowTest, VerificationTooltipScreenshot) {
+  const char* out = std::getenv("ARTICLECHECK_SCREENSHOT_VERIFICATION");
+  if (out == nullptr || *out == '\0')
+    GTEST_SKIP() << "ARTICLECHECK_SCREENSHOT_VERIFICATION not set";
+  ShowWindow(window_->hwnd(), SW_SHOW);
+  std::thread([&] {
+    CheckOutcome outcome;
+    outcome.verdict = CheckVerdict::kInconclusive;
+    outcome.figures.search_failed = 1;
+    outcome.figures.not_searched = 11;
+    outcome.figures.search_failures[FailureCause::kVerificationRequired] = 1;
+    window_->OnCheckFinished(outcome);
+  }).join();
+  Drain();
+  SetForegroundWindow(window_->hwnd());
+  // The mouse comes to rest over the end text.
+  HWND status = Control(MainWindow::kStatusBar);
+  RECT part;
+  SendMessageW(status, SB_GETRECT, 1, reinterpret_cast<LPARAM>(&part));
+  POINT at = {(part.left + part.right) / 2, (part.top + part.bottom) / 2};
+  ClientToScreen(status, &at);
+  SetCursorPos(at.x, at.y);
+  POINT inside = {(part.left + part.right) / 2, (part.top + part.bottom) / 2};
+  PostMessageW(status, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+  PumpUntil([] { return false; }, 2000ms);
+  RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  ASSERT_TRUE(SaveScreen(screen, WideFromUtf8(out)));
 }
 
 }  // namespace
