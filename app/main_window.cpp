@@ -1,7 +1,12 @@
 #include "app/main_window.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QFont>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -9,13 +14,19 @@
 #include <QPalette>
 #include <QScreen>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QThread>
 
 #include "app/finished_status.h"
 #include "app/sample_article.h"
+#include "app/sentence_spans.h"
 #include "app/settings_dialog.h"
 #include "app/window_text.h"
+#include "engine/check_report.h"
+#include "engine/report_file.h"
 
 namespace articlecheck {
 namespace {
@@ -32,6 +43,13 @@ const char16_t kColumnHeader[] = u"相似文章地址(双击查看相似文章)"
 const char16_t kReminderTitle[] = u"温馨提示：";
 const char16_t kReminderText[] = u"请复制需要检测的文本内容，到文本框里，然后检测.";
 const char16_t kSettingsTitle[] = u"设置文件有误";
+const char16_t kOpenAction[] = u"打开";
+const char16_t kCopyAddressAction[] = u"复制地址";
+const char16_t kExportReportAction[] = u"导出检测报告…";
+const char16_t kExportReportTitle[] = u"导出检测报告";
+const char16_t kExportFailedText[] = u"检测报告未能保存：";
+// The background of the sentences that the selected article holds.
+const QColor kHighlightColour(255, 214, 102);
 const char16_t kMemoryProblemPrefix[] = u"本次检测未能使用以往检测的记录：";
 const char16_t kSettingsAction[] = u"设置…";
 
@@ -50,6 +68,28 @@ W* Place(W* widget, const char16_t* name, int left, int top, int width, int heig
   widget->setObjectName(QString::fromUtf16(name));
   widget->setGeometry(left, top, width, height);
   return widget;
+}
+
+QString ChooseReportPath(QWidget* owner, const QString& suggested) {
+  QFileDialog dialog(owner, QString::fromUtf16(kExportReportTitle), suggested,
+                     QStringLiteral("HTML (*.html *.htm)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("html"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().first();
+}
+
+// "title" and "n/N 句（x%）" on two lines, as rich text with the title
+// escaped: a title comes from a web page, and a tooltip would render markup.
+QString RowTooltip(const ReportedArticle& article) {
+  const int held = static_cast<int>(article.matched_sentences.size());
+  const int percent = article.sentences > 0 ? qRound(100.0 * held / article.sentences) : 0;
+  const QString figures =
+      QStringLiteral("%1/%2 句（%3%）").arg(held).arg(article.sentences).arg(percent);
+  const QString title = FromText(article.title);
+  if (title.isEmpty()) return figures;
+  return QStringLiteral("<p style=\"white-space:pre\">") + title.toHtmlEscaped() +
+         QStringLiteral("<br>") + figures + QStringLiteral("</p>");
 }
 
 void ShowInformation(QWidget* owner, const QString& title, const QString& text) {
@@ -125,8 +165,11 @@ void MainWindow::BuildControls() {
   connect(close_button_, &QPushButton::clicked, this, &MainWindow::OnCloseClicked);
   connect(result_list_, &ResultList::LeftDoubleClicked, this, &MainWindow::OnResultDoubleClicked);
 
-  // Additions beside the fixed controls: a context menu on the list and a
-  // shortcut for the settings.
+  // Additions beside the fixed controls: the selected article's sentences
+  // highlighted in the edit box, a context menu on the list and a shortcut
+  // for the settings.
+  connect(result_list_, &QTableWidget::itemSelectionChanged, this,
+          &MainWindow::OnResultSelectionChanged);
   result_list_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(result_list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     MakeResultMenu()->exec(result_list_->viewport()->mapToGlobal(at));
@@ -137,6 +180,20 @@ void MainWindow::BuildControls() {
 
 std::unique_ptr<QMenu> MainWindow::MakeResultMenu() {
   auto menu = std::make_unique<QMenu>(this);
+  const bool row_selected = result_list_->SelectedRow() >= 0;
+  QAction* open = menu->addAction(QString::fromUtf16(kOpenAction));
+  open->setEnabled(row_selected);
+  connect(open, &QAction::triggered, this, &MainWindow::OnResultDoubleClicked);
+  QAction* copy = menu->addAction(QString::fromUtf16(kCopyAddressAction));
+  copy->setEnabled(row_selected);
+  connect(copy, &QAction::triggered, this, [this] {
+    const int row = result_list_->SelectedRow();
+    if (row >= 0) QGuiApplication::clipboard()->setText(result_list_->ItemText(row, 0));
+  });
+  QAction* report = menu->addAction(QString::fromUtf16(kExportReportAction));
+  report->setEnabled(last_outcome_.has_value() && last_outcome_->ledger != nullptr);
+  connect(report, &QAction::triggered, this, &MainWindow::ExportReport);
+  menu->addSeparator();
   // The shortcut is shown, not bound a second time: the window's own
   // QShortcut serves it, also while the menu is open.
   QAction* settings =
@@ -231,6 +288,50 @@ void MainWindow::OnResultDoubleClicked() {
   OpenAddress(ToText(result_list_->ItemText(row, 0)));
 }
 
+void MainWindow::OnResultSelectionChanged() {
+  QList<QTextEdit::ExtraSelection> highlights;
+  const int row = result_list_->SelectedRow();
+  const QList<int> numbers = row >= 0 ? result_list_->RowSentences(row) : QList<int>();
+  if (!numbers.isEmpty() && controller_ != nullptr) {
+    QStringList sentences;
+    for (const Text& sentence : controller_->Sentences()) sentences << FromText(sentence);
+    const std::vector<SentenceSpan> spans = LocateSentences(text_edit_->toPlainText(), sentences);
+    QTextCharFormat format;
+    format.setBackground(kHighlightColour);
+    for (int number : numbers) {
+      if (number < 1 || number > static_cast<int>(spans.size())) continue;
+      const SentenceSpan& span = spans[number - 1];
+      if (span.start < 0) continue;
+      QTextEdit::ExtraSelection highlight;
+      highlight.cursor = QTextCursor(text_edit_->document());
+      highlight.cursor.setPosition(span.start);
+      highlight.cursor.setPosition(span.start + span.length, QTextCursor::KeepAnchor);
+      highlight.format = format;
+      highlights << highlight;
+    }
+  }
+  text_edit_->setExtraSelections(highlights);
+}
+
+void MainWindow::ExportReport() {
+  if (!last_outcome_ || last_outcome_->ledger == nullptr) return;
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty()) folder = QDir::homePath();
+  const QString suggested = QDir(folder).filePath(
+      QStringLiteral("检测报告-%1.html")
+          .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm"))));
+  const QString path = hooks_.choose_report_path ? hooks_.choose_report_path(this, suggested)
+                                                 : ChooseReportPath(this, suggested);
+  if (path.isEmpty()) return;
+  std::string error;
+  if (!WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                           RenderCheckReport(last_outcome_->verdict, *last_outcome_->ledger),
+                           &error)) {
+    ShowMessage(QString::fromUtf16(kExportReportTitle),
+                QString::fromUtf16(kExportFailedText) + QString::fromStdString(error));
+  }
+}
+
 void MainWindow::OpenAddress(const Text& address) {
   // The list holds addresses that came from the network; handing any other
   // kind of text to the desktop could open a local file or start a program.
@@ -260,6 +361,7 @@ void MainWindow::ClearResults() {
     next_row_ = 0;
   }
   result_list_->Clear();
+  text_edit_->setExtraSelections({});
 }
 
 void MainWindow::DropQueuedUpdates() {
@@ -324,15 +426,32 @@ int MainWindow::AddRow() {
   return row;
 }
 
+int MainWindow::GenerationOfThisThread() {
+  MutexLock lock(mutex_);
+  const auto added = row_generation_.find(std::this_thread::get_id());
+  return added != row_generation_.end() ? added->second : generation_;
+}
+
 void MainWindow::SetItemText(int row, int column, const Text& text) {
-  int generation = 0;
-  {
-    MutexLock lock(mutex_);
-    const auto added = row_generation_.find(std::this_thread::get_id());
-    generation = added != row_generation_.end() ? added->second : generation_;
-  }
+  const int generation = GenerationOfThisThread();
   Post([this, generation, row, column, shown = FromText(text)] {
     if (generation == WindowThreadGeneration()) result_list_->SetItemText(row, column, shown);
+  });
+}
+
+void MainWindow::OnArticleReported(const ReportedArticle& article) {
+  const int generation = GenerationOfThisThread();
+  const QList<int> numbers(article.matched_sentences.begin(), article.matched_sentences.end());
+  // An address is listed once per process, so its text names its row.
+  Post([this, generation, url = FromText(article.url), tooltip = RowTooltip(article), numbers] {
+    if (generation != WindowThreadGeneration()) return;
+    for (int row = result_list_->rowCount() - 1; row >= 0; --row) {
+      if (result_list_->ItemText(row, 0) == url) {
+        result_list_->SetRowEvidence(row, tooltip, numbers);
+        if (row == result_list_->SelectedRow()) OnResultSelectionChanged();
+        break;
+      }
+    }
   });
 }
 
@@ -349,6 +468,7 @@ void MainWindow::OnCheckFinished(const CheckOutcome& outcome) {
   // The advice names the hosts the check used, which only the window's
   // thread reads; it stands on the part of the end text.
   Post([this, text, memory_note, outcome] {
+    last_outcome_ = outcome;
     status_bar_->setToolTip(memory_note);
     if (text.isNull()) return;
     status_bar_->SetPartText(1, text);

@@ -29,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -57,6 +58,9 @@ struct WindowHooks {
   // The system calls through which the settings dialog writes the settings
   // file; null for the real ones.
   FileSystemCalls* settings_file_calls = nullptr;
+  // Asks where to save the check report, suggesting `suggested`; "" when the
+  // person cancels.
+  std::function<QString(QWidget* owner, const QString& suggested)> choose_report_path;
 };
 
 class MainWindow : public QWidget, public CheckView {
@@ -79,6 +83,7 @@ class MainWindow : public QWidget, public CheckView {
   void SetStatusText(int part, const Text& text) override;
   int AddRow() override;
   void SetItemText(int row, int column, const Text& text) override;
+  void OnArticleReported(const ReportedArticle& article) override;
   void OnCheckFinished(const CheckOutcome& outcome) override;
 
   // Event handlers, on the window's thread.
@@ -87,6 +92,13 @@ class MainWindow : public QWidget, public CheckView {
   void OnCheckClicked();
   void OnCloseClicked();
   void OnResultDoubleClicked();
+  // The selected row's article: its sentences are highlighted in the edit
+  // box (background only; the text stays as it is). No selection, no
+  // highlight.
+  void OnResultSelectionChanged();
+  // Asks for a file and writes the report of the last finished check to it;
+  // a failure is shown in a message box.
+  void ExportReport();
 
   // Stops the running check, if any; the list, the status text and the
   // addresses already reported stay as they are.
@@ -103,8 +115,11 @@ class MainWindow : public QWidget, public CheckView {
   void OpenSettings();
   // The settings the next check starts with.
   const Settings& settings() const { return settings_; }
-  // The result list's context menu, as a right click opens it.
+  // The result list's context menu, as a right click opens it: 打开,
+  // 复制地址, 导出检测报告…, 设置…
   std::unique_ptr<QMenu> MakeResultMenu();
+  // The outcome of the last finished check; null before one finished.
+  const CheckOutcome* last_outcome() const { return last_outcome_ ? &*last_outcome_ : nullptr; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -120,6 +135,9 @@ class MainWindow : public QWidget, public CheckView {
   // Queues `update` to run on the window's thread after every update queued
   // before it; dropped once the window has begun to close. Any thread.
   void Post(std::function<void()> update) EXCLUDES(mutex_);
+  // The list generation of the calling thread's last AddRow (the current one
+  // when it added none), so that its row updates land in that list.
+  int GenerationOfThisThread() EXCLUDES(mutex_);
   // Post with mutex_ already held.
   void PostLocked(std::function<void()> update) REQUIRES(mutex_);
   // generation_ read on the window's thread, which alone writes it and may
@@ -169,6 +187,8 @@ class MainWindow : public QWidget, public CheckView {
   std::map<std::thread::id, int> row_generation_ GUARDED_BY(mutex_);
   // The edit box text as ReadText last read it on the window's thread.
   Text last_text_ GUARDED_BY(mutex_);
+  // The last finished check's outcome, for its report. Window's thread only.
+  std::optional<CheckOutcome> last_outcome_;
 
   // Destroyed first: its threads call this object until they are joined.
   std::unique_ptr<CheckController> controller_;

@@ -5,6 +5,12 @@
 #include <QPalette>
 
 namespace articlecheck {
+namespace {
+
+// Where a row's sentence numbers are kept, beside its text.
+constexpr int kSentencesRole = Qt::UserRole + 1;
+
+}  // namespace
 
 ResultList::ResultList(const QString& header, QWidget* parent) : QTableWidget(0, 1, parent) {
   setHorizontalHeaderLabels({header});
@@ -60,6 +66,23 @@ int ResultList::AppendRow() {
 void ResultList::Clear() {
   clearSelection();
   setRowCount(0);
+}
+
+void ResultList::SetRowEvidence(int row, const QString& tooltip,
+                                const QList<int>& sentence_numbers) {
+  if (row < 0 || row >= rowCount()) return;
+  QTableWidgetItem* cell = item(row, 0);
+  if (cell == nullptr) {
+    cell = new QTableWidgetItem();
+    setItem(row, 0, cell);
+  }
+  cell->setToolTip(tooltip);
+  cell->setData(kSentencesRole, QVariant::fromValue(sentence_numbers));
+}
+
+QList<int> ResultList::RowSentences(int row) const {
+  const QTableWidgetItem* cell = item(row, 0);
+  return cell ? cell->data(kSentencesRole).value<QList<int>>() : QList<int>();
 }
 
 void ResultList::mousePressEvent(QMouseEvent* event) {

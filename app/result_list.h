@@ -4,6 +4,7 @@
 #ifndef ARTICLECHECK_APP_RESULT_LIST_H_
 #define ARTICLECHECK_APP_RESULT_LIST_H_
 
+#include <QList>
 #include <QString>
 #include <QTableWidget>
 
@@ -29,6 +30,13 @@ class ResultList : public QTableWidget {
   int AppendRow();
   // Removes every row.
   void Clear();
+
+  // What the row's article holds: `tooltip` shows over the row, and
+  // `sentence_numbers` (1-based) are kept with it. Nothing when the row does
+  // not exist.
+  void SetRowEvidence(int row, const QString& tooltip, const QList<int>& sentence_numbers);
+  // The sentence numbers kept with the row; empty when there are none.
+  QList<int> RowSentences(int row) const;
 
  signals:
   // A left double-click anywhere in the item area, on a row or below the

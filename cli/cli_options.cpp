@@ -28,7 +28,10 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--proxy URL", N_("send every request through this proxy")},
     {"--settings PATH", N_("settings file instead of the default one")},
     {"--encoding utf-8|gbk", N_("encoding of the input (default utf-8)")},
-    {"--json", N_("print found articles, or else the summary, as JSON")},
+    {"--json", N_("print each found article as a JSON object as soon as it\n"
+                  "is found, then one summary object")},
+    {"--report FILE.html", N_("write the check's evidence to FILE.html, one\n"
+                              "self-contained page (its folder must exist)")},
     {"-q, --quiet", N_("print only the found addresses and errors")},
     {"--fresh", N_("ignore what earlier checks remembered")},
     {"--help", N_("show this help and exit")},
@@ -71,7 +74,8 @@ std::string CliUsage() {
   usage +=
       _("Exit status: 0 an article was found; 1 none was found (or the text has no\n"
         "sentence long enough to search); 3 none was found but some searches failed,\n"
-        "so the answer is inconclusive; 2 usage or input error; 130 interrupted.\n");
+        "so the answer is inconclusive; 2 usage or input error, or the report could\n"
+        "not be written; 130 interrupted.\n");
   usage +=
       _("An inconclusive check ends with one line on standard error naming the cause\n"
         "and what to do, also with --quiet. When the search service asks for a\n"
@@ -147,6 +151,8 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
       target = &options.proxy;
     } else if (name == "--settings") {
       target = &options.settings_path;
+    } else if (name == "--report") {
+      target = &options.report_path;
     } else if (name != "--encoding") {
       return Fail(Format(_("unknown option '%s'"), name.c_str()));
     }

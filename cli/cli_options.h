@@ -19,6 +19,7 @@ struct CliOptions {
   std::optional<std::string> ca_file;
   std::optional<std::string> proxy;
   std::optional<std::string> settings_path;  // instead of the default settings file
+  std::optional<std::string> report_path;    // where the HTML report goes; none without
   InputEncoding encoding = InputEncoding::kUtf8;
   bool json = false;
   bool quiet = false;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/translation.h"
+#include "engine/check_json.h"
 
 namespace articlecheck {
 namespace {
@@ -56,22 +57,6 @@ nlohmann::json CountsByName(const FailureCounts& counts) {
   return out;
 }
 
-const char* VerdictName(CheckVerdict verdict) {
-  switch (verdict) {
-    case CheckVerdict::kFound:
-      return "found";
-    case CheckVerdict::kNotFound:
-      return "not_found";
-    case CheckVerdict::kInconclusive:
-      return "inconclusive";
-    case CheckVerdict::kNoSentences:
-      return "no_sentences";
-    case CheckVerdict::kStopped:
-      return "stopped";
-  }
-  return "";
-}
-
 }  // namespace
 
 FailureCause MainCause(const CheckOutcome& outcome) {
@@ -115,24 +100,23 @@ std::string FailureAdvice(const CheckOutcome& outcome, const Settings& settings)
 std::string JsonSummary(const CheckOutcome& outcome) {
   const CheckProgress& f = outcome.figures;
   const FailureCause cause = MainCause(outcome);
-  nlohmann::json summary = {
-      {"verdict", VerdictName(outcome.verdict)},
-      {"cause", cause == FailureCause::kNone
-                    ? nullptr
-                    : nlohmann::json(std::string(FailureCauseName(cause)))},
-      {"sentences", f.sentences},
-      {"threshold", f.threshold},
-      {"searched", f.searched},
-      {"search_failed", f.search_failed},
-      {"not_searched", f.not_searched},
-      {"articles_compared", f.articles_compared},
-      {"articles_failed", f.articles_failed},
-      {"reported", f.reported},
-      {"requests", f.requests},
-      {"search_failures", CountsByName(f.search_failures)},
-      {"article_failures", CountsByName(f.article_failures)},
-  };
-  return summary.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  // The evidence's summary line, with the figures and the main cause beside
+  // it (its "sentences" is the list of the text's sentences).
+  const CheckLedger empty;
+  nlohmann::ordered_json summary = nlohmann::ordered_json::parse(
+      SummaryJsonLine(outcome.verdict, outcome.ledger ? *outcome.ledger : empty, f.requests));
+  summary["cause"] = cause == FailureCause::kNone
+                         ? nullptr
+                         : nlohmann::ordered_json(std::string(FailureCauseName(cause)));
+  summary["searched"] = f.searched;
+  summary["search_failed"] = f.search_failed;
+  summary["not_searched"] = f.not_searched;
+  summary["articles_compared"] = f.articles_compared;
+  summary["articles_failed"] = f.articles_failed;
+  summary["reported"] = f.reported;
+  summary["search_failures"] = CountsByName(f.search_failures);
+  summary["article_failures"] = CountsByName(f.article_failures);
+  return summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace articlecheck

@@ -23,11 +23,12 @@ FailureCause MainCause(const CheckOutcome& outcome);
 // `settings`, never the cookie list.
 std::string FailureAdvice(const CheckOutcome& outcome, const Settings& settings);
 
-// The check's verdict, main cause and figures as one JSON object on one line
-// (no line end), the same in every language: {"verdict": "inconclusive",
-// "cause": "verification_required", "sentences": 10, ..., "search_failures":
-// {"verification_required": 2}, "article_failures": {}}; "cause" is null
-// for a check that is not inconclusive.
+// The summary line of --json (engine/check_json.h: verdict, sentences,
+// articles, requests) with the main cause and the figures beside it, on one
+// line (no line end), the same in every language: ..., "cause":
+// "verification_required", "searched": 8, ..., "search_failures":
+// {"verification_required": 2}, "article_failures": {}; "cause" is null for a
+// check that is not inconclusive.
 std::string JsonSummary(const CheckOutcome& outcome);
 
 }  // namespace articlecheck

@@ -18,7 +18,10 @@
 #include "cli/terminal_view.h"
 #include "data/translation.h"
 #include "engine/check_controller.h"
+#include "engine/check_json.h"
+#include "engine/check_report.h"
 #include "engine/memory_location.h"
+#include "engine/report_file.h"
 #include "engine/settings.h"
 
 #ifndef ARTICLECHECK_VERSION
@@ -202,10 +205,19 @@ std::optional<int> ParseArguments(int argc, char** argv, CliOptions* options) {
   return std::nullopt;
 }
 
-// Phase two: the settings and the text to check. An exit status on failure.
+// Phase two: the settings and the text to check, and a place for the
+// report. An exit status on failure.
 std::optional<int> LoadInput(Request* request) {
   const CliOptions& options = request->options;
   std::string error;
+  if (options.report_path) {
+    // Found out now rather than after a check of several minutes.
+    const std::string problem = ReportPathProblem(*options.report_path);
+    if (!problem.empty()) {
+      PrintError(problem);
+      return kExitUsage;
+    }
+  }
   if (!BuildSettings(options, &request->settings, &error)) {
     PrintError(error);
     return kExitUsage;
@@ -270,17 +282,28 @@ CheckEnd RunUntilIdle(CheckController& controller, TerminalView& view,
   return end;
 }
 
-// With --json, a check that lists no article ends standard output with its
-// summary: one JSON object naming the verdict and its cause, for the program
-// that reads the article objects.
-void PrintJsonSummary(bool json, const CheckOutcome& outcome) {
-  if (!json || outcome.figures.reported > 0) return;
-  WriteText(stdout, JsonSummary(outcome) + "\n");
+// The evidence of a check that gave an outcome: the JSON summary line on
+// standard output (with --json) and the report file (with --report). False
+// when the report could not be written.
+bool WriteEvidence(TerminalView& view, const CheckOutcome& outcome, const CliOptions& options) {
+  if (outcome.ledger == nullptr) return true;
+  if (options.json) {
+    view.Print(JsonSummary(outcome));
+  }
+  if (!options.report_path) return true;
+  std::string error;
+  if (!WriteFileAtomically(*options.report_path,
+                           RenderCheckReport(outcome.verdict, *outcome.ledger), &error)) {
+    PrintError(error);
+    return false;
+  }
+  view.Note(Format(_("report: %s"), options.report_path->c_str()));
+  return true;
 }
 
-// Phase four: the summary; returns the exit status. An inconclusive check
-// ends with one line that says why and what to do, also with --quiet.
-int Report(TerminalView& view, const CheckEnd& end, const Settings& settings, bool json) {
+// Phase four: the summary and the evidence; returns the exit status.
+int Report(TerminalView& view, const CheckEnd& end, const Settings& settings,
+           const CliOptions& options) {
   if (!end.started) {
     PrintError(_("cannot start the check (no thread could be created)"));
     return kExitInconclusive;
@@ -293,20 +316,17 @@ int Report(TerminalView& view, const CheckEnd& end, const Settings& settings, bo
   int exit_status = kExitInconclusive;
   if (end.stop_status != 0) {
     view.Note(Format("articlecheck-cli: %s", _("interrupted; the check was stopped")));
-    if (outcome) {
-      PrintSummary(view, *outcome, settings, end.elapsed);
-      PrintJsonSummary(json, *outcome);
-    }
+    if (outcome) PrintSummary(view, *outcome, settings, end.elapsed);
     exit_status = end.stop_status;
   } else if (outcome) {
     PrintSummary(view, *outcome, settings, end.elapsed);
-    PrintJsonSummary(json, *outcome);
     const std::string advice = FailureAdvice(*outcome, settings);
     if (!advice.empty()) PrintError(advice);
     exit_status = ExitStatusFor(outcome->verdict);
   } else {
     PrintError(_("the check ended without a verdict"));
   }
+  if (outcome && !WriteEvidence(view, *outcome, options)) exit_status = kExitUsage;
   std::fflush(stdout);
   std::fflush(stderr);
   return exit_status;
@@ -335,7 +355,7 @@ int Run(int argc, char** argv) {
   CheckController controller(&view, request.settings);
   controller.SetMemory({DefaultMemoryPath(), !request.options.fresh});
   const CheckEnd end = RunUntilIdle(controller, view, stop_requests);
-  const int exit_status = Report(view, end, request.settings, request.options.json);
+  const int exit_status = Report(view, end, request.settings, request.options);
   // A thread that did not end in time may hold on to the controller; the
   // process leaves without destroying it.
   if (!end.threads_ended) ExitNow(exit_status);

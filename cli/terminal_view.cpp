@@ -1,11 +1,11 @@
 #include "cli/terminal_view.h"
 
-#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "cli/console.h"
 #include "data/charset_codec.h"
 #include "data/translation.h"
+#include "engine/check_json.h"
 
 namespace articlecheck {
 
@@ -44,12 +44,7 @@ void TerminalView::OnArticleReported(const ReportedArticle& article) {
   // Both streams may be the same terminal: the address gets a line of its own.
   ClearProgressLocked();
   if (output_.json) {
-    nlohmann::json line = {{"url", url},
-                           {"matched", article.matched},
-                           {"sentences", article.sentences},
-                           {"threshold", article.threshold}};
-    WriteText(output_.out,
-              line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    WriteText(output_.out, ArticleJsonLine(article) + "\n");
   } else {
     WriteText(output_.out, url + "\n");
   }
@@ -89,6 +84,15 @@ void TerminalView::Note(const std::string& line) {
   if (output_.quiet) return;
   ClearProgressLocked();
   WriteText(output_.err, line + "\n");
+  DrawProgressLocked();
+  std::fflush(output_.err);
+}
+
+void TerminalView::Print(const std::string& line) {
+  MutexLock lock(mutex_);
+  ClearProgressLocked();
+  WriteText(output_.out, line + "\n");
+  std::fflush(output_.out);
   DrawProgressLocked();
   std::fflush(output_.err);
 }

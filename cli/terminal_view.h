@@ -46,6 +46,9 @@ class TerminalView : public CheckView {
   // Writes one line to `err` (UTF-8, no line end needed) unless quiet,
   // without tearing the progress line.
   void Note(const std::string& line);
+  // Writes one line to `out` (UTF-8, no line end needed) and flushes it,
+  // without tearing the progress line.
+  void Print(const std::string& line) EXCLUDES(mutex_);
 
   // The outcome given by OnCheckFinished; nullopt before.
   std::optional<CheckOutcome> outcome() const;

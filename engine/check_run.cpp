@@ -26,6 +26,7 @@ CheckRun::CheckRun(RunState* state, ViewGate* view_gate, CheckView* view, Settin
 void CheckRun::SetSentences(TextList sentences) {
   sentences_ = std::move(sentences);
   sentence_matcher_ = std::make_unique<SentenceMatcher>(sentences_);
+  ledger_recorder_.Begin(static_cast<int>(sentences_.size()));
   sentences_stored_.store(true, std::memory_order_release);
 }
 
@@ -36,6 +37,15 @@ void CheckRun::OpenMemory() {
 TextList CheckRun::SentencesSnapshot() const {
   if (!sentences_stored_.load(std::memory_order_acquire)) return {};
   return sentences_;
+}
+
+std::shared_ptr<const CheckLedger> CheckRun::LedgerSnapshot() const {
+  auto ledger = std::make_shared<CheckLedger>(ledger_recorder_.Build(SentencesSnapshot()));
+  ledger->started = started_;
+  ledger->search_host = settings_.search_host;
+  ledger->article_host = settings_.article_host;
+  ledger->threshold = MatchThreshold.load();
+  return ledger;
 }
 
 void CheckRun::CountSearch(const RequestError& error) {
@@ -112,6 +122,7 @@ void CheckRun::ThreadEnded() {
     std::lock_guard lock(counters_.messages_mutex);
     outcome.failure_messages = counters_.first_messages;
   }
+  outcome.ledger = LedgerSnapshot();
   // Made by the dispatcher before its first worker; absent when it was
   // stopped before.
   if (memory_ != nullptr) outcome.memory_problem = memory_->problem();

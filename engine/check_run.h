@@ -17,6 +17,7 @@
 #include "engine/article_ledger.h"
 #include "engine/check_memory.h"
 #include "engine/check_view.h"
+#include "engine/ledger_recorder.h"
 #include "engine/search_requests.h"
 #include "engine/sentence_matcher.h"
 #include "engine/settings.h"
@@ -89,6 +90,11 @@ class CheckRun {
   void CountSharedArticle() { counters_.articles_shared.fetch_add(1); }
   // +1 per request sent (RequestContext::requests).
   std::atomic<int>* request_counter() { return &counters_.requests; }
+  // The evidence of the check as its workers find it; any thread. Begun by
+  // SetSentences.
+  LedgerRecorder& ledger_recorder() { return ledger_recorder_; }
+  // The ledger so far, with the check's start time, hosts and threshold.
+  std::shared_ptr<const CheckLedger> LedgerSnapshot() const;
 
   // All figures at this moment, the shared state's among them.
   CheckProgress Snapshot() const;
@@ -160,6 +166,8 @@ class CheckRun {
   std::atomic<bool> verification_required_{false};
   std::atomic<bool> idle_{false};
   Counters counters_;
+  const std::chrono::system_clock::time_point started_ = std::chrono::system_clock::now();
+  LedgerRecorder ledger_recorder_;
 };
 
 }  // namespace articlecheck

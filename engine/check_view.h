@@ -8,8 +8,12 @@
 
 #include <array>
 #include <string>
+#include <vector>
+
+#include <memory>
 
 #include "data/text.h"
+#include "engine/check_ledger.h"
 #include "engine/failure_counts.h"
 
 namespace articlecheck {
@@ -58,6 +62,9 @@ struct CheckOutcome {
   // cause, indexed like FailureCounts ("" for a cause that did not occur).
   // Never holds a request header, so never the cookie list.
   std::array<std::string, kFailureCauseCount> failure_messages;
+  // The evidence: every sentence's search and where it was found, every
+  // article compared or attempted. Never null in an outcome a check gives.
+  std::shared_ptr<const CheckLedger> ledger;
   // One line on why the check ran without the memory of earlier checks (a
   // damaged, locked or unwritable database); "" when it had the memory or
   // was meant to run without it.
@@ -70,6 +77,10 @@ struct ReportedArticle {
   int matched = 0;    // sentences found in it when it was reported
   int sentences = 0;  // qualifying sentences of the text
   int threshold = 0;
+  Text title;  // the page's title (engine/article_title.h); "" when it has none
+  // Every sentence number the page holds, ascending (not only those counted
+  // up to the threshold).
+  std::vector<int> matched_sentences;
 };
 
 class CheckView {

@@ -1,10 +1,12 @@
 #include "engine/worker.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "data/json_document.h"
 #include "data/translation.h"
+#include "engine/article_title.h"
 #include "engine/run_state.h"
 #include "engine/search_requests.h"
 #include "engine/sentence_matcher.h"
@@ -49,25 +51,20 @@ class WorkerExit {
   bool place_returned_ = false;
 };
 
-// The report step: lists `url` unless this process listed it before. Holds
-// the lock for the whole step so that the address check, the row, the status
-// text and the flag form one unit.
-void Report(CheckRun& run, const Text& url, int matched, int sentence_count) {
+// The report step: lists the article unless this process listed its address
+// before. Holds the lock for the whole step so that the address check, the
+// row, the status text and the flag form one unit; `article` is filled before.
+void Report(CheckRun& run, const ReportedArticle& article) {
   RunState& state = run.state();
   LockHolder hold(state.RunLock);
-  if (!state.ReportedUrls.emplace(url, kReportedMark).second) {
+  if (!state.ReportedUrls.emplace(article.url, kReportedMark).second) {
     run.CountAlreadyListed();
     run.NotifyProgress();
     return;
   }
-  ReportedArticle article;
-  article.url = url;
-  article.matched = matched;
-  article.sentences = sentence_count;
-  article.threshold = run.MatchThreshold.load();
   run.CallView([&](CheckView& view) {
     int row = view.AddRow();
-    view.SetItemText(row, 0, url);
+    view.SetItemText(row, 0, article.url);
     view.SetStatusText(1, kFoundStatus);
   });
   run.FoundFlag.store(1);
@@ -98,7 +95,17 @@ void Judge(CheckRun& run, const Text& url, const SentenceHits& hits) {
     if (j <= static_cast<int>(hits.size()) && hits[j - 1]) {
       ++match_count;
       if (match_count >= run.MatchThreshold.load()) {
-        Report(run, url, match_count, sentence_count);
+        ReportedArticle article;
+        article.url = url;
+        article.matched = match_count;
+        article.sentences = sentence_count;
+        article.threshold = run.MatchThreshold.load();
+        // Whoever compared the page recorded its title before settling it.
+        article.title = run.ledger_recorder().TitleOf(url);
+        for (size_t i = 0; i < hits.size(); ++i) {
+          if (hits[i]) article.matched_sentences.push_back(static_cast<int>(i) + 1);
+        }
+        Report(run, article);
         return;
       }
     }
@@ -171,6 +178,7 @@ TextList Search(CheckRun& run, const RequestContext& context, int sentence_numbe
   if (run.verification_required()) return urls;
   if (run.memory().FindSearch(sentence_number, &urls)) {
     run.CountRememberedSearch();
+    run.ledger_recorder().RecordSearch(sentence_number, SearchState::kMemory);
     run.NotifyProgress();
     return urls;
   }
@@ -195,6 +203,10 @@ TextList Search(CheckRun& run, const RequestContext& context, int sentence_numbe
   urls = ArticleUrls(run, document);
   if (error.cause == FailureCause::kNone) run.memory().RememberSearch(sentence_number, urls);
   run.CountSearch(error);
+  run.ledger_recorder().RecordSearch(
+      sentence_number,
+      error.cause == FailureCause::kNone ? SearchState::kAnswered : SearchState::kFailed,
+      error.cause);
   run.NotifyProgress();
   return urls;
 }
@@ -213,11 +225,21 @@ struct Awaited {
 // compared (and in the memory of earlier checks), a failed one is not, so
 // the next worker to meet it tries again. A page the memory knows for every
 // sentence of the check is taken from there without a request.
+// True when the page holding `hits` reaches MatchThreshold (and holds a
+// sentence at all).
+bool ReachesThreshold(CheckRun& run, const SentenceHits& hits) {
+  const auto held = std::count(hits.begin(), hits.end(), 1);
+  return held > 0 && held >= run.MatchThreshold.load();
+}
+
 SentenceHits Download(CheckRun& run, const RequestContext& context,
                       SentenceMatcher::Scratch& scratch, const Text& url) {
   SentenceHits hits;
   if (run.memory().FindArticle(url, &hits)) {
     run.CountRememberedArticle();
+    // The memory keeps which sentences a page holds, not the page: no title.
+    run.ledger_recorder().RecordArticle(url, Text(), DownloadState::kMemory, FailureCause::kNone,
+                                        hits, ReachesThreshold(run, hits));
     LockHolder hold(run.state().RunLock);
     run.ledger().Settle(url, hits);
     return hits;
@@ -231,6 +253,13 @@ SentenceHits Download(CheckRun& run, const RequestContext& context,
   run.CountArticle(error);
   hits = Match(run, scratch, article);
   if (error.cause == FailureCause::kNone) run.memory().RememberArticle(url, hits);
+  // The comparison gave every sentence the page holds: the evidence takes
+  // them from there, in one short stretch of its own lock, before the page
+  // is settled for the workers waiting for it.
+  const bool downloaded = error.cause == FailureCause::kNone;
+  run.ledger_recorder().RecordArticle(url, downloaded ? ExtractTitle(article) : Text(),
+                                      downloaded ? DownloadState::kOk : DownloadState::kFailed,
+                                      error.cause, hits, ReachesThreshold(run, hits));
   LockHolder hold(run.state().RunLock);
   if (error.cause == FailureCause::kNone) {
     run.ledger().Settle(url, hits);

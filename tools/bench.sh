@@ -221,6 +221,7 @@ run_micro_benchmarks() {
   run_micro charset_bench 'BM_ConvertCharsetUtf8ToGbk'
   run_micro segmentation_bench '.'
   run_micro json_document_bench '.'
+  run_micro check_report_bench '.'
   awk -F, '{
       rate = $4 == "" ? "" : sprintf("%10.1f MB/s", $4 / 1e6)
       printf "%-44s %12.1f us cpu %s\n", $1, $3 / 1000, rate
@@ -229,7 +230,7 @@ run_micro_benchmarks() {
   echo
   echo "== against the targets"
   awk -F, '
-    { cpu[$1] = $3; rate[$1] = $4 }
+    { real[$1] = $2; cpu[$1] = $3; rate[$1] = $4 }
     END {
       print "FindText / memmem throughput (target >= 0.5):"
       split("50000 500000", pages, " "); split("28 200", needles, " ")
@@ -267,6 +268,8 @@ run_micro_benchmarks() {
       printf "building the matcher for 400 sentences: %.2f ms\n", cpu["BM_BuildMatcher/400/0"] / 1e6
       printf "ConvertCharset UTF-8 -> GBK (target >= 200 MB/s): %.1f MB/s\n",
         rate["BM_ConvertCharsetUtf8ToGbk"] / 1e6
+      printf "report of 400 sentences and 50 articles, rendered and written (target < 1 s): %.1f ms\n",
+        real["BM_RenderAndWriteReport/400"] / 1e6
     }' "$work/micro.csv"
 }
 

@@ -12,7 +12,7 @@ set -euo pipefail
 
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-60}"
-targets="${FUZZ_TARGETS:-text segmentation charset url_encode json_document cookies cookie_paste settings}"
+targets="${FUZZ_TARGETS:-text segmentation charset url_encode json_document cookies cookie_paste settings article_title}"
 build=build/fuzz
 work="$build/work"
 

@@ -20,6 +20,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev time
   # the window's tests: a virtual display and a CJK font
   xvfb xauth fonts-wqy-microhei
+  # the report's test: a real browser renders it headless
+  chromium
   # fuzzing and sanitizer runtimes
   clang libclang-rt-14-dev
   # message catalogs, the icon, the Debian package and their checks; the

@@ -6,7 +6,9 @@
 // of the window after a found article (tools/screenshot.sh runs it on a
 // virtual X display).
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QGroupBox>
@@ -15,9 +17,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QThread>
 #include <QToolTip>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -35,6 +40,7 @@
 #include "app/result_list.h"
 #include "app/startup_settings.h"
 #include "app/status_bar.h"
+#include "app/window_text.h"
 #include "data/charset_codec.h"
 #include "support/cli_process.h"
 #include "support/service_process.h"
@@ -89,6 +95,10 @@ class WindowTest : public ::testing::Test {
       messages_.push_back({title, text});
     };
     hooks.open_url = [this](const QUrl& url) { opened_.push_back(url); };
+    hooks.choose_report_path = [this](QWidget*, const QString& suggested) {
+      suggested_report_ = suggested;
+      return report_path_;
+    };
     window_ = std::make_unique<MainWindow>(std::move(settings), std::move(startup_problem),
                                            std::move(hooks));
     window_->show();
@@ -122,9 +132,20 @@ class WindowTest : public ::testing::Test {
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
   }
 
+  // The context menu's action with caption `text`; null when it has none.
+  QAction* MenuAction(QMenu* menu, const char* text) {
+    for (QAction* action : menu->actions()) {
+      if (action->text() == QString::fromUtf8(text)) return action;
+    }
+    ADD_FAILURE() << "no menu action " << text;
+    return nullptr;
+  }
+
   std::unique_ptr<MainWindow> window_;
   std::vector<Message> messages_;
   std::vector<QUrl> opened_;
+  QString report_path_;  // what the save dialog answers ("" cancels)
+  QString suggested_report_;
 };
 
 QString TextOf(QWidget* widget) {
@@ -426,6 +447,57 @@ TEST_F(WindowTest, OpenAddressAcceptsOnlyWebAddresses) {
   }
 }
 
+// A title comes from a web page: the tooltip shows it as text, never as
+// markup, with the row's figures under it.
+TEST_F(WindowTest, RowTooltipShowsTheTitleAsTextAndTheShare) {
+  AddAddress("https://127.0.0.1:1/s?id=7");
+  ReportedArticle article;
+  article.url = "https://127.0.0.1:1/s?id=7";
+  article.title = "<img src=x onerror=alert(1)><b>T</b>";
+  article.sentences = 8;
+  article.matched = 6;
+  article.matched_sentences = {1, 2, 3, 5, 6, 7, 8};
+  std::thread([&] { window_->OnArticleReported(article); }).join();
+  Drain();
+  const QString tip = List()->item(0, 0)->toolTip();
+  EXPECT_TRUE(
+      tip.contains(QStringLiteral("&lt;img src=x onerror=alert(1)&gt;&lt;b&gt;T&lt;/b&gt;")))
+      << tip.toStdString();
+  EXPECT_FALSE(tip.contains(QStringLiteral("<img"))) << tip.toStdString();
+  EXPECT_TRUE(tip.contains(QStringLiteral("<br>7/8 句（88%）"))) << tip.toStdString();
+  EXPECT_EQ(List()->RowSentences(0), (QList<int>{1, 2, 3, 5, 6, 7, 8}));
+
+  // Without a title only the figures, as plain text.
+  AddAddress("https://127.0.0.1:1/s?id=8");
+  article.url = "https://127.0.0.1:1/s?id=8";
+  article.title.clear();
+  article.matched_sentences = {4};
+  std::thread([&] { window_->OnArticleReported(article); }).join();
+  Drain();
+  EXPECT_EQ(List()->item(1, 0)->toolTip(), QStringLiteral("1/8 句（13%）"));
+}
+
+TEST_F(WindowTest, ContextMenuOpensCopiesAndExportsOnlyWhenItCan) {
+  std::unique_ptr<QMenu> menu = window_->MakeResultMenu();
+  QStringList captions;
+  for (QAction* action : menu->actions()) captions << action->text();
+  EXPECT_EQ(captions.mid(0, 3), (QStringList{"打开", "复制地址", "导出检测报告…"}));
+  EXPECT_FALSE(MenuAction(menu.get(), "打开")->isEnabled());
+  EXPECT_FALSE(MenuAction(menu.get(), "复制地址")->isEnabled());
+  EXPECT_FALSE(MenuAction(menu.get(), "导出检测报告…")->isEnabled()) << "no check has finished";
+
+  AddAddress("https://127.0.0.1:1/s?id=1001");
+  Drain();
+  List()->selectRow(0);
+  menu = window_->MakeResultMenu();
+  ASSERT_TRUE(MenuAction(menu.get(), "打开")->isEnabled());
+  MenuAction(menu.get(), "打开")->trigger();
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0].toString(), QStringLiteral("https://127.0.0.1:1/s?id=1001"));
+  MenuAction(menu.get(), "复制地址")->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://127.0.0.1:1/s?id=1001"));
+}
+
 TEST_F(WindowTest, CloseBeforeAnyCheckChangesNothing) {
   Click("按钮_关闭");
   Click("按钮_关闭");
@@ -607,6 +679,101 @@ TEST_F(ServiceCheckTest, ClosingTheWindowInMidCheckEndsCleanly) {
   window_.reset();
 }
 
+// A paragraph no article of the corpus holds, written before the sample so
+// that the listed article holds most of the text but not all of it.
+const QString kUnpublishedParagraph = QStringLiteral(
+    "清晨的公园里总有一群老人在湖边慢慢地打着太极拳，动作舒缓而整齐。"
+    "湖面上几只白色的鸭子悠闲地游来游去，偶尔把头扎进水里寻找吃的东西。\n\n");
+
+// Selecting the listed row marks, in the edit box, exactly the sentences its
+// article holds, without changing the text; no selection, no marks; a new
+// check clears them. The tooltip names the article and its share.
+TEST_F(ServiceCheckTest, SelectedRowHighlightsTheSentencesItsArticleHolds) {
+  StartService();
+  const QString text = kUnpublishedParagraph + Edit()->toPlainText();
+  Edit()->setPlainText(text);
+  Click("按钮_检测");
+  ASSERT_TRUE(WaitUntil([&] { return Status1() == kFoundStatus && List()->rowCount() == 1; }));
+  ASSERT_TRUE(window_->controller()->WaitUntilIdle(30s));
+  Drain();
+  EXPECT_TRUE(Edit()->extraSelections().isEmpty()) << "nothing selected yet";
+
+  List()->selectRow(0);
+  Drain();
+  const QList<QTextEdit::ExtraSelection> marks = Edit()->extraSelections();
+  const TextList sentences = window_->controller()->Sentences();
+  ASSERT_GT(sentences.size(), 50u);
+  // The sample's sentences, not those of the unpublished paragraph.
+  const auto unpublished = std::count_if(
+      sentences.begin(), sentences.end(),
+      [](const Text& sentence) { return kUnpublishedParagraph.contains(FromText(sentence)); });
+  ASSERT_GT(unpublished, 0);
+  const int n = static_cast<int>(sentences.size());
+  const int held = n - static_cast<int>(unpublished);
+  EXPECT_EQ(marks.size(), held);
+  const int sample_start = static_cast<int>(kUnpublishedParagraph.size());
+  for (const QTextEdit::ExtraSelection& mark : marks) {
+    EXPECT_GE(mark.cursor.selectionStart(), sample_start);
+    EXPECT_NE(mark.format.background(), QBrush());
+    const Text marked = ToText(mark.cursor.selectedText());
+    EXPECT_NE(std::find(sentences.begin(), sentences.end(), marked), sentences.end())
+        << GbkToUtf8(marked);
+  }
+  EXPECT_EQ(Edit()->toPlainText(), text) << "highlighting never changes the text";
+  const QString tip = List()->item(0, 0)->toolTip();
+  EXPECT_TRUE(tip.contains(
+      QStringLiteral("<br>%1/%2 句（%3%）").arg(held).arg(n).arg(qRound(100.0 * held / n))))
+      << tip.toStdString();
+
+  List()->clearSelection();
+  Drain();
+  EXPECT_TRUE(Edit()->extraSelections().isEmpty());
+  List()->selectRow(0);
+  Drain();
+  EXPECT_FALSE(Edit()->extraSelections().isEmpty());
+  Click("按钮_检测");
+  EXPECT_TRUE(Edit()->extraSelections().isEmpty()) << "a new check clears the marks";
+  ASSERT_TRUE(window_->controller()->WaitUntilIdle(30s));
+}
+
+// 导出检测报告… writes the last finished check's report where the save
+// dialog says; a path it cannot write is one message, and nothing else.
+TEST_F(ServiceCheckTest, ExportWritesTheReportOfTheLastFinishedCheck) {
+  StartService();
+  Click("按钮_检测");
+  ASSERT_TRUE(window_->controller()->WaitUntilIdle(30s));
+  Drain();
+  ASSERT_NE(window_->last_outcome(), nullptr);
+  std::unique_ptr<QMenu> menu = window_->MakeResultMenu();
+  ASSERT_TRUE(MenuAction(menu.get(), "导出检测报告…")->isEnabled());
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  report_path_ = dir.filePath(QStringLiteral("报告.html"));
+  MenuAction(menu.get(), "导出检测报告…")->trigger();
+  EXPECT_TRUE(suggested_report_.endsWith(QStringLiteral(".html")))
+      << suggested_report_.toStdString();
+  QFile file(report_path_);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString html = QString::fromUtf8(file.readAll());
+  EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE html>")));
+  EXPECT_TRUE(html.contains(QString::fromStdString(service_->base_url() + "/s?id=1001")));
+  for (const Text& sentence : window_->controller()->Sentences()) {
+    EXPECT_TRUE(html.contains(FromText(sentence))) << GbkToUtf8(sentence);
+  }
+  EXPECT_TRUE(messages_.empty());
+
+  report_path_ = dir.filePath(QStringLiteral("no such folder/报告.html"));
+  MenuAction(menu.get(), "导出检测报告…")->trigger();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].title, QStringLiteral("导出检测报告"));
+  EXPECT_FALSE(messages_[0].text.contains(u'\n')) << messages_[0].text.toStdString();
+
+  report_path_.clear();  // the dialog was cancelled
+  MenuAction(menu.get(), "导出检测报告…")->trigger();
+  EXPECT_EQ(messages_.size(), 1u);
+}
+
 // A check whose memory cannot be used still finds the article, and says why
 // it ran without it in the status bar's tooltip; a check with a working
 // memory clears the tooltip again.
@@ -646,6 +813,9 @@ TEST_F(ServiceCheckTest, WindowScreenshot) {
   const char* out = std::getenv("ARTICLECHECK_SCREENSHOT");
   if (out == nullptr || *out == '\0') GTEST_SKIP() << "ARTICLECHECK_SCREENSHOT not set";
   StartService();
+  // Most of the text is published: the selected row marks it and leaves the
+  // first paragraph unmarked.
+  Edit()->setPlainText(kUnpublishedParagraph + Edit()->toPlainText());
   Click("按钮_检测");
   ASSERT_TRUE(WaitUntil([&] { return Status1() == kFoundStatus && List()->rowCount() == 1; }));
   List()->selectRow(0);

@@ -18,8 +18,9 @@ constexpr std::chrono::seconds kLimit(20);
 
 // The options every --help lists, in every language.
 const std::vector<std::string> kOptions = {
-    "--search-host", "--article-host", "--cookies-file", "--ca-file", "--proxy", "--settings",
-    "--encoding",    "--json",         "--quiet",        "--fresh",   "--help",  "--version"};
+    "--search-host", "--article-host", "--cookies-file", "--ca-file", "--proxy",
+    "--settings",    "--encoding",     "--json",         "--report",  "--quiet",
+    "--fresh",       "--help",         "--version"};
 
 CliRun RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env,
               const std::string& input = "") {
@@ -85,7 +86,8 @@ TEST_F(CliLanguageTest, ChineseHelpKeepsTheOptionColumns) {
   };
   const std::vector<std::string> english = flag_columns(RunCli({"--help"}, {"LANG=C"}).out);
   EXPECT_EQ(flag_columns(RunCli({"--help"}, {"LANG=zh_CN.UTF-8"}).out), english);
-  EXPECT_EQ(english.size(), kOptions.size() + 1);
+  // --cookies-file, --json and --report take a second line.
+  EXPECT_EQ(english.size(), kOptions.size() + 3);
 }
 
 TEST_F(CliLanguageTest, ErrorsFollowTheLocale) {

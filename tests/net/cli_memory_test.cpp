@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -105,6 +106,31 @@ TEST_F(CliMemoryTest, ASecondRunAsksNothingAndFreshAsksEverythingAgain) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   ASSERT_EQ(stat((cache_ + "/articlecheck").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// The evidence says what came from memory: the second run's searches and
+// its article, which it compares without a request.
+TEST_F(CliMemoryTest, EvidenceNamesWhatCameFromMemory) {
+  int first = 0, second = 0;
+  CliRun run = Run({"--json", "-q"}, &first);
+  ASSERT_EQ(run.status, 0) << run.err;
+  run = Run({"--json", "-q"}, &second);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(second, 0);
+  const std::string last = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
+  const nlohmann::json summary = nlohmann::json::parse(last, nullptr, false);
+  ASSERT_FALSE(summary.is_discarded()) << run.out;
+  EXPECT_EQ(summary["verdict"], "found");
+  int remembered = 0;
+  for (const nlohmann::json& sentence : summary["sentences"]) {
+    const std::string search = sentence["search"];
+    EXPECT_TRUE(search == "memory" || search == "not_searched") << search;
+    remembered += search == "memory" ? 1 : 0;
+  }
+  EXPECT_GT(remembered, 0);
+  ASSERT_EQ(summary["articles"].size(), 1u) << last;
+  EXPECT_EQ(summary["articles"][0]["download"], "memory");
+  EXPECT_FALSE(summary["articles"][0]["matched_sentences"].empty());
 }
 
 TEST_F(CliMemoryTest, ZeroMinutesKeepsNoMemory) {

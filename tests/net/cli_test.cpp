@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -130,6 +132,18 @@ TEST(CliTest, FindsThePublishedSampleAndListsOnlyIt) {
   EXPECT_NE(result.err.find("verdict: found"), std::string::npos) << result.err;
 }
 
+// The lines of --json output, each parsed; a line that is no JSON fails.
+std::vector<nlohmann::json> JsonLines(const std::string& out) {
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(out);
+  std::string text;
+  while (std::getline(in, text)) {
+    lines.push_back(nlohmann::json::parse(text, nullptr, false));
+    EXPECT_FALSE(lines.back().is_discarded()) << text;
+  }
+  return lines;
+}
+
 TEST(CliTest, JsonLinesCarryTheMatchFigures) {
   ServiceProcess& service = service_env->service();
   CliRunner runner;
@@ -137,14 +151,154 @@ TEST(CliTest, JsonLinesCarryTheMatchFigures) {
                                 ReadFile(kSampleArticle));
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
-  nlohmann::json line = nlohmann::json::parse(result.out, nullptr, false);
-  ASSERT_FALSE(line.is_discarded()) << result.out;
+  const std::vector<nlohmann::json> lines = JsonLines(result.out);
+  ASSERT_EQ(lines.size(), 2u) << result.out;  // the article, then the summary
+  const nlohmann::json& line = lines[0];
+  EXPECT_EQ(line["type"], "article");
   EXPECT_EQ(line["url"], SampleUrl(service));
   const int sentences = line["sentences"];
   EXPECT_GT(sentences, 50);
   EXPECT_EQ(line["threshold"], sentences * 7 / 10);
   EXPECT_GE(line["matched"].get<int>(), line["threshold"].get<int>());
   EXPECT_LE(line["matched"].get<int>(), sentences);
+  // Every sentence the page holds, not only those up to the threshold: the
+  // sample's own page holds them all.
+  std::vector<int> all(sentences);
+  for (int i = 0; i < sentences; ++i) all[i] = i + 1;
+  EXPECT_EQ(line["matched_sentences"].get<std::vector<int>>(), all);
+  EXPECT_DOUBLE_EQ(line["similarity"].get<double>(), 1.0);
+  EXPECT_FALSE(line["title"].get<std::string>().empty());
+  EXPECT_EQ(lines[1]["type"], "summary");
+}
+
+// The summary line against the sample service, for a find, a check whose
+// article downloads fail and a check that finds nothing: every sentence with
+// its search and where it was found, every article attempted with its
+// download, consistent with one another.
+TEST(CliTest, JsonSummaryKeepsTheContract) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> service_args;  // empty: the shared service
+    std::string input;
+    int status;
+    const char* verdict;
+  };
+  const Case cases[] = {
+      {"found", {}, ReadFile(kSampleArticle), 0, "found"},
+      {"downloads fail", {"--fault", "article500"}, SampleOpening(), 3, "inconclusive"},
+      {"nothing found", {}, kUnpublishedText, 1, "not_found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<ServiceProcess> own;
+    ServiceProcess* service = &service_env->service();
+    if (!c.service_args.empty()) {
+      own = std::make_unique<ServiceProcess>(Concat({"--corpus", kCorpusDir}, c.service_args));
+      ASSERT_TRUE(own->started()) << own->error();
+      service = own.get();
+    }
+    CliRunner runner;
+    CliResult result =
+        runner.Run(Concat(CliRunner::ServiceArgs(*service), {"--json", "-q"}), c.input);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    const std::vector<nlohmann::json> lines = JsonLines(result.out);
+    ASSERT_FALSE(lines.empty());
+    const nlohmann::json& summary = lines.back();
+    EXPECT_EQ(summary["type"], "summary");
+    EXPECT_EQ(summary["verdict"], c.verdict);
+    EXPECT_GT(summary["requests"].get<int>(), 0);
+
+    // The articles: every address once; a failed download has a cause and
+    // holds nothing.
+    std::map<std::string, std::vector<int>> held;
+    for (const nlohmann::json& article : summary["articles"]) {
+      const std::string url = article["url"];
+      EXPECT_EQ(url.rfind(service->base_url() + "/s?id=", 0), 0u) << url;
+      EXPECT_EQ(held.count(url), 0u) << url;
+      const std::string download = article["download"];
+      EXPECT_TRUE(download == "ok" || download == "failed" || download == "memory") << download;
+      EXPECT_EQ(article.contains("cause"), download == "failed");
+      if (download == "failed") {
+        EXPECT_EQ(article["cause"], "http_error_status");
+        EXPECT_TRUE(article["matched_sentences"].empty());
+      } else {
+        EXPECT_FALSE(article["title"].get<std::string>().empty());
+      }
+      held[url] = article["matched_sentences"].get<std::vector<int>>();
+      const double share = static_cast<double>(held[url].size()) / summary["sentences"].size();
+      EXPECT_DOUBLE_EQ(article["similarity"].get<double>(), share);
+    }
+    EXPECT_EQ(summary["articles"].empty(), std::string(c.name) == "nothing found");
+
+    // The sentences, in order, each found exactly where an article says so.
+    int number = 0;
+    for (const nlohmann::json& sentence : summary["sentences"]) {
+      EXPECT_EQ(sentence["number"], ++number);
+      EXPECT_GE(sentence["text"].get<std::string>().size(), 28u);
+      const std::string search = sentence["search"];
+      EXPECT_TRUE(search == "answered" || search == "failed" || search == "memory" ||
+                  search == "not_searched")
+          << search;
+      EXPECT_EQ(sentence.contains("cause"), search == "failed");
+      std::vector<std::string> expected;
+      for (const auto& [url, numbers] : held) {
+        if (std::find(numbers.begin(), numbers.end(), number) != numbers.end()) {
+          expected.push_back(url);
+        }
+      }
+      std::vector<std::string> found_in = sentence["found_in"].get<std::vector<std::string>>();
+      std::sort(found_in.begin(), found_in.end());
+      EXPECT_EQ(found_in, expected) << "sentence " << number;
+    }
+    if (std::string(c.name) == "downloads fail") {
+      for (const nlohmann::json& sentence : summary["sentences"]) {
+        EXPECT_EQ(sentence["search"], "answered");
+      }
+      for (const nlohmann::json& article : summary["articles"]) {
+        EXPECT_EQ(article["download"], "failed");
+      }
+    }
+  }
+}
+
+// --report writes the whole evidence as one page; a folder that does not
+// exist stops the tool before any request; the cookie list appears nowhere.
+TEST(CliTest, ReportFileHoldsTheEvidenceButNeverTheCookieList) {
+  ServiceProcess& service = service_env->service();
+  const std::string secret = "SESSIONID=s3cr3t-cookie-value";
+  CliRunner runner;
+  const std::string cookies = runner.dir() + "/cookies.txt";
+  WriteFile(cookies, secret + "\n", 0600);
+  const std::string report = runner.dir() + "/report.html";
+
+  const std::size_t before = service.LoggedCount();
+  CliResult missing = runner.Run(
+      Concat(CliRunner::ServiceArgs(service), {"--report", runner.dir() + "/no/such/r.html"}),
+      SampleOpening());
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_NE(missing.err.find("does not exist"), std::string::npos) << missing.err;
+  EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1) << missing.err;
+  EXPECT_EQ(service.LoggedCount(), before) << "a refused run sent requests";
+
+  CliResult result = runner.Run(Concat(CliRunner::ServiceArgs(service),
+                                       {"--cookies-file", cookies, "--json", "--report", report}),
+                                SampleOpening());
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string html = ReadFile(report);
+  EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(html.find(SampleUrl(service)), std::string::npos);
+  const std::vector<nlohmann::json> lines = JsonLines(result.out);
+  ASSERT_FALSE(lines.empty());
+  for (const nlohmann::json& sentence : lines.back()["sentences"]) {
+    EXPECT_NE(html.find(sentence["text"].get<std::string>()), std::string::npos);
+  }
+  EXPECT_EQ((result.out + result.err + html).find("s3cr3t"), std::string::npos);
+  EXPECT_NE(result.err.find("report: " + report), std::string::npos) << result.err;
+  // Nothing but the report is left in its folder.
+  for (const auto& entry : std::filesystem::directory_iterator(runner.dir())) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
 }
 
 TEST(CliTest, ChineseLocaleTranslatesTheMessagesButNotTheOutput) {
@@ -156,11 +310,19 @@ TEST(CliTest, ChineseLocaleTranslatesTheMessagesButNotTheOutput) {
   CliResult chinese = chinese_runner.Run(args, ReadFile(kSampleArticle), {"LANG=zh_CN.UTF-8"});
   ASSERT_EQ(english.status, 0) << english.err;
   ASSERT_EQ(chinese.status, 0) << chinese.err;
-  // The JSON lines are a machine contract: the same keys and values.
-  EXPECT_EQ(chinese.out, english.out);
-  nlohmann::json line = nlohmann::json::parse(chinese.out, nullptr, false);
-  ASSERT_FALSE(line.is_discarded()) << chinese.out;
+  // The JSON lines are a machine contract: the same keys and values. (How
+  // far the searches got before the find depends on timing, so of the
+  // summary only what does not.)
+  const std::vector<nlohmann::json> english_lines = JsonLines(english.out);
+  const std::vector<nlohmann::json> chinese_lines = JsonLines(chinese.out);
+  ASSERT_EQ(chinese_lines.size(), 2u) << chinese.out;
+  ASSERT_EQ(english_lines.size(), 2u) << english.out;
+  EXPECT_EQ(chinese_lines[0], english_lines[0]);
+  const nlohmann::json& line = chinese_lines[0];
   EXPECT_EQ(line["url"], SampleUrl(service));
+  EXPECT_EQ(chinese_lines[1]["verdict"], "found");
+  EXPECT_EQ(chinese_lines[1]["verdict"], english_lines[1]["verdict"]);
+  EXPECT_EQ(chinese_lines[1]["sentences"].size(), english_lines[1]["sentences"].size());
   // The summary is Chinese; the status texts of the check are the same.
   EXPECT_NE(english.err.find("verdict: found"), std::string::npos) << english.err;
   EXPECT_EQ(chinese.err.find("verdict"), std::string::npos) << chinese.err;
