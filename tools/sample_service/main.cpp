@@ -223,6 +223,10 @@ int Run(int argc, char** argv) {
     return 1;
   }
   std::thread backend([&server] { server.listen_after_bind(); });
+  // The server's stop() does nothing until its accept loop has begun, so a
+  // stop that came right after start-up would leave the loop running for
+  // ever. Start-up is only reported once the loop runs.
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
   std::printf("%d\nca %s\n", port, line.ca_file.c_str());
   std::fflush(stdout);
