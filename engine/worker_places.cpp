@@ -1,5 +1,6 @@
 #include "engine/worker_places.h"
 
+#include "engine/stop_wait.h"
 #include "engine/thread_kit.h"
 
 namespace articlecheck {
@@ -40,8 +41,10 @@ void WorkerPlaces::WaitForPlace(std::uint64_t seen, Clock::time_point deadline) 
   Checkpoint();
   {
     std::unique_lock lock(wake_mutex_);
-    given_back_wakeup_.wait_until(lock, CurrentStopToken(), deadline,
-                                  [&] { return given_back_ != seen; });
+    // Through the wait of engine/stop_wait.h, never the standard library's
+    // stop-token wait: on Windows that one can hang when a stop wakes it.
+    WaitUntilOrStopped(given_back_wakeup_, lock, CurrentStopToken(), deadline,
+                       [&] { return given_back_ != seen; });
   }
   Checkpoint();
 }

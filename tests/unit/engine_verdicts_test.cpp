@@ -14,6 +14,7 @@
 
 #include "data/charset_codec.h"
 #include "engine/check_controller.h"
+#include "engine/stop_wait.h"
 #include "tests/support/eventually.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/test_sentences.h"
@@ -321,7 +322,9 @@ class HeldSearches {
       std::mutex mutex;
       std::condition_variable_any never;
       std::unique_lock lock(mutex);
-      never.wait(lock, options.Stop, [] { return false; });
+      // The engine's wait: the standard stop-token wait can hang on Windows
+      // when the stop wakes it.
+      WaitOrStopped(never, lock, options.Stop, [] { return false; });
       lock.unlock();
       std::this_thread::sleep_for(linger_);
       result->Error = {FailureCause::kStopped, "stopped"};
@@ -406,7 +409,7 @@ TEST(EngineVerdictsTest, AStopDuringATransferEndsTheCheckAsStoppedWithoutCountin
     std::mutex mutex;
     std::condition_variable_any never;
     std::unique_lock lock(mutex);
-    never.wait(lock, options.Stop, [] { return false; });
+    WaitOrStopped(never, lock, options.Stop, [] { return false; });
     result->Error = {FailureCause::kStopped, "stopped"};
   };
   RecordingView view(Utf8ToGbk(SentencesUtf8(0, 3)));
