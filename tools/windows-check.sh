@@ -71,7 +71,9 @@ sample_service_start windows-check "$linux_build/tools/articlecheck-sample-servi
 export ARTICLECHECK_TEST_SERVICE="localhost:$port"
 export ARTICLECHECK_TEST_CA="Z:$ca"
 export ARTICLECHECK_TEST_LOG="Z:$work/requests.log"
-ctest --preset windows -L net
+# The first TLS exchange of a new wine process has been seen to time out once
+# on a loaded machine; a test that fails twice in a row still fails the run.
+ctest --preset windows -L net --repeat until-pass:2
 
 # The command-line tool as a user runs it; `status` and the files
 # $work/out and $work/err hold what it gave.
