@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/charset_codec.h"
+#include "engine/check_json.h"
 #include "engine/failure_cause_words.h"
 
 namespace articlecheck {
@@ -101,21 +102,6 @@ Mark MarkOf(const LedgerSentence& sentence) {
       return Mark::kNotSearched;
   }
   return Mark::kNotSearched;
-}
-
-std::string_view VerdictClass(CheckVerdict verdict) {
-  switch (verdict) {
-    case CheckVerdict::kFound:
-      return "found";
-    case CheckVerdict::kNotFound:
-    case CheckVerdict::kNoSentences:
-      return "not_found";
-    case CheckVerdict::kInconclusive:
-      return "inconclusive";
-    case CheckVerdict::kStopped:
-      return "interrupted";
-  }
-  return "inconclusive";
 }
 
 std::string_view VerdictWords(CheckVerdict verdict) {
@@ -242,7 +228,7 @@ void WriteHeader(Page& page, CheckVerdict verdict, const CheckLedger& ledger) {
       ledger.CountDownloads(DownloadState::kOk) + ledger.CountDownloads(DownloadState::kMemory);
 
   page.Raw("<header>\n<h1>文章检测报告</h1>\n<p class=\"verdict v-")
-      .Raw(VerdictClass(verdict))
+      .Raw(VerdictName(verdict))  // the same word as in the JSON summary
       .Raw("\">")
       .Escaped(VerdictWords(verdict))
       .Raw("</p>\n<table class=\"facts\">\n<tr><th>检测时间</th><td>")
