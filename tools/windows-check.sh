@@ -58,6 +58,8 @@ step "wine"
 # A server left by an earlier run of this prefix would refuse a second one.
 "$wineserver" -k 2>/dev/null || true
 "$wineserver" -w 2>/dev/null || true
+# A fresh clone has no prefix yet; the server needs its folder to exist.
+mkdir -p "$WINEPREFIX"
 "$wineserver" -p
 "$wine" wineboot --init >/dev/null 2>&1 || true
 
