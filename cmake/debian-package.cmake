@@ -14,7 +14,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 published on the Baijiahao article platform. The text is cut into
 sentences, each sentence is searched on the Baidu mobile search service,
 the Baijiahao articles among the results are downloaded, and the first
-article that holds at least 70% of the sentences is listed.
+article that holds at least 70% of the sentences, rounded down (7 of
+10, 2 of 3, 1 of 2; never fewer than 1), is listed.
 
 This package holds the window (articlecheck, in the Office menu) and the
 command-line tool articlecheck-cli, whose messages are in English or
