@@ -9,28 +9,10 @@
 #include <cstdlib>
 
 #include "cli/console.h"
+#include "data/wide_text_windows.h"
 
 namespace articlecheck {
 namespace {
-
-std::wstring Wide(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) {
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-  }
-  return out;
-}
-
-std::string Utf8(const wchar_t* wide) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return {};
-  std::string out(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, -1, out.data(), n, nullptr, nullptr);
-  out.resize(static_cast<std::size_t>(n - 1));
-  return out;
-}
 
 // The console behind `stream`, or nullptr when it is a pipe or a file.
 HANDLE ConsoleOf(std::FILE* stream) {
@@ -67,7 +49,7 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (wide == nullptr) return std::vector<std::string>(argv + 1, argv + argc);
   std::vector<std::string> args;
-  for (int i = 1; i < count; ++i) args.push_back(Utf8(wide[i]));
+  for (int i = 1; i < count; ++i) args.push_back(WideToUtf8(wide[i]));
   LocalFree(wide);
   return args;
 }
@@ -95,7 +77,7 @@ void WriteText(std::FILE* stream, std::string_view utf8) {
   }
   // Whatever the stream still buffers goes first, in order.
   std::fflush(stream);
-  const std::wstring wide = Wide(utf8);
+  const std::wstring wide = Utf8ToWide(utf8);
   const wchar_t* p = wide.data();
   std::size_t left = wide.size();
   while (left > 0) {
@@ -107,10 +89,12 @@ void WriteText(std::FILE* stream, std::string_view utf8) {
   }
 }
 
-std::FILE* OpenForReading(const std::string& path) { return _wfopen(Wide(path).c_str(), L"rb"); }
+std::FILE* OpenForReading(const std::string& path) {
+  return _wfopen(Utf8ToWide(path).c_str(), L"rb");
+}
 
 bool PathExists(const std::string& path) {
-  return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(Utf8ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool PathReadable(const std::string& path) {

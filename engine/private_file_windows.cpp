@@ -12,20 +12,11 @@
 #include <vector>
 
 #include "data/translation.h"
+#include "data/wide_text_windows.h"
 #include "engine/private_file.h"
 
 namespace articlecheck {
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) {
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-  }
-  return out;
-}
 
 // The errno of a failed Windows call, so that every step of a replacement
 // reports its reason the same way.
@@ -62,7 +53,7 @@ std::string FolderOf(const std::string& path) {
 
 // Creates `folder` unless it is one already (a drive's root among them).
 bool MakeFolder(const std::string& folder) {
-  const std::wstring wide = Wide(folder);
+  const std::wstring wide = Utf8ToWide(folder);
   if (CreateDirectoryW(wide.c_str(), nullptr)) return true;
   const DWORD code = GetLastError();
   const DWORD attributes = GetFileAttributesW(wide.c_str());
@@ -78,7 +69,7 @@ bool MakeFolder(const std::string& folder) {
 ReadResult ReadWholeFile(const std::string& path, std::string* content, bool* readable_by_others,
                          std::string* error) {
   *readable_by_others = false;
-  const std::wstring wide = Wide(path);
+  const std::wstring wide = Utf8ToWide(path);
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD code = GetLastError();
@@ -122,7 +113,7 @@ int FileSystemCalls::MakeTemp(char* path_template) {
       path_template[i] = kLetters[pick() % (sizeof kLetters - 1)];
     }
     const int fd =
-        _wopen(Wide(path_template).c_str(),
+        _wopen(Utf8ToWide(path_template).c_str(),
                _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -149,7 +140,7 @@ int FileSystemCalls::Close(int fd) { return _close(fd); }
 // Replaces the target in one step and returns only once the move is on the
 // disk, which stands in for flushing the folder.
 int FileSystemCalls::Rename(const char* from, const char* to) {
-  if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+  if (MoveFileExW(Utf8ToWide(from).c_str(), Utf8ToWide(to).c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return 0;
   }
@@ -187,7 +178,7 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& content, 
   auto fail = [&](const char* what, int fd_to_close) {
     int reason = errno;
     if (fd_to_close >= 0) _close(fd_to_close);
-    _wunlink(Wide(temp).c_str());
+    _wunlink(Utf8ToWide(temp).c_str());
     *error = path + ": " + what + ": " + std::strerror(reason);
     return false;
   };

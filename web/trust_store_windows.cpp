@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 
+#include "data/wide_text_windows.h"
 #include "web/trust_store.h"
 
 namespace articlecheck {
@@ -22,18 +23,8 @@ namespace {
 // Far more than any CA bundle; keeps a wrong path from reading a huge file.
 constexpr std::size_t kMaxCaFileBytes = 16 << 20;
 
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-  if (n > 0) {
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-  }
-  return out;
-}
-
 bool ReadCaFile(const std::string& path, std::string* contents) {
-  std::FILE* file = _wfopen(Wide(path).c_str(), L"rb");
+  std::FILE* file = _wfopen(Utf8ToWide(path).c_str(), L"rb");
   if (file == nullptr) return false;
   contents->clear();
   char buffer[16384];
