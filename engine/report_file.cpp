@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "data/translation.h"
+#include "engine/file_path.h"
 
 namespace articlecheck {
 namespace {
@@ -28,7 +29,12 @@ fs::path TemporaryPathFor(const fs::path& path) {
   char suffix[48];
   std::snprintf(suffix, sizeof(suffix), ".%016llx-%u.tmp",
                 static_cast<unsigned long long>(random()), counter.fetch_add(1));
-  return FolderOf(path) / ("." + path.filename().string() + suffix);
+  // Put together in the path's own form: a name's narrow form may not hold
+  // its characters (Windows).
+  fs::path name(".");
+  name += path.filename();
+  name += suffix;
+  return FolderOf(path) / name;
 }
 
 std::string Reason(int error_number) {
@@ -38,7 +44,7 @@ std::string Reason(int error_number) {
 // Creates `path` and writes `contents` into it; false with errno's reason.
 bool WriteNewFile(const fs::path& path, std::string_view contents, std::string* reason) {
   errno = 0;
-  std::FILE* file = std::fopen(path.string().c_str(), "wb");
+  std::FILE* file = OpenPath(path, "wb");
   if (file == nullptr) {
     *reason = Reason(errno);
     return false;
@@ -59,14 +65,15 @@ bool WriteNewFile(const fs::path& path, std::string_view contents, std::string* 
 
 std::string ReportPathProblem(const std::string& path) {
   if (path.empty()) return _("the report path is empty");
-  const fs::path target(path);
+  const fs::path target = PathFromUtf8(path);
   std::error_code error;
   const fs::path folder = FolderOf(target);
   if (!fs::exists(folder, error)) {
-    return Format(_("%s: the folder %s does not exist"), path.c_str(), folder.string().c_str());
+    return Format(_("%s: the folder %s does not exist"), path.c_str(),
+                  Utf8FromPath(folder).c_str());
   }
   if (!fs::is_directory(folder, error)) {
-    return Format(_("%s: %s is not a folder"), path.c_str(), folder.string().c_str());
+    return Format(_("%s: %s is not a folder"), path.c_str(), Utf8FromPath(folder).c_str());
   }
   if (fs::is_directory(target, error)) return Format(_("%s: is a folder"), path.c_str());
   const fs::path probe = TemporaryPathFor(target);
@@ -79,7 +86,7 @@ std::string ReportPathProblem(const std::string& path) {
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error) {
-  const fs::path target(path);
+  const fs::path target = PathFromUtf8(path);
   const fs::path temporary = TemporaryPathFor(target);
   std::string reason;
   if (!WriteNewFile(temporary, contents, &reason)) {

@@ -93,6 +93,21 @@ cli "${service_args[@]}" "Z:$root/tools/corpus/sample_article.txt"
   fail "unexpected addresses: $(cat "$work/out")"
 grep -q "检测成功" "$work/err" || fail "no Chinese status text in UTF-8 on a pipe: $(cat "$work/err")"
 
+# A report in a folder and under a file name of Chinese characters: the
+# arguments, UTF-8 from the wide command line, reach the wide file calls
+# intact, and the note naming the report is UTF-8 on a pipe.
+report_dir="$work/检测 报告"
+mkdir "$report_dir"
+cli "${service_args[@]}" --report "Z:$report_dir/文章报告.html" \
+  "Z:$root/tools/corpus/sample_article.txt"
+[ "$status" = 0 ] || { cat "$work/err"; fail "the check with a Chinese report path: exit $status"; }
+[ "$(ls -A "$report_dir")" = "文章报告.html" ] ||
+  fail "the report is not (only) at its Chinese name: $(ls -A "$report_dir")"
+grep -q "https://localhost:$port/s?id=1001" "$report_dir/文章报告.html" ||
+  fail "the report does not name the article found"
+grep -q "检测 报告/文章报告.html" "$work/err" ||
+  fail "no note naming the report in UTF-8: $(cat "$work/err")"
+
 printf '清晨的公园里总有一群老人在湖边慢慢地打着太极拳，动作舒缓而整齐。湖面上几只白色的鸭子悠闲地游来游去，偶尔把头扎进水里寻找吃的东西。\n' >"$work/unpublished.txt"
 set +e
 "$wine" "$build/cli/articlecheck-cli.exe" "${service_args[@]}" - <"$work/unpublished.txt" \

@@ -262,5 +262,38 @@ TEST_F(ReportFileTest, ProblemsAreOneLineAndKeepTheOldFile) {
   EXPECT_NE(ReportPathProblem(""), "");
 }
 
+// Report paths are UTF-8 (the command line's arguments, the window's file
+// names); a Chinese folder and file name must reach the file system as they
+// are, on Windows through its wide names. The checks read the result back
+// through paths made from char8_t strings, which the standard library
+// converts by itself.
+TEST_F(ReportFileTest, ChineseNamesReachTheFileSystemIntact) {
+  const std::u8string folder_name = u8"检测 报告";
+  const std::u8string file_name = u8"第一篇报告.html";
+  const std::filesystem::path folder = dir_ / folder_name;
+  std::filesystem::create_directories(folder);
+  auto utf8 = [](const std::u8string& text) { return std::string(text.begin(), text.end()); };
+  const std::string path = utf8((folder / file_name).u8string());
+
+  EXPECT_EQ(ReportPathProblem(path), "");
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(path, "first", &error)) << error;
+  ASSERT_TRUE(WriteFileAtomically(path, "<p>第二份</p>", &error)) << error;
+  std::ifstream in(folder / file_name, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  EXPECT_EQ(content.str(), "<p>第二份</p>");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(utf8(entry.path().filename().u8string()));
+  }
+  EXPECT_EQ(names, std::vector<std::string>{utf8(file_name)});
+
+  // A message names a missing Chinese folder in the same UTF-8.
+  const std::string missing = utf8((dir_ / u8"没有的文件夹").u8string());
+  const std::string problem = ReportPathProblem(missing + "/r.html");
+  EXPECT_NE(problem.find(missing + " "), std::string::npos) << problem;
+}
+
 }  // namespace
 }  // namespace articlecheck
