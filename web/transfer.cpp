@@ -1,7 +1,8 @@
 #include "web/transfer.h"
 
 #include <algorithm>
-#include <atomic>
+
+#include "web/transfer_stop.h"
 
 namespace articlecheck {
 namespace {
@@ -9,9 +10,6 @@ namespace {
 // A server that keeps sending header lines would otherwise fill memory; real
 // responses carry a few kilobytes.
 constexpr std::size_t kMaxHeaderBytes = 1 << 20;
-// The longest wait between two looks at the clock and the stop flag when
-// neither the line nor a stop wakes the loop.
-constexpr int kMaxWaitMs = 1000;
 
 }  // namespace
 
@@ -30,18 +28,12 @@ CURLcode Transfer::Run(CURL* easy, CURLM* multi, std::stop_token stop) {
   if (curl_multi_add_handle(multi, easy) != CURLM_OK) return CURLE_FAILED_INIT;
   CURLcode outcome = CURLE_OK;
   {
-    // The callback may run on any thread; curl_multi_wakeup is the one multi
-    // call that is safe from there, and it ends a curl_multi_poll at once.
-    // Leaving this scope waits for a running callback, so no wakeup reaches
-    // the multi handle after the transfer.
-    std::atomic<bool> stop_requested{false};
-    std::stop_callback on_stop(stop, [&stop_requested, multi] {
-      stop_requested.store(true);
-      curl_multi_wakeup(multi);
-    });
+    // Leaving this scope ends the watch, so nothing reaches the multi handle
+    // on its behalf after the transfer.
+    const TransferStop stop_watch(std::move(stop), multi);
     last_activity_ = std::chrono::steady_clock::now();
     for (;;) {
-      if (stop_requested.load()) {
+      if (stop_watch.Requested()) {
         outcome = CURLE_ABORTED_BY_CALLBACK;
         break;
       }
@@ -63,7 +55,7 @@ CURLcode Transfer::Run(CURL* easy, CURLM* multi, std::stop_token stop) {
         outcome = CURLE_RECV_ERROR;
         break;
       }
-      int wait_ms = kMaxWaitMs;
+      int wait_ms = stop_watch.LongestWaitMs();
       if (limits_.idle_ms > 0) {
         auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - last_activity_)

@@ -39,7 +39,8 @@ class Transfer {
   // exchange went through; CURLE_ABORTED_BY_CALLBACK when `stop` was
   // requested (before or during the transfer); CURLE_OPERATION_TIMEDOUT when
   // the line was idle too long; otherwise libcurl's own error. Stopping takes
-  // effect within milliseconds even while the server sends nothing.
+  // effect even while the server sends nothing: at once on Linux, within
+  // about 50 ms on Windows (web/transfer_stop.h).
   CURLcode Run(CURL* easy, CURLM* multi, std::stop_token stop);
 
   // The body of the final response (empty for a response without one).

@@ -12,7 +12,9 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/charset_codec.h"
@@ -91,6 +93,28 @@ TEST_F(WindowsServiceTest, RefusedCertificateSendsNothing) {
   HttpRequest(options, &result);
   EXPECT_EQ(result.Status, 0);
   EXPECT_EQ(LoggedCount(service_), before);
+}
+
+// The service holds its answer for 30 seconds; a stop ends the exchange
+// long before, through TLS as well.
+TEST_F(WindowsServiceTest, StopEndsAnExchangeTheServiceHolds) {
+  std::stop_source stop;
+  HttpOptions options;
+  options.Url = "https://" + service_.host + "/delay?ms=30000";
+  options.CaFile = service_.ca_file;
+  options.Stop = stop.get_token();
+  std::jthread stopper([&stop] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    stop.request_stop();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  HttpResult result;
+  Bytes body = HttpRequest(options, &result);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(result.Error.cause, FailureCause::kStopped) << result.Error.message;
+  EXPECT_TRUE(body.empty());
+  EXPECT_GE(elapsed, std::chrono::milliseconds(450));
+  EXPECT_LT(elapsed, std::chrono::seconds(15));  // only catches a wait for the answer
 }
 
 class RecordingView : public CheckView {
