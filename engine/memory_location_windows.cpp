@@ -19,15 +19,28 @@ std::string DefaultMemoryPath() {
 }
 
 // The folder under %LOCALAPPDATA% inherits the user's private access list, so
-// creating it is all that is needed here.
+// creating it, and the file, is all that is needed here. The database is
+// opened without permission to create it, so a file that is not there
+// would leave the memory off.
 bool PrepareMemoryFile(const std::string& path, std::string* error) {
-  std::filesystem::path file(Utf8ToWide(path));
+  const std::filesystem::path file(Utf8ToWide(path));
   std::error_code failed;
   std::filesystem::create_directories(file.parent_path(), failed);
   if (failed) {
     *error = path + ": " + _("cannot create the folder") + ": " + failed.message();
     return false;
   }
+  // Opened if it exists, created otherwise; shared, as another program's
+  // check may have it open.
+  const HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    *error = path + ": " + _("cannot open the file") + ": " +
+             std::system_category().message(static_cast<int>(::GetLastError()));
+    return false;
+  }
+  ::CloseHandle(handle);
   return true;
 }
 

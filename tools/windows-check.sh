@@ -65,6 +65,16 @@ mkdir -p "$WINEPREFIX"
 
 step "unit tests under wine"
 ctest --preset windows -L unit
+# The console tests once more with standard output on a console: wine gives
+# a program started in a terminal a console, and script(1) makes one.
+in_terminal() {
+  local log=$1
+  shift
+  script -qec "$(printf '%q ' "$@")" "$log" </dev/null >/dev/null
+}
+ARTICLECHECK_TEST_CONSOLE=1 in_terminal "$work/console-test.log" \
+  "$wine" "$build/tests/windows_console_test.exe" ||
+  { cat "$work/console-test.log"; fail "the console tests failed in a terminal"; }
 
 step "network tests under wine"
 cmake --build "$linux_build" --target articlecheck-sample-service >/dev/null
@@ -107,6 +117,11 @@ grep -q "https://localhost:$port/s?id=1001" "$report_dir/文章报告.html" ||
   fail "the report does not name the article found"
 grep -q "检测 报告/文章报告.html" "$work/err" ||
   fail "no note naming the report in UTF-8: $(cat "$work/err")"
+# The same text a second time: its searches come from the memory of the
+# first check, kept under %LOCALAPPDATA%.
+! grep -q "without the memory" "$work/err" || fail "the memory did not open: $(cat "$work/err")"
+grep -q "from memory: [1-9]" "$work/err" ||
+  fail "the second check took nothing from memory: $(cat "$work/err")"
 
 printf '清晨的公园里总有一群老人在湖边慢慢地打着太极拳，动作舒缓而整齐。湖面上几只白色的鸭子悠闲地游来游去，偶尔把头扎进水里寻找吃的东西。\n' >"$work/unpublished.txt"
 set +e
@@ -123,6 +138,47 @@ cli --fresh --search-host "localhost:$port" --article-host "localhost:$port" \
   "Z:$root/tools/corpus/sample_article.txt"
 [ "$status" = 3 ] || fail "refused certificate: exit $status, expected 3 (inconclusive)"
 [ "$(wc -l <"$work/requests.log")" = "$before" ] || fail "a request passed a refused certificate"
+# In a terminal the tool writes to the console in wide characters, which the
+# terminal shows as the same Chinese text (bytes written unconverted would
+# be read in the console's code page, 936, and show as other characters).
+# The console draws its screen with control sequences, and a space as a
+# cursor move: those are taken out before looking.
+in_terminal "$work/terminal.log" "$wine" "$build/cli/articlecheck-cli.exe" "${service_args[@]}" \
+  "Z:$root/tools/corpus/sample_article.txt" ||
+  { cat "$work/terminal.log"; fail "the check in a terminal failed"; }
+screen=$(sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$work/terminal.log" | tr -d '\r')
+[[ "$screen" == *"https://localhost:$port/s?id=1001"* ]] || fail "no address on the console: $screen"
+[[ "$screen" == *"检测成功"* ]] || fail "no Chinese status text on the console: $screen"
+
+# Ctrl-C during a check: wine hands SIGINT to the program's console control
+# handler as Ctrl-C. This service holds every article request for a minute,
+# so the check is still running when the stop comes. The tool must end with
+# 130 and the stopped verdict, which it prints only once every thread of the
+# check has ended: each transfer given up at the stop, not at its idle limit
+# of 15 s (the tool waits 5 s at most for its threads, then leaves without a
+# verdict).
+sample_service_stop
+sample_service_start windows-check "$linux_build/tools/articlecheck-sample-service" \
+  --corpus "$root/tools/corpus" --log "$work/held.log" --fault mute
+"$wine" "$build/cli/articlecheck-cli.exe" --fresh --search-host "localhost:$port" \
+  --article-host "localhost:$port" --ca-file "Z:$ca" "Z:$root/tools/corpus/sample_article.txt" \
+  >"$work/out" 2>"$work/err" &
+cli_pid=$!
+for _ in $(seq 1 600); do
+  grep -q '"query":"id=' "$work/held.log" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q '"query":"id=' "$work/held.log" || fail "the check never asked for an article"
+interrupted=$SECONDS
+kill -INT "$cli_pid"
+set +e
+wait "$cli_pid"
+status=$?
+set -e
+echo "Ctrl-C: the tool ended $((SECONDS - interrupted)) s after it"
+[ "$status" = 130 ] || { cat "$work/err"; fail "Ctrl-C: exit $status, expected 130"; }
+grep -q "verdict: stopped before the check ended" "$work/err" ||
+  fail "Ctrl-C: no stopped verdict (threads still running?): $(cat "$work/err")"
 echo "command-line checks passed"
 
 step "the window under wine"
