@@ -20,4 +20,9 @@ void WriteFile(const std::string& path, std::string_view content, mode_t mode) {
   ::chmod(path.c_str(), mode);
 }
 
+std::string Utf8Path(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 }  // namespace articlecheck

@@ -16,6 +16,7 @@
 #include "engine/check_ledger.h"
 #include "engine/check_report.h"
 #include "engine/report_file.h"
+#include "tests/support/test_files.h"
 
 namespace articlecheck {
 namespace {
@@ -272,8 +273,7 @@ TEST_F(ReportFileTest, ChineseNamesReachTheFileSystemIntact) {
   const std::u8string file_name = u8"第一篇报告.html";
   const std::filesystem::path folder = dir_ / folder_name;
   std::filesystem::create_directories(folder);
-  auto utf8 = [](const std::u8string& text) { return std::string(text.begin(), text.end()); };
-  const std::string path = utf8((folder / file_name).u8string());
+  const std::string path = Utf8Path(folder / file_name);
 
   EXPECT_EQ(ReportPathProblem(path), "");
   std::string error;
@@ -285,12 +285,12 @@ TEST_F(ReportFileTest, ChineseNamesReachTheFileSystemIntact) {
   EXPECT_EQ(content.str(), "<p>第二份</p>");
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(utf8(entry.path().filename().u8string()));
+    names.push_back(Utf8Path(entry.path().filename()));
   }
-  EXPECT_EQ(names, std::vector<std::string>{utf8(file_name)});
+  EXPECT_EQ(names, std::vector<std::string>{Utf8Path(file_name)});
 
   // A message names a missing Chinese folder in the same UTF-8.
-  const std::string missing = utf8((dir_ / u8"没有的文件夹").u8string());
+  const std::string missing = Utf8Path(dir_ / u8"没有的文件夹");
   const std::string problem = ReportPathProblem(missing + "/r.html");
   EXPECT_NE(problem.find(missing + " "), std::string::npos) << problem;
 }

@@ -10,16 +10,12 @@
 
 #include "engine/memory_location.h"
 #include "engine/memory_store.h"
+#include "tests/support/test_files.h"
 
 namespace articlecheck {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Utf8(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
 
 class MemoryLocationTest : public ::testing::Test {
  protected:
@@ -38,7 +34,7 @@ class MemoryLocationTest : public ::testing::Test {
 TEST_F(MemoryLocationTest, MakesMissingFoldersAndTheFileSoTheMemoryOpens) {
   // Two missing levels: "文章检测\记忆".
   const fs::path file = dir_ / u8"文章检测" / u8"记忆" / "memory.sqlite3";
-  const std::string path = Utf8(file);
+  const std::string path = Utf8Path(file);
   std::string error;
   ASSERT_TRUE(PrepareMemoryFile(path, &error)) << error;
   EXPECT_TRUE(fs::is_regular_file(file));
@@ -53,7 +49,7 @@ TEST_F(MemoryLocationTest, MakesMissingFoldersAndTheFileSoTheMemoryOpens) {
 
 TEST_F(MemoryLocationTest, AFolderInThePlaceOfTheFileIsAProblem) {
   fs::create_directories(dir_ / "memory.sqlite3");
-  const std::string path = Utf8(dir_ / "memory.sqlite3");
+  const std::string path = Utf8Path(dir_ / "memory.sqlite3");
   std::string error;
   EXPECT_FALSE(PrepareMemoryFile(path, &error));
   EXPECT_NE(error.find(path), std::string::npos) << error;

@@ -14,16 +14,12 @@
 
 #include "engine/private_file.h"
 #include "tests/support/failing_file_calls.h"
+#include "tests/support/test_files.h"
 
 namespace articlecheck {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Utf8(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
 
 fs::path PathOf(const std::string& utf8) {
   return fs::path(std::u8string(utf8.begin(), utf8.end()));
@@ -39,7 +35,7 @@ class PrivateFileTest : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     // "文章" in the folder's name.
-    path_ = Utf8(dir_) + "\\\xe6\x96\x87\xe7\xab\xa0\\settings.ini";
+    path_ = Utf8Path(dir_) + "\\\xe6\x96\x87\xe7\xab\xa0\\settings.ini";
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -77,7 +73,8 @@ TEST_F(PrivateFileTest, ReplacesTheFileInAFolderItCreates) {
   EXPECT_FALSE(readable_by_others);
   ExpectOnlyTheFile();
 
-  EXPECT_EQ(ReadWholeFile(Utf8(dir_), &content, &readable_by_others, &error), ReadResult::kFailed);
+  EXPECT_EQ(ReadWholeFile(Utf8Path(dir_), &content, &readable_by_others, &error),
+            ReadResult::kFailed);
   EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
@@ -109,12 +106,13 @@ TEST_F(PrivateFileTest, RefusesWhatCannotBeWritten) {
   std::string error;
   // The folder is a file.
   std::ofstream(dir_ / "file") << "x";
-  EXPECT_FALSE(ReplaceFileAtomically(Utf8(dir_ / "file") + "\\settings.ini", "a = 1\n", &error));
+  EXPECT_FALSE(
+      ReplaceFileAtomically(Utf8Path(dir_ / "file") + "\\settings.ini", "a = 1\n", &error));
   EXPECT_NE(error.find("cannot create the folder"), std::string::npos) << error;
-  EXPECT_EQ(Read(Utf8(dir_ / "file")), "x");
+  EXPECT_EQ(Read(Utf8Path(dir_ / "file")), "x");
 
   EXPECT_FALSE(ReplaceFileAtomically("", "a = 1\n", &error));
-  EXPECT_FALSE(ReplaceFileAtomically(Utf8(dir_) + "\\", "a = 1\n", &error));
+  EXPECT_FALSE(ReplaceFileAtomically(Utf8Path(dir_) + "\\", "a = 1\n", &error));
 }
 
 }  // namespace
