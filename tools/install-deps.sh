@@ -35,8 +35,9 @@ if [ "${1:-}" = windows ]; then
     # built from Debian's source packages (dpkg-source; SQLite's generator
     # scripts run in tclsh)
     g++-mingw-w64-x86-64-posix dpkg-dev tcl xz-utils
-    # its tests run under wine, in a Chinese locale; its downloads
-    wine64 locales nsis zip
+    # its tests run under wine, in a Chinese locale, the console's in a
+    # terminal made by script(1); its downloads
+    wine64 locales bsdutils nsis zip
   )
 fi
 
