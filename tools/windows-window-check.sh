@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs the native window's tests under wine on a virtual X display, with the
 # local sample service (a program of this machine; wine shares its loopback)
-# for the whole check, and optionally takes the picture of the window for the
-# README.
+# for the whole check, and optionally takes the pictures of the window and of
+# its settings dialog for the README.
 #
-#   tools/windows-window-check.sh WINDOWS_BUILD_DIR SERVICE_BIN [OUT.png]
+#   tools/windows-window-check.sh WINDOWS_BUILD_DIR SERVICE_BIN [OUT.png [SETTINGS_OUT.png]]
 #
 # WINDOWS_BUILD_DIR is the build of the windows preset (native_window_test.exe
 # built), SERVICE_BIN the Linux articlecheck-sample-service. The wine prefix
@@ -13,13 +13,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [ $# -lt 2 ] || [ $# -gt 3 ]; then
-  echo "usage: $0 WINDOWS_BUILD_DIR SERVICE_BIN [OUT.png]" >&2
+if [ $# -lt 2 ] || [ $# -gt 4 ]; then
+  echo "usage: $0 WINDOWS_BUILD_DIR SERVICE_BIN [OUT.png [SETTINGS_OUT.png]]" >&2
   exit 2
 fi
 build_dir=$(realpath "$1")
 service_bin=$(realpath "$2")
 out=${3:+$(realpath -m "$3")}
+settings_out=${4:+$(realpath -m "$4")}
 test_exe=$build_dir/tests/native_window_test.exe
 [ -f "$test_exe" ] || { echo "$test_exe not found: build native_window_test first" >&2; exit 1; }
 [ -x "$service_bin" ] || { echo "$service_bin not found" >&2; exit 1; }
@@ -81,6 +82,16 @@ if [ -n "$out" ]; then
   mkdir -p "$(dirname "$out")"
   convert "$picture" -strip "$out"
   echo "wrote $out"
+fi
+if [ -n "$settings_out" ]; then
+  picture="$work/settings.bmp"
+  (cd "$build_dir/tests" && ARTICLECHECK_SCREENSHOT_SETTINGS="Z:$picture" timeout 120 \
+    wine64 explorer /desktop=articlecheck,1024x768 native_window_test.exe \
+    --gtest_filter='NativeWindowTest.SettingsScreenshot' --gtest_brief=1)
+  [ -s "$picture" ] || { echo "no picture of the settings dialog was written" >&2; exit 1; }
+  mkdir -p "$(dirname "$settings_out")"
+  convert "$picture" -strip "$settings_out"
+  echo "wrote $settings_out"
 fi
 
 (cd "$build_dir/tests" && wine64 native_window_test.exe --gtest_brief=1)
