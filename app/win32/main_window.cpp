@@ -252,7 +252,9 @@ void MainWindow::BuildControls() {
   set(kTextGroup, text_group);
   // A rich edit box, for the background of highlighted sentences; it holds
   // plain text all the same (pastes arrive as plain text, and what the check
-  // reads is the plain text).
+  // reads is the plain text). Its scroll bar shows while the text is longer
+  // than the box: with ES_DISABLENOSCROLL some rich edit implementations
+  // wrap lines under the bar.
   HWND edit =
       Place(WS_EX_CLIENTEDGE, MSFTEDIT_CLASS, L"",
             ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_LEFT | WS_VSCROLL | WS_TABSTOP,
