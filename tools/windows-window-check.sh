@@ -72,26 +72,21 @@ sample_service_start windows-window-check "$service_bin" --corpus tools/corpus
 export ARTICLECHECK_TEST_SERVICE="localhost:$port"
 export ARTICLECHECK_TEST_CA="Z:$ca"
 
-if [ -n "$out" ]; then
-  # Inside a virtual desktop wine draws the frame as Windows does.
-  picture="$work/window.bmp"
-  (cd "$build_dir/tests" && ARTICLECHECK_SCREENSHOT="Z:$picture" timeout 120 \
+# Takes picture $3 of test $1 (which writes it where variable $2 names).
+# Inside a virtual desktop wine draws the frame as Windows does.
+take_picture() {
+  local test=$1 variable=$2 target=$3
+  local picture="$work/$variable.bmp"
+  (cd "$build_dir/tests" && env "$variable=Z:$picture" timeout 120 \
     wine64 explorer /desktop=articlecheck,1024x768 native_window_test.exe \
-    --gtest_filter='ServiceCheckTest.WindowScreenshot' --gtest_brief=1)
-  [ -s "$picture" ] || { echo "no picture was written" >&2; exit 1; }
-  mkdir -p "$(dirname "$out")"
-  convert "$picture" -strip "$out"
-  echo "wrote $out"
-fi
-if [ -n "$settings_out" ]; then
-  picture="$work/settings.bmp"
-  (cd "$build_dir/tests" && ARTICLECHECK_SCREENSHOT_SETTINGS="Z:$picture" timeout 120 \
-    wine64 explorer /desktop=articlecheck,1024x768 native_window_test.exe \
-    --gtest_filter='NativeWindowTest.SettingsScreenshot' --gtest_brief=1)
-  [ -s "$picture" ] || { echo "no picture of the settings dialog was written" >&2; exit 1; }
-  mkdir -p "$(dirname "$settings_out")"
-  convert "$picture" -strip "$settings_out"
-  echo "wrote $settings_out"
-fi
+    --gtest_filter="$test" --gtest_brief=1)
+  [ -s "$picture" ] || { echo "no picture was written by $test" >&2; exit 1; }
+  mkdir -p "$(dirname "$target")"
+  convert "$picture" -strip "$target"
+  echo "wrote $target"
+}
+[ -z "$out" ] || take_picture ServiceCheckTest.WindowScreenshot ARTICLECHECK_SCREENSHOT "$out"
+[ -z "$settings_out" ] ||
+  take_picture NativeWindowTest.SettingsScreenshot ARTICLECHECK_SCREENSHOT_SETTINGS "$settings_out"
 
 (cd "$build_dir/tests" && wine64 native_window_test.exe --gtest_brief=1)

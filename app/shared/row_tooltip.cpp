@@ -3,20 +3,13 @@
 #include "app/shared/utf16_text.h"
 
 namespace articlecheck {
-namespace {
-
-std::u16string Number(long long n) {
-  const std::string ascii = std::to_string(n);
-  return std::u16string(ascii.begin(), ascii.end());
-}
-
-}  // namespace
 
 std::u16string SentenceShareText(int held, int sentences) {
   // Whole numbers only: 2 * 100 * held + sentences over 2 * sentences is the
   // share rounded half up, with no floating point in between.
   const long long percent = sentences > 0 ? (200LL * held + sentences) / (2LL * sentences) : 0;
-  return Number(held) + u"/" + Number(sentences) + u" 句（" + Number(percent) + u"%）";
+  return Utf16Number(held) + u"/" + Utf16Number(sentences) + u" 句（" + Utf16Number(percent) +
+         u"%）";
 }
 
 std::u16string RowTooltipText(const ReportedArticle& article) {

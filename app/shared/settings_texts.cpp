@@ -1,14 +1,8 @@
 #include "app/shared/settings_texts.h"
 
+#include "app/shared/utf16_text.h"
+
 namespace articlecheck {
-namespace {
-
-std::u16string Number(long long n) {
-  const std::string ascii = std::to_string(n);
-  return std::u16string(ascii.begin(), ascii.end());
-}
-
-}  // namespace
 
 // Switches without default, so that a new field or problem without a text of
 // its own is a compiler warning.
@@ -58,7 +52,7 @@ std::u16string SettingProblemText(SettingProblem problem) {
     case SettingProblem::kUnreadableFile:
       return u"无法读取这个文件。";
     case SettingProblem::kNotMinutes:
-      return u"应为 0 到 " + Number(kMaxMemoryMinutes) +
+      return u"应为 0 到 " + Utf16Number(kMaxMemoryMinutes) +
              u" 之间的整数（0 表示不使用以往检测的记录）。";
   }
   return u"";
@@ -66,7 +60,7 @@ std::u16string SettingProblemText(SettingProblem problem) {
 
 std::u16string PastedCookiesNotice(int pairs) {
   if (pairs <= 0) return u"粘贴的内容里没有 Cookie。";
-  return u"已从粘贴的内容中取出 " + Number(pairs) + u" 个 Cookie。";
+  return u"已从粘贴的内容中取出 " + Utf16Number(pairs) + u" 个 Cookie。";
 }
 
 }  // namespace articlecheck

@@ -34,4 +34,9 @@ std::u16string Utf16FromUtf8(std::string_view utf8) {
 
 std::u16string Utf16FromText(const Text& text) { return Utf16FromUtf8(GbkToUtf8(text)); }
 
+std::u16string Utf16Number(long long n) {
+  const std::string ascii = std::to_string(n);
+  return std::u16string(ascii.begin(), ascii.end());
+}
+
 }  // namespace articlecheck

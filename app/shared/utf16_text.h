@@ -15,6 +15,8 @@ std::u16string Utf16FromUtf8(std::string_view utf8);
 // A GBK Text as UTF-16 (through the program's own GBK table); bytes that are
 // not valid GBK become "?".
 std::u16string Utf16FromText(const Text& text);
+// The decimal digits of `n`, with a leading "-" when it is negative.
+std::u16string Utf16Number(long long n);
 
 }  // namespace articlecheck
 

@@ -1,7 +1,6 @@
 #include "app/win32/main_window.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 #include <richedit.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -21,6 +20,7 @@
 #include "app/shared/window_layout.h"
 #include "app/win32/sample_article.h"
 #include "app/win32/wide_text.h"
+#include "app/win32/window_basics.h"
 #include "app/win32/window_font.h"
 #include "engine/check_report.h"
 #include "engine/report_file.h"
@@ -69,24 +69,6 @@ void SetCharFormat(HWND edit, CHARFORMAT2W format, bool whole) {
                reinterpret_cast<LPARAM>(&format));
 }
 
-std::wstring ChooseReportPathWithSystemDialog(HWND owner, const std::wstring& suggested) {
-  std::vector<wchar_t> path(32768, L'\0');
-  suggested.copy(path.data(), std::min(suggested.size(), path.size() - 1));
-  static const wchar_t kFilter[] = L"HTML (*.html;*.htm)\0*.html;*.htm\0";
-  const std::wstring title = reinterpret_cast<const wchar_t*>(kExportReportTitle);
-  OPENFILENAMEW choice = {};
-  choice.lStructSize = sizeof(choice);
-  choice.hwndOwner = owner;
-  choice.lpstrFilter = kFilter;
-  choice.lpstrFile = path.data();
-  choice.nMaxFile = static_cast<DWORD>(path.size());
-  choice.lpstrTitle = title.c_str();
-  choice.lpstrDefExt = L"html";
-  choice.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-  if (!GetSaveFileNameW(&choice)) return std::wstring();
-  return path.data();
-}
-
 // Where a report is suggested first: the user's documents folder, else the
 // current folder.
 std::wstring DocumentsFolder() {
@@ -118,23 +100,6 @@ LRESULT CALLBACK GroupBoxProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
   return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
-// Registers window class `name` unless this module has already done so.
-bool RegisterOnce(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
-  WNDCLASSEXW known = {};
-  known.cbSize = sizeof(known);
-  if (GetClassInfoExW(instance, name, &known)) return true;
-  WNDCLASSEXW window_class = {};
-  window_class.cbSize = sizeof(window_class);
-  window_class.lpfnWndProc = procedure;
-  window_class.hInstance = instance;
-  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  window_class.lpszClassName = name;
-  // The program's icon (resource 1) in the title bar and the taskbar.
-  window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-  return RegisterClassExW(&window_class) != 0;
-}
-
 HWND Place(DWORD ex_style, const wchar_t* window_class, const wchar_t* text, DWORD style,
            const ControlPlace& place, HWND parent, int id, HFONT font) {
   HWND control = CreateWindowExW(
@@ -145,15 +110,6 @@ HWND Place(DWORD ex_style, const wchar_t* window_class, const wchar_t* text, DWO
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
   return control;
-}
-
-std::wstring WindowText(HWND control) {
-  const int length = GetWindowTextLengthW(control);
-  if (length <= 0) return std::wstring();
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  const int copied = GetWindowTextW(control, text.data(), length + 1);
-  text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
-  return text;
 }
 
 }  // namespace
@@ -186,8 +142,8 @@ bool MainWindow::Create(HINSTANCE instance) {
   ACCEL settings_key = {FCONTROL | FVIRTKEY, VK_OEM_COMMA, kSettingsCommand};
   if (shortcuts_ == nullptr) shortcuts_ = CreateAcceleratorTableW(&settings_key, 1);
 
-  if (!RegisterOnce(instance, kWindowClass, WindowProc) ||
-      !RegisterOnce(instance, kPanelClass, PanelProc)) {
+  if (!RegisterWindowClassOnce(instance, kWindowClass, WindowProc) ||
+      !RegisterWindowClassOnce(instance, kPanelClass, PanelProc)) {
     return false;
   }
 
@@ -320,40 +276,12 @@ void MainWindow::BuildControls() {
   SetPartText(2, Wide(kStatusContactText));
 
   // The status bar's tooltip: shown over the whole bar while it has a text.
-  status_tip_ = CreateWindowExW(
-      WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
-      reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
-  if (status_tip_ != nullptr) {
-    TOOLINFOW tool = {};
-    tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = hwnd_;
-    tool.uId = reinterpret_cast<UINT_PTR>(status);
-    tool.lpszText = const_cast<wchar_t*>(L"");
-    SendMessageW(status_tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    // Long lines wrap at this width rather than run off the screen.
-    SendMessageW(status_tip_, TTM_SETMAXTIPWIDTH, 0, 480);
-    SendMessageW(status_tip_, WM_SETFONT, reinterpret_cast<WPARAM>(control_font_), FALSE);
-  }
-
+  status_tip_ = CreateControlTooltip(hwnd_, status, control_font_, const_cast<wchar_t*>(L""));
   // The rows' tooltip: one tool over the whole list whose text, asked for
   // each time it shows, is that of the row under the mouse. (The list's own
   // info tips are not drawn by every system that runs the program.)
-  row_tip_ = CreateWindowExW(
-      WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
-      reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
+  row_tip_ = CreateControlTooltip(hwnd_, list, control_font_, LPSTR_TEXTCALLBACKW);
   if (row_tip_ != nullptr) {
-    TOOLINFOW tool = {};
-    tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = hwnd_;
-    tool.uId = reinterpret_cast<UINT_PTR>(list);
-    tool.lpszText = LPSTR_TEXTCALLBACKW;
-    SendMessageW(row_tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    SendMessageW(row_tip_, TTM_SETMAXTIPWIDTH, 0, 480);
-    SendMessageW(row_tip_, WM_SETFONT, reinterpret_cast<WPARAM>(control_font_), FALSE);
     SetWindowSubclass(list, ListHoverProc, 0, reinterpret_cast<DWORD_PTR>(this));
   }
 }
@@ -586,7 +514,8 @@ void MainWindow::ExportReport() {
   if (!folder.empty()) suggested = folder + L"\\" + suggested;
   const std::wstring path = hooks_.choose_report_path
                                 ? hooks_.choose_report_path(hwnd_, suggested)
-                                : ChooseReportPathWithSystemDialog(hwnd_, suggested);
+                                : AskForFile(hwnd_, true, suggested, Wide(kExportReportTitle),
+                                             L"HTML (*.html;*.htm)\0*.html;*.htm\0", L"html");
   if (path.empty()) return;
   std::string error;
   if (!WriteFileAtomically(Utf8FromWide(path),

@@ -1,15 +1,14 @@
 #include "app/win32/settings_window.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "app/shared/settings_texts.h"
 #include "app/shared/window_layout.h"
 #include "app/win32/wide_text.h"
+#include "app/win32/window_basics.h"
 #include "app/win32/window_font.h"
 #include "engine/settings_form.h"
 #include "engine/settings_writer.h"
@@ -43,15 +42,6 @@ enum : int { kFieldId = 300, kProblemId = 320, kCaptionId = 340, kShowCookiesId 
 const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 std::wstring Wide(const std::u16string& text) { return WideFromUtf16(text); }
 
-std::wstring WindowText(HWND control) {
-  const int length = GetWindowTextLengthW(control);
-  if (length <= 0) return std::wstring();
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  const int copied = GetWindowTextW(control, text.data(), length + 1);
-  text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
-  return text;
-}
-
 std::wstring ClipboardText(HWND owner) {
   std::wstring text;
   if (!OpenClipboard(owner)) return text;
@@ -63,37 +53,6 @@ std::wstring ClipboardText(HWND owner) {
   }
   CloseClipboard();
   return text;
-}
-
-std::wstring ChooseFileWithSystemDialog(HWND owner, const std::wstring& start) {
-  std::vector<wchar_t> path(32768, L'\0');
-  start.copy(path.data(), std::min(start.size(), path.size() - 1));
-  static const wchar_t kFilter[] = L"PEM (*.pem;*.crt)\0*.pem;*.crt\0*.*\0*.*\0";
-  const std::wstring title = Wide(kChooseCaFileTitle);
-  OPENFILENAMEW choice = {};
-  choice.lStructSize = sizeof(choice);
-  choice.hwndOwner = owner;
-  choice.lpstrFilter = kFilter;
-  choice.lpstrFile = path.data();
-  choice.nMaxFile = static_cast<DWORD>(path.size());
-  choice.lpstrTitle = title.c_str();
-  choice.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
-  if (!GetOpenFileNameW(&choice)) return std::wstring();
-  return path.data();
-}
-
-bool RegisterDialogClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXW known = {};
-  known.cbSize = sizeof(known);
-  if (GetClassInfoExW(instance, kDialogClass, &known)) return true;
-  WNDCLASSEXW window_class = {};
-  window_class.cbSize = sizeof(window_class);
-  window_class.lpfnWndProc = procedure;
-  window_class.hInstance = instance;
-  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  window_class.lpszClassName = kDialogClass;
-  return RegisterClassExW(&window_class) != 0;
 }
 
 }  // namespace
@@ -113,7 +72,7 @@ SettingsWindow::~SettingsWindow() {
 bool SettingsWindow::Create(HWND owner) {
   owner_ = owner;
   const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(owner, GWLP_HINSTANCE));
-  if (!RegisterDialogClass(instance, WindowProc)) return false;
+  if (!RegisterWindowClassOnce(instance, kDialogClass, WindowProc)) return false;
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   const DWORD ex_style = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
   RECT frame = {0, 0, kDialogWidth, kDialogHeight};
@@ -273,7 +232,9 @@ void SettingsWindow::PasteIntoCookies(const std::wstring& pasted) {
 void SettingsWindow::ChooseCaFile() {
   const std::wstring start = FieldText(SettingField::kCaFile);
   const std::wstring chosen =
-      choose_file_ ? choose_file_(hwnd_, start) : ChooseFileWithSystemDialog(hwnd_, start);
+      choose_file_ ? choose_file_(hwnd_, start)
+                   : AskForFile(hwnd_, false, start, Wide(kChooseCaFileTitle),
+                                L"PEM (*.pem;*.crt)\0*.pem;*.crt\0*.*\0*.*\0", nullptr);
   if (!chosen.empty()) SetWindowTextW(Field(SettingField::kCaFile), chosen.c_str());
 }
 

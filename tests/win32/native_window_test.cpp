@@ -103,6 +103,17 @@ LOGFONTW FontOf(HWND control) {
 
 std::string Narrow(const std::wstring& text) { return Utf8FromWide(text); }
 
+void PutOnClipboard(HWND owner, const std::wstring& text) {
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+  GlobalUnlock(memory);
+  SetClipboardData(CF_UNICODETEXT, memory);
+  CloseClipboard();
+}
+
 // The sample service named by the environment, or "" when none is.
 std::string ServiceHost() {
   const char* host = std::getenv("ARTICLECHECK_TEST_SERVICE");
@@ -465,6 +476,17 @@ TEST_F(NativeWindowTest, EditBoxOpensWithTheSampleArticleAndReadsAsCrLfGbk) {
   EXPECT_EQ(text, Utf8ToGbk(crlf));
   EXPECT_NE(text.find("\r\n\r\n"), std::string::npos) << "paragraphs are apart";
 
+  // A paste arrives as plain text, in the box's own colour.
+  SetWindowTextW(edit, L"");
+  PutOnClipboard(window_->hwnd(), L"粘贴的文字");
+  SendMessageW(edit, WM_PASTE, 0, 0);
+  EXPECT_EQ(TextOf(edit), L"粘贴的文字");
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  CHARFORMAT2W pasted = {};
+  pasted.cbSize = sizeof(pasted);
+  SendMessageW(edit, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&pasted));
+  EXPECT_EQ(pasted.crTextColor, RGB(144, 0, 255));
+
   // A pasted text's bare LF ends a line too; a character GBK cannot hold
   // becomes "?".
   SetWindowTextW(edit, L"第一段\n第二段\U0001F600");
@@ -815,17 +837,6 @@ TEST_F(NativeWindowTest, ExportWritesTheReportOfTheLastFinishedCheck) {
 
 constexpr char kSecret[] = "BAIDUID=S3CR3TVALUE:FG=1; BDUSS=ALSOSECRET";
 
-void PutOnClipboard(HWND owner, const std::wstring& text) {
-  ASSERT_TRUE(OpenClipboard(owner));
-  EmptyClipboard();
-  const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-  std::memcpy(GlobalLock(memory), text.c_str(), bytes);
-  GlobalUnlock(memory);
-  SetClipboardData(CF_UNICODETEXT, memory);
-  CloseClipboard();
-}
-
 TEST_F(NativeWindowTest, SettingsDialogRoundTripsTheFileAndTakesAPastedCurlCommand) {
   TempFolder folder;
   const fs::path path = folder.path() / L"settings.ini";
@@ -1024,10 +1035,10 @@ TEST_F(ServiceCheckTest, SelectedRowHighlightsTheSentencesItsArticleHolds) {
   HWND edit = Control(MainWindow::kTextEdit);
   SetWindowTextW(edit, (kUnpublishedParagraph + TextOf(edit)).c_str());
   Click(MainWindow::kCheckButton);
-  PumpUntil([&] { return Rows() == 1 || window_->controller()->WaitUntilIdle(0ms); }, 60s);
-  ASSERT_TRUE(window_->controller()->WaitUntilIdle(30s));
-  ASSERT_TRUE(PumpUntil([&] { return Status(1) == kFoundStatus && Rows() == 1; }, 5s));
+  // Until the check has ended and its updates have arrived.
+  ASSERT_TRUE(PumpUntil([&] { return window_->controller()->WaitUntilIdle(0ms); }, 90s));
   Drain();
+  ASSERT_TRUE(Status(1) == kFoundStatus && Rows() == 1) << Narrow(Status(1)) << " " << Rows();
   const std::wstring text = BoxText(edit);
   EXPECT_EQ(CountMarked(HighlightedPositions(edit)), 0) << "nothing selected yet";
 
@@ -1141,10 +1152,10 @@ TEST_F(ServiceCheckTest, WindowScreenshot) {
   HWND edit = Control(MainWindow::kTextEdit);
   SetWindowTextW(edit, (kUnpublishedParagraph + TextOf(edit)).c_str());
   Click(MainWindow::kCheckButton);
-  PumpUntil([&] { return Rows() == 1 || window_->controller()->WaitUntilIdle(0ms); }, 60s);
-  ASSERT_TRUE(PumpUntil([&] { return Status(1) == kFoundStatus && Rows() == 1; }, 5s));
-  ASSERT_TRUE(window_->controller()->WaitUntilIdle(30s));
+  // Until the check has ended and its updates have arrived.
+  ASSERT_TRUE(PumpUntil([&] { return window_->controller()->WaitUntilIdle(0ms); }, 90s));
   Drain();
+  ASSERT_TRUE(Status(1) == kFoundStatus && Rows() == 1) << Narrow(Status(1)) << " " << Rows();
   SetForegroundWindow(window_->hwnd());
   SetFocus(Control(MainWindow::kResultList));
   SelectRow(0);
