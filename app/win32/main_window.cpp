@@ -2,8 +2,10 @@
 
 #include <commctrl.h>
 #include <richedit.h>
+#include <richole.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <tom.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -68,6 +70,45 @@ void SetCharFormat(HWND edit, CHARFORMAT2W format, bool whole) {
   SendMessageW(edit, EM_SETCHARFORMAT, whole ? SCF_ALL : SCF_SELECTION,
                reinterpret_cast<LPARAM>(&format));
 }
+
+// Keeps the edit box from recording undo steps while it lives, so that a
+// change of format (the highlight) is no step the person could undo. Where
+// the box can suspend its undo history (Windows 8 and later) the steps
+// before stay; elsewhere recording is switched off meanwhile, which may
+// forget them.
+class UndoPause {
+ public:
+  explicit UndoPause(HWND edit) : edit_(edit) {
+    // ITextDocument's identifier, given here rather than taken from a
+    // library.
+    static const GUID kTextDocument = {
+        0x8CC497C0, 0xA1DF, 0x11CE, {0x80, 0x98, 0x00, 0xAA, 0x00, 0x47, 0xBE, 0x5D}};
+    IRichEditOle* ole = nullptr;
+    if (SendMessageW(edit, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole)) &&
+        ole != nullptr) {
+      ole->QueryInterface(kTextDocument, reinterpret_cast<void**>(&document_));
+      ole->Release();
+    }
+    if (document_ != nullptr && document_->Undo(tomSuspend, nullptr) == S_OK) return;
+    if (document_ != nullptr) document_->Release();
+    document_ = nullptr;
+    SendMessageW(edit_, EM_SETUNDOLIMIT, 0, 0);
+  }
+  ~UndoPause() {
+    if (document_ != nullptr) {
+      document_->Undo(tomResume, nullptr);
+      document_->Release();
+    } else {
+      SendMessageW(edit_, EM_SETUNDOLIMIT, kEditUndoLimit, 0);
+    }
+  }
+  UndoPause(const UndoPause&) = delete;
+  UndoPause& operator=(const UndoPause&) = delete;
+
+ private:
+  HWND edit_;
+  ITextDocument* document_ = nullptr;
+};
 
 // Where a report is suggested first: the user's documents folder, else the
 // current folder.
@@ -468,33 +509,33 @@ void MainWindow::ShowHighlight(const std::vector<SentenceSpan>& spans) {
   HWND edit = Control(kTextEdit);
   if (edit == nullptr) return;
   // The highlight is no edit: the caret, the scroll position and the
-  // modified flag are put back afterwards, and no undo step is recorded
-  // meanwhile (a limit of 0 records none).
+  // modified flag are put back afterwards, and no undo step is recorded.
   CHARRANGE kept = {};
   SendMessageW(edit, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&kept));
   POINT scroll = {};
   SendMessageW(edit, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
   const LRESULT modified = SendMessageW(edit, EM_GETMODIFY, 0, 0);
   SendMessageW(edit, WM_SETREDRAW, FALSE, 0);
-  SendMessageW(edit, EM_SETUNDOLIMIT, 0, 0);
+  {
+    const UndoPause no_undo(edit);
 
-  CHARFORMAT2W plain = {};
-  plain.dwMask = CFM_BACKCOLOR;
-  plain.dwEffects = CFE_AUTOBACKCOLOR;
-  SetCharFormat(edit, plain, true);
-  CHARFORMAT2W marked = {};
-  marked.dwMask = CFM_BACKCOLOR;
-  marked.crBackColor = RGB(kHighlightRed, kHighlightGreen, kHighlightBlue);
-  for (const SentenceSpan& span : spans) {
-    CHARRANGE range = {span.start, span.start + span.length};
-    SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-    SetCharFormat(edit, marked, false);
+    CHARFORMAT2W plain = {};
+    plain.dwMask = CFM_BACKCOLOR;
+    plain.dwEffects = CFE_AUTOBACKCOLOR;
+    SetCharFormat(edit, plain, true);
+    CHARFORMAT2W marked = {};
+    marked.dwMask = CFM_BACKCOLOR;
+    marked.crBackColor = RGB(kHighlightRed, kHighlightGreen, kHighlightBlue);
+    for (const SentenceSpan& span : spans) {
+      CHARRANGE range = {span.start, span.start + span.length};
+      SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+      SetCharFormat(edit, marked, false);
+    }
+
+    SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&kept));
+    SendMessageW(edit, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+    SendMessageW(edit, EM_SETMODIFY, modified, 0);
   }
-
-  SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&kept));
-  SendMessageW(edit, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
-  SendMessageW(edit, EM_SETMODIFY, modified, 0);
-  SendMessageW(edit, EM_SETUNDOLIMIT, kEditUndoLimit, 0);
   SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(edit, nullptr, TRUE);
 }
