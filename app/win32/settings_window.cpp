@@ -151,7 +151,6 @@ void SettingsWindow::BuildControls() {
                kDialogWidth - 12 - 2 * 84 - 8, buttons_top, 84, 26, IDOK);
   cancel_ = make(0, L"BUTTON", Wide(kCancelButtonText), BS_PUSHBUTTON | WS_TABSTOP,
                  kDialogWidth - 12 - 84, buttons_top, 84, 26, IDCANCEL);
-  SetFocus(fields_[0]);
 }
 
 void SettingsWindow::RunModal() {
@@ -159,6 +158,7 @@ void SettingsWindow::RunModal() {
   if (owner_ != nullptr) EnableWindow(owner_, FALSE);
   ShowWindow(hwnd_, SW_SHOW);
   SetForegroundWindow(hwnd_);
+  SetFocus(Field(SettingField::kSearchHost));
   MSG message;
   while (!closed_) {
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);

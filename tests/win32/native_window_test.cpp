@@ -218,15 +218,16 @@ class NativeWindowTest : public ::testing::Test {
       suggested_report_ = suggested;
       return report_path_;
     };
-    hooks.run_settings = [this](SettingsWindow* dialog) {
-      ++dialogs_opened_;
-      EXPECT_EQ(GetWindow(dialog->hwnd(), GW_OWNER), window_->hwnd());
-      if (act_) {
-        act_(dialog);
-      } else {
-        dialog->Cancel();
-      }
-    };
+    if (!modal_settings_)
+      hooks.run_settings = [this](SettingsWindow* dialog) {
+        ++dialogs_opened_;
+        EXPECT_EQ(GetWindow(dialog->hwnd(), GW_OWNER), window_->hwnd());
+        if (act_) {
+          act_(dialog);
+        } else {
+          dialog->Cancel();
+        }
+      };
     hooks.choose_ca_file = [this](HWND owner, const std::wstring&) {
       chooser_owner_ = owner;
       return ca_choice_;
@@ -299,6 +300,8 @@ class NativeWindowTest : public ::testing::Test {
   // Acts on the open settings dialog in place of a person; empty: cancel.
   std::function<void(SettingsWindow*)> act_;
   int dialogs_opened_ = 0;
+  // The settings dialog runs its own modal loop, as for a person.
+  bool modal_settings_ = false;
   std::wstring ca_choice_;
   HWND chooser_owner_ = nullptr;
 };
@@ -913,6 +916,46 @@ TEST_F(NativeWindowTest, SettingsDialogRoundTripsTheFileAndTakesAPastedCurlComma
   window_->OpenSettings();
   EXPECT_EQ(window_->settings().search_host, "127.0.0.1:8443");
   EXPECT_EQ(dialogs_opened_, 2);
+}
+
+// As a person meets it: the dialog runs its own loop with the window
+// disabled, Return saves, and the window is enabled again afterwards.
+TEST_F(NativeWindowTest, SettingsDialogRunsModallyAndReturnSaves) {
+  TempFolder folder;
+  const fs::path path = folder.path() / L"settings.ini";
+  modal_settings_ = true;
+  OpenWindow({}, {}, Utf8FromWide(path.wstring()));
+  static HWND owner = nullptr;
+  static bool owner_enabled_meanwhile = true;
+  owner = window_->hwnd();
+  owner_enabled_meanwhile = true;
+  static int ticks = 0;
+  static bool pressed = false;
+  ticks = 0;
+  pressed = false;
+  SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
+    HWND dialog = FindWindowW(L"ArticlecheckSettings", nullptr);
+    ++ticks;
+    if (dialog == nullptr || ticks > 25) {
+      // Never left open should Return not close it: the test fails instead.
+      if (dialog != nullptr) PostMessageW(dialog, WM_CLOSE, 0, 0);
+      if (ticks > 25) KillTimer(nullptr, id);
+      return;
+    }
+    if (pressed) return;  // wait for it to close
+    pressed = true;
+    owner_enabled_meanwhile = IsWindowEnabled(owner);
+    HWND host = GetDlgItem(dialog, 300 + static_cast<int>(SettingField::kSearchHost));
+    SetWindowTextW(host, L"127.0.0.1:9443");
+    SetFocus(host);
+    PostMessageW(host, WM_KEYDOWN, VK_RETURN, 0);
+  });
+  window_->OpenSettings();
+  EXPECT_FALSE(owner_enabled_meanwhile) << "the window waits for the dialog";
+  EXPECT_TRUE(IsWindowEnabled(window_->hwnd()));
+  EXPECT_EQ(FindWindowW(L"ArticlecheckSettings", nullptr), nullptr) << "closed";
+  EXPECT_EQ(window_->settings().search_host, "127.0.0.1:9443");
+  EXPECT_EQ(ReadFile(path), "search_host = 127.0.0.1:9443\n");
 }
 
 TEST_F(NativeWindowTest, SettingsDialogRefusesWrongValuesFieldByFieldAndSavesNothing) {
