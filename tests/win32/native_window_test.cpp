@@ -1039,7 +1039,23 @@ class ServiceCheckTest : public NativeWindowTest {
     OpenWindow(settings);
   }
   std::wstring ArticleAddress() { return WideFromUtf8("https://" + ServiceHost() + "/s?id=1001"); }
+  // Checks an unpublished paragraph followed by the sample article, until
+  // the check has ended with the article listed and its updates arrived.
+  void CheckMostlyPublishedText();
 };
+
+const std::wstring kUnpublishedParagraph =
+    L"清晨的公园里总有一群老人在湖边慢慢地打着太极拳，动作舒缓而整齐。"
+    L"湖面上几只白色的鸭子悠闲地游来游去，偶尔把头扎进水里寻找吃的东西。\r\n\r\n";
+
+void ServiceCheckTest::CheckMostlyPublishedText() {
+  HWND edit = Control(MainWindow::kTextEdit);
+  SetWindowTextW(edit, (kUnpublishedParagraph + TextOf(edit)).c_str());
+  Click(MainWindow::kCheckButton);
+  ASSERT_TRUE(PumpUntil([&] { return window_->controller()->WaitUntilIdle(0ms); }, 90s));
+  Drain();
+  ASSERT_TRUE(Status(1) == kFoundStatus && Rows() == 1) << Narrow(Status(1)) << " " << Rows();
+}
 
 TEST_F(ServiceCheckTest, CheckListsTheSampleArticleAndSaysSo) {
   Click(MainWindow::kCheckButton);
@@ -1066,22 +1082,13 @@ TEST_F(ServiceCheckTest, CheckListsTheSampleArticleAndSaysSo) {
   EXPECT_EQ(Rows(), 0);
 }
 
-const std::wstring kUnpublishedParagraph =
-    L"清晨的公园里总有一群老人在湖边慢慢地打着太极拳，动作舒缓而整齐。"
-    L"湖面上几只白色的鸭子悠闲地游来游去，偶尔把头扎进水里寻找吃的东西。\r\n\r\n";
-
 // Selecting the listed row gives exactly the sentences its article holds
-// the highlight background, without changing the text, the caret or the
-// undo history; no selection, no highlight; a new check clears it. The
-// row's tooltip names the article's share.
+// the highlight background, without changing the text or the caret and
+// without a step to undo; no selection, no highlight; a new check clears
+// it. The row's tooltip names the article's share.
 TEST_F(ServiceCheckTest, SelectedRowHighlightsTheSentencesItsArticleHolds) {
   HWND edit = Control(MainWindow::kTextEdit);
-  SetWindowTextW(edit, (kUnpublishedParagraph + TextOf(edit)).c_str());
-  Click(MainWindow::kCheckButton);
-  // Until the check has ended and its updates have arrived.
-  ASSERT_TRUE(PumpUntil([&] { return window_->controller()->WaitUntilIdle(0ms); }, 90s));
-  Drain();
-  ASSERT_TRUE(Status(1) == kFoundStatus && Rows() == 1) << Narrow(Status(1)) << " " << Rows();
+  ASSERT_NO_FATAL_FAILURE(CheckMostlyPublishedText());
   const std::wstring text = BoxText(edit);
   EXPECT_EQ(CountMarked(HighlightedPositions(edit)), 0) << "nothing selected yet";
 
@@ -1192,13 +1199,7 @@ TEST_F(ServiceCheckTest, WindowScreenshot) {
   const char* out = std::getenv("ARTICLECHECK_SCREENSHOT");
   if (out == nullptr || *out == '\0') GTEST_SKIP() << "ARTICLECHECK_SCREENSHOT not set";
   ShowWindow(window_->hwnd(), SW_SHOW);
-  HWND edit = Control(MainWindow::kTextEdit);
-  SetWindowTextW(edit, (kUnpublishedParagraph + TextOf(edit)).c_str());
-  Click(MainWindow::kCheckButton);
-  // Until the check has ended and its updates have arrived.
-  ASSERT_TRUE(PumpUntil([&] { return window_->controller()->WaitUntilIdle(0ms); }, 90s));
-  Drain();
-  ASSERT_TRUE(Status(1) == kFoundStatus && Rows() == 1) << Narrow(Status(1)) << " " << Rows();
+  ASSERT_NO_FATAL_FAILURE(CheckMostlyPublishedText());
   SetForegroundWindow(window_->hwnd());
   SetFocus(Control(MainWindow::kResultList));
   SelectRow(0);
