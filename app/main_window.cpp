@@ -21,9 +21,13 @@
 #include <QThread>
 
 #include "app/sample_article.h"
-#include "app/sentence_spans.h"
 #include "app/settings_dialog.h"
 #include "app/shared/finished_status.h"
+#include "app/shared/report_name.h"
+#include "app/shared/row_tooltip.h"
+#include "app/shared/sentence_spans.h"
+#include "app/shared/window_captions.h"
+#include "app/shared/window_layout.h"
 #include "app/window_text.h"
 #include "engine/check_report.h"
 #include "engine/report_file.h"
@@ -31,27 +35,15 @@
 namespace articlecheck {
 namespace {
 
-constexpr int kClientWidth = 624;
-constexpr int kClientHeight = 409;
-
 const char16_t kCaption[] = u"文章检测";
 const char16_t kTitleText[] = u"检测文章对比百家号文章库文章是否相似";
 const char16_t kContactText[] = u"反馈：articlecheck 项目";
 const char16_t kStatusLabel[] = u"检测状态：";
 const char16_t kStatusContact[] = u"意见反馈：articlecheck 项目";
 const char16_t kColumnHeader[] = u"相似文章地址(双击查看相似文章)";
-const char16_t kReminderTitle[] = u"温馨提示：";
-const char16_t kReminderText[] = u"请复制需要检测的文本内容，到文本框里，然后检测.";
 const char16_t kSettingsTitle[] = u"设置文件有误";
-const char16_t kOpenAction[] = u"打开";
-const char16_t kCopyAddressAction[] = u"复制地址";
-const char16_t kExportReportAction[] = u"导出检测报告…";
-const char16_t kExportReportTitle[] = u"导出检测报告";
-const char16_t kExportFailedText[] = u"检测报告未能保存：";
 // The background of the sentences that the selected article holds.
-const QColor kHighlightColour(255, 214, 102);
-const char16_t kMemoryProblemPrefix[] = u"本次检测未能使用以往检测的记录：";
-const char16_t kSettingsAction[] = u"设置…";
+const QColor kHighlightColour(kHighlightRed, kHighlightGreen, kHighlightBlue);
 
 QFont WindowFont(int pixel_size) {
   QFont font;
@@ -82,10 +74,8 @@ QString ChooseReportPath(QWidget* owner, const QString& suggested) {
 // "title" and "n/N 句（x%）" on two lines, as rich text with the title
 // escaped: a title comes from a web page, and a tooltip would render markup.
 QString RowTooltip(const ReportedArticle& article) {
-  const int held = static_cast<int>(article.matched_sentences.size());
-  const int percent = article.sentences > 0 ? qRound(100.0 * held / article.sentences) : 0;
-  const QString figures =
-      QStringLiteral("%1/%2 句（%3%）").arg(held).arg(article.sentences).arg(percent);
+  const QString figures = QString::fromStdU16String(
+      SentenceShareText(static_cast<int>(article.matched_sentences.size()), article.sentences));
   const QString title = FromText(article.title);
   if (title.isEmpty()) return figures;
   return QStringLiteral("<p style=\"white-space:pre\">") + title.toHtmlEscaped() +
@@ -293,15 +283,11 @@ void MainWindow::OnResultSelectionChanged() {
   const int row = result_list_->SelectedRow();
   const QList<int> numbers = row >= 0 ? result_list_->RowSentences(row) : QList<int>();
   if (!numbers.isEmpty() && controller_ != nullptr) {
-    QStringList sentences;
-    for (const Text& sentence : controller_->Sentences()) sentences << FromText(sentence);
-    const std::vector<SentenceSpan> spans = LocateSentences(text_edit_->toPlainText(), sentences);
     QTextCharFormat format;
     format.setBackground(kHighlightColour);
-    for (int number : numbers) {
-      if (number < 1 || number > static_cast<int>(spans.size())) continue;
-      const SentenceSpan& span = spans[number - 1];
-      if (span.start < 0) continue;
+    for (const SentenceSpan& span :
+         HeldSentenceSpans(text_edit_->toPlainText().toStdU16String(), controller_->Sentences(),
+                           std::vector<int>(numbers.begin(), numbers.end()))) {
       QTextEdit::ExtraSelection highlight;
       highlight.cursor = QTextCursor(text_edit_->document());
       highlight.cursor.setPosition(span.start);
@@ -317,9 +303,11 @@ void MainWindow::ExportReport() {
   if (!last_outcome_ || last_outcome_->ledger == nullptr) return;
   QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (folder.isEmpty()) folder = QDir::homePath();
-  const QString suggested = QDir(folder).filePath(
-      QStringLiteral("检测报告-%1.html")
-          .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm"))));
+  const QDateTime now = QDateTime::currentDateTime();
+  const LocalMinute minute = {now.date().year(), now.date().month(), now.date().day(),
+                              now.time().hour(), now.time().minute()};
+  const QString suggested =
+      QDir(folder).filePath(QString::fromStdU16String(DefaultReportFileName(minute)));
   const QString path = hooks_.choose_report_path ? hooks_.choose_report_path(this, suggested)
                                                  : ChooseReportPath(this, suggested);
   if (path.isEmpty()) return;

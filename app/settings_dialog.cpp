@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QVBoxLayout>
 
+#include "app/shared/settings_texts.h"
 #include "engine/settings_form.h"
 #include "engine/settings_writer.h"
 
@@ -17,22 +18,7 @@ namespace {
 // QLineEdit's own limit (32767) could cut one short of its cookie header.
 constexpr int kMaxFieldLength = 1 << 20;
 
-QString ProblemText(SettingProblem problem) {
-  switch (problem) {
-    case SettingProblem::kNone:
-      return QString();
-    case SettingProblem::kControlCharacter:
-      return QStringLiteral("含有控制字符（如换行），不能使用。");
-    case SettingProblem::kNotHost:
-      return QStringLiteral("应为主机名，可带端口，例如 m.baidu.com 或 127.0.0.1:8443。");
-    case SettingProblem::kUnreadableFile:
-      return QStringLiteral("无法读取这个文件。");
-    case SettingProblem::kNotMinutes:
-      return QStringLiteral("应为 0 到 %1 之间的整数（0 表示不使用以往检测的记录）。")
-          .arg(kMaxMemoryMinutes);
-  }
-  return QString();
-}
+QString FromUtf16(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 QString FromUtf8(const std::string& text) { return QString::fromUtf8(text.data(), text.size()); }
 
@@ -44,7 +30,7 @@ SettingsDialog::SettingsDialog(const Settings& current, std::string settings_pat
                                FileSystemCalls& calls)
     : QDialog(parent), settings_path_(std::move(settings_path)), calls_(calls), saved_(current) {
   setObjectName(QStringLiteral("设置"));
-  setWindowTitle(QStringLiteral("设置"));
+  setWindowTitle(QString::fromUtf16(kSettingsDialogTitle));
   setModal(true);
 
   auto* form = new QFormLayout;
@@ -54,13 +40,13 @@ SettingsDialog::SettingsDialog(const Settings& current, std::string settings_pat
     edit->setObjectName(QString::fromLatin1(SettingKey(field)));
     edit->setMaxLength(kMaxFieldLength);
     edit->setMinimumWidth(320);
+    edit->setPlaceholderText(FromUtf16(SettingPlaceholder(field)));
     fields_[field] = edit;
   }
 
   QLineEdit* cookies = fields_[SettingField::kCookieList];
   cookies->setEchoMode(QLineEdit::Password);
-  cookies->setPlaceholderText(QStringLiteral("名称=值; 名称=值"));
-  show_cookies_ = new QCheckBox(QStringLiteral("显示"));
+  show_cookies_ = new QCheckBox(QString::fromUtf16(kShowCookiesToggle));
   connect(show_cookies_, &QCheckBox::toggled, this, [cookies](bool shown) {
     cookies->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
   });
@@ -72,8 +58,7 @@ SettingsDialog::SettingsDialog(const Settings& current, std::string settings_pat
   cookie_layout->addWidget(show_cookies_);
 
   QLineEdit* ca_file = fields_[SettingField::kCaFile];
-  ca_file->setPlaceholderText(QStringLiteral("不填则只用系统的证书"));
-  browse_ = new QPushButton(QStringLiteral("浏览…"));
+  browse_ = new QPushButton(QString::fromUtf16(kBrowseButtonText));
   connect(browse_, &QPushButton::clicked, this, &SettingsDialog::ChooseCaFile);
   auto* ca_row = new QWidget;
   auto* ca_layout = new QHBoxLayout(ca_row);
@@ -81,23 +66,15 @@ SettingsDialog::SettingsDialog(const Settings& current, std::string settings_pat
   ca_layout->addWidget(ca_file);
   ca_layout->addWidget(browse_);
 
-  fields_[SettingField::kProxy]->setPlaceholderText(QStringLiteral("不填则不用代理"));
-
-  AddRow(form, SettingField::kSearchHost, QStringLiteral("搜索服务主机："),
-         fields_[SettingField::kSearchHost]);
-  AddRow(form, SettingField::kArticleHost, QStringLiteral("文章平台主机："),
-         fields_[SettingField::kArticleHost]);
-  AddRow(form, SettingField::kCookieList, QStringLiteral("Cookie："), cookie_row);
-  auto* cookie_hint =
-      new QLabel(QStringLiteral("可直接粘贴浏览器里的 Cookie 请求头，或“复制为 cURL”的整条命令，"
-                                "只保留其中的 Cookie。"));
+  AddRow(form, SettingField::kSearchHost, fields_[SettingField::kSearchHost]);
+  AddRow(form, SettingField::kArticleHost, fields_[SettingField::kArticleHost]);
+  AddRow(form, SettingField::kCookieList, cookie_row);
+  auto* cookie_hint = new QLabel(QString::fromUtf16(kCookieHint));
   cookie_hint->setWordWrap(true);
   form->addRow(QString(), cookie_hint);
-  AddRow(form, SettingField::kProxy, QStringLiteral("代理："), fields_[SettingField::kProxy]);
-  AddRow(form, SettingField::kCaFile, QStringLiteral("额外的 CA 证书："), ca_row);
-  fields_[SettingField::kMemoryMinutes]->setPlaceholderText(QStringLiteral("分钟；0 表示不使用"));
-  AddRow(form, SettingField::kMemoryMinutes, QStringLiteral("记录保留（分钟）："),
-         fields_[SettingField::kMemoryMinutes]);
+  AddRow(form, SettingField::kProxy, fields_[SettingField::kProxy]);
+  AddRow(form, SettingField::kCaFile, ca_row);
+  AddRow(form, SettingField::kMemoryMinutes, fields_[SettingField::kMemoryMinutes]);
 
   notice_ = new QLabel;
   notice_->setObjectName(QStringLiteral("notice"));
@@ -106,8 +83,9 @@ SettingsDialog::SettingsDialog(const Settings& current, std::string settings_pat
   notice_->hide();
 
   auto* buttons = new QDialogButtonBox;
-  save_ = buttons->addButton(QStringLiteral("保存"), QDialogButtonBox::AcceptRole);
-  QPushButton* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+  save_ = buttons->addButton(QString::fromUtf16(kSaveButtonText), QDialogButtonBox::AcceptRole);
+  QPushButton* cancel =
+      buttons->addButton(QString::fromUtf16(kCancelButtonText), QDialogButtonBox::RejectRole);
   save_->setDefault(true);
   connect(save_, &QPushButton::clicked, this, [this] { Save(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -118,8 +96,7 @@ SettingsDialog::SettingsDialog(const Settings& current, std::string settings_pat
   layout->addWidget(buttons);
 }
 
-void SettingsDialog::AddRow(QFormLayout* form, SettingField field, const QString& caption,
-                            QWidget* editor_row) {
+void SettingsDialog::AddRow(QFormLayout* form, SettingField field, QWidget* editor_row) {
   auto* problem = new QLabel;
   problem->setObjectName(QString::fromLatin1(SettingKey(field)) + QStringLiteral("_problem"));
   problem->setTextFormat(Qt::PlainText);
@@ -135,7 +112,7 @@ void SettingsDialog::AddRow(QFormLayout* form, SettingField field, const QString
   column->setSpacing(2);
   column->addWidget(editor_row);
   column->addWidget(problem);
-  form->addRow(caption, cell);
+  form->addRow(FromUtf16(SettingCaption(field)), cell);
 }
 
 void SettingsDialog::SetNotice(const QString& text, bool is_problem) {
@@ -152,17 +129,14 @@ void SettingsDialog::OnCookieTextEdited(const QString& text) {
   SettingsForm::CookieInput input = SettingsForm::ReadCookieInput(ToUtf8(text));
   if (!input.replace) return;
   fields_[SettingField::kCookieList]->setText(FromUtf8(input.cookie_list));
-  SetNotice(input.read.pairs > 0
-                ? QStringLiteral("已从粘贴的内容中取出 %1 个 Cookie。").arg(input.read.pairs)
-                : QStringLiteral("粘贴的内容里没有 Cookie。"),
-            input.read.pairs == 0);
+  SetNotice(FromUtf16(PastedCookiesNotice(input.read.pairs)), input.read.pairs == 0);
 }
 
 void SettingsDialog::ChooseCaFile() {
   QLineEdit* ca_file = fields_[SettingField::kCaFile];
   QString chosen = choose_file_ ? choose_file_(this, ca_file->text())
                                 : QFileDialog::getOpenFileName(
-                                      this, QStringLiteral("选择 CA 证书文件"), ca_file->text(),
+                                      this, QString::fromUtf16(kChooseCaFileTitle), ca_file->text(),
                                       QStringLiteral("PEM 证书 (*.pem *.crt);;所有文件 (*)"));
   if (!chosen.isEmpty()) ca_file->setText(chosen);
 }
@@ -173,16 +147,16 @@ bool SettingsDialog::Save() {
   SettingsForm::Result checked = form.Check();
   for (SettingField field : kSettingFields) {
     QLabel* problem = problems_[field];
-    problem->setText(ProblemText(checked.problem(field)));
+    problem->setText(FromUtf16(SettingProblemText(checked.problem(field))));
     problem->setVisible(!problem->text().isEmpty());
   }
   if (!checked.ok()) {
-    SetNotice(QStringLiteral("有的设置不对，请按提示改正；设置没有保存。"), true);
+    SetNotice(QString::fromUtf16(kSettingsRefusedNotice), true);
     return false;
   }
   std::string error;
   if (!SaveSettings(settings_path_, checked.settings, &error, calls_)) {
-    SetNotice(QStringLiteral("设置没有保存，原来的设置文件保持不变：\n") + FromUtf8(error), true);
+    SetNotice(QString::fromUtf16(kSettingsNotWrittenNotice) + FromUtf8(error), true);
     return false;
   }
   saved_ = checked.settings;

@@ -66,7 +66,8 @@ class SettingsDialog : public QDialog {
   void ChooseCaFile();
 
  private:
-  void AddRow(QFormLayout* form, SettingField field, const QString& caption, QWidget* editor_row);
+  // The field's caption, `editor_row` and the message beside it.
+  void AddRow(QFormLayout* form, SettingField field, QWidget* editor_row);
   void OnCookieTextEdited(const QString& text);
   void SetNotice(const QString& text, bool is_problem);
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs the native window's tests under wine on a virtual X display, with the
 # local sample service (a program of this machine; wine shares its loopback)
-# for the whole check, and optionally takes the picture of the window for the
-# README.
+# for the whole check, and optionally takes the pictures of the window and of
+# its settings dialog for the README.
 #
-#   tools/windows-window-check.sh WINDOWS_BUILD_DIR SERVICE_BIN [OUT.png]
+#   tools/windows-window-check.sh WINDOWS_BUILD_DIR SERVICE_BIN [OUT.png [SETTINGS_OUT.png]]
 #
 # WINDOWS_BUILD_DIR is the build of the windows preset (native_window_test.exe
 # built), SERVICE_BIN the Linux articlecheck-sample-service. The wine prefix
@@ -13,13 +13,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [ $# -lt 2 ] || [ $# -gt 3 ]; then
-  echo "usage: $0 WINDOWS_BUILD_DIR SERVICE_BIN [OUT.png]" >&2
+if [ $# -lt 2 ] || [ $# -gt 4 ]; then
+  echo "usage: $0 WINDOWS_BUILD_DIR SERVICE_BIN [OUT.png [SETTINGS_OUT.png]]" >&2
   exit 2
 fi
 build_dir=$(realpath "$1")
 service_bin=$(realpath "$2")
 out=${3:+$(realpath -m "$3")}
+settings_out=${4:+$(realpath -m "$4")}
 test_exe=$build_dir/tests/native_window_test.exe
 [ -f "$test_exe" ] || { echo "$test_exe not found: build native_window_test first" >&2; exit 1; }
 [ -x "$service_bin" ] || { echo "$service_bin not found" >&2; exit 1; }
@@ -71,16 +72,21 @@ sample_service_start windows-window-check "$service_bin" --corpus tools/corpus
 export ARTICLECHECK_TEST_SERVICE="localhost:$port"
 export ARTICLECHECK_TEST_CA="Z:$ca"
 
-if [ -n "$out" ]; then
-  # Inside a virtual desktop wine draws the frame as Windows does.
-  picture="$work/window.bmp"
-  (cd "$build_dir/tests" && ARTICLECHECK_SCREENSHOT="Z:$picture" timeout 120 \
+# Takes picture $3 of test $1 (which writes it where variable $2 names).
+# Inside a virtual desktop wine draws the frame as Windows does.
+take_picture() {
+  local test=$1 variable=$2 target=$3
+  local picture="$work/$variable.bmp"
+  (cd "$build_dir/tests" && env "$variable=Z:$picture" timeout 120 \
     wine64 explorer /desktop=articlecheck,1024x768 native_window_test.exe \
-    --gtest_filter='ServiceCheckTest.WindowScreenshot' --gtest_brief=1)
-  [ -s "$picture" ] || { echo "no picture was written" >&2; exit 1; }
-  mkdir -p "$(dirname "$out")"
-  convert "$picture" -strip "$out"
-  echo "wrote $out"
-fi
+    --gtest_filter="$test" --gtest_brief=1)
+  [ -s "$picture" ] || { echo "no picture was written by $test" >&2; exit 1; }
+  mkdir -p "$(dirname "$target")"
+  convert "$picture" -strip "$target"
+  echo "wrote $target"
+}
+[ -z "$out" ] || take_picture ServiceCheckTest.WindowScreenshot ARTICLECHECK_SCREENSHOT "$out"
+[ -z "$settings_out" ] ||
+  take_picture NativeWindowTest.SettingsScreenshot ARTICLECHECK_SCREENSHOT_SETTINGS "$settings_out"
 
 (cd "$build_dir/tests" && wine64 native_window_test.exe --gtest_brief=1)

@@ -1,9 +1,8 @@
 #include "app/shared/finished_status.h"
 
-#include <cstdint>
 #include <string_view>
 
-#include "data/utf8.h"
+#include "app/shared/utf16_text.h"
 
 namespace articlecheck {
 namespace {
@@ -78,36 +77,6 @@ std::u16string WithValue(std::u16string_view text, std::u16string_view value) {
   }
 }
 
-// A host of the settings (UTF-8) as UTF-16; a byte that begins no valid
-// sequence becomes U+FFFD.
-std::u16string HostText(const Text& host) {
-  std::u16string out;
-  const auto* p = reinterpret_cast<const unsigned char*>(host.data());
-  const auto* end = p + host.size();
-  while (p < end) {
-    std::uint32_t code = 0;
-    const int length = DecodeUtf8(p, end, &code);
-    if (length == 0) {
-      out += u'\uFFFD';
-      ++p;
-      continue;
-    }
-    p += length;
-    if (code >= 0x10000) {
-      out += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(code);
-    }
-  }
-  return out;
-}
-
-std::u16string Number(int value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
-}
-
 // What to do about `cause`, `host` standing for the server concerned; "" when
 // there is nothing useful to add to the status text.
 std::u16string CauseAdvice(FailureCause cause, bool search, const std::u16string& host) {
@@ -172,9 +141,9 @@ std::u16string CauseAdvice(FailureCause cause, bool search, const std::u16string
 }
 
 std::u16string FiguresLine(const CheckProgress& figures) {
-  return u"已检索 " + Number(figures.searched) + u" 句，检索失败 " + Number(figures.search_failed) +
-         u" 句，未检索 " + Number(figures.not_searched) + u" 句；下载失败的文章 " +
-         Number(figures.articles_failed) + u" 篇。";
+  return u"已检索 " + Utf16Number(figures.searched) + u" 句，检索失败 " +
+         Utf16Number(figures.search_failed) + u" 句，未检索 " + Utf16Number(figures.not_searched) +
+         u" 句；下载失败的文章 " + Utf16Number(figures.articles_failed) + u" 篇。";
 }
 
 bool VerificationRequired(const CheckOutcome& outcome) {
@@ -230,14 +199,14 @@ std::u16string FinishedStatusTip(const CheckOutcome& outcome, const Settings& se
                u"3. 按 Ctrl+,（或在检测结果列表上单击右键，选“设置…”），粘贴到 Cookie "
                u"一栏并保存；\n"
                u"4. 再次点击“检测”。\n\n",
-               HostText(settings.search_host)) +
+               Utf16FromUtf8(settings.search_host)) +
            FiguresLine(figures);
   }
   const bool search = figures.search_failed > 0;
   const FailureCause main =
       search ? figures.search_failures.Main() : figures.article_failures.Main();
-  std::u16string advice =
-      CauseAdvice(main, search, HostText(search ? settings.search_host : settings.article_host));
+  std::u16string advice = CauseAdvice(
+      main, search, Utf16FromUtf8(search ? settings.search_host : settings.article_host));
   if (!advice.empty()) advice += u"\n\n";
   return advice + FiguresLine(figures);
 }

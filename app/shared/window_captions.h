@@ -1,6 +1,7 @@
 // The fixed texts of the main window, the same in every front end: captions,
 // labels, the list's column header, the status bar's fixed parts and
-// tooltip, the reminder box and the list's context menu. UTF-16.
+// tooltip, the reminder box, the list's context menu and the report's save
+// dialog. UTF-16.
 #ifndef ARTICLECHECK_APP_SHARED_WINDOW_CAPTIONS_H_
 #define ARTICLECHECK_APP_SHARED_WINDOW_CAPTIONS_H_
 
@@ -25,6 +26,12 @@ inline constexpr char16_t kSettingsProblemIntro[] = u"设置文件无法使用�
 inline constexpr char16_t kMemoryProblemPrefix[] = u"本次检测未能使用以往检测的记录：";
 inline constexpr char16_t kOpenAction[] = u"打开";
 inline constexpr char16_t kCopyAddressAction[] = u"复制地址";
+inline constexpr char16_t kExportReportAction[] = u"导出检测报告…";
+inline constexpr char16_t kSettingsAction[] = u"设置…";
+// The save dialog of the report, and the message box of a report that could
+// not be written (the one-line reason follows the text).
+inline constexpr char16_t kExportReportTitle[] = u"导出检测报告";
+inline constexpr char16_t kExportFailedText[] = u"检测报告未能保存：";
 
 // The face every control is drawn in, and the one that stands in for it
 // where it is missing (the CJK face the install script provides).

@@ -51,6 +51,11 @@ inline constexpr int kEditTextRed = 144;
 inline constexpr int kEditTextGreen = 0;
 inline constexpr int kEditTextBlue = 255;
 
+// The background of the sentences that the selected row's article holds.
+inline constexpr int kHighlightRed = 255;
+inline constexpr int kHighlightGreen = 214;
+inline constexpr int kHighlightBlue = 102;
+
 }  // namespace articlecheck
 
 #endif  // ARTICLECHECK_APP_SHARED_WINDOW_LAYOUT_H_

@@ -21,12 +21,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   }
   // Closing the window ends the message loop; leaving this scope joins
   // every thread of a check still running before the process ends.
-  MainWindow window(std::move(settings), problem);
+  MainWindow window(std::move(settings), problem, {}, DefaultSettingsPath());
   if (!window.Create(instance)) return 1;
   ShowWindow(window.hwnd(), show);
   UpdateWindow(window.hwnd());
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (window.TranslateShortcut(&message)) continue;
     // Tab and the arrow keys move between the controls.
     if (window.hwnd() != nullptr && IsDialogMessageW(window.hwnd(), &message)) continue;
     TranslateMessage(&message);

@@ -1,20 +1,31 @@
 #include "app/win32/main_window.h"
 
 #include <commctrl.h>
+#include <richedit.h>
+#include <richole.h>
 #include <shellapi.h>
+#include <shlobj.h>
+#include <tom.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 #include "app/shared/finished_status.h"
 #include "app/shared/line_ends.h"
+#include "app/shared/report_name.h"
+#include "app/shared/row_tooltip.h"
 #include "app/shared/web_address.h"
 #include "app/shared/window_captions.h"
 #include "app/shared/window_layout.h"
 #include "app/win32/sample_article.h"
 #include "app/win32/wide_text.h"
+#include "app/win32/window_basics.h"
+#include "app/win32/window_font.h"
+#include "engine/check_report.h"
+#include "engine/report_file.h"
 
 namespace articlecheck {
 namespace {
@@ -28,11 +39,85 @@ constexpr UINT kStartupProblemMessage = WM_APP + 2;
 
 const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
+// The undo history the edit box keeps, in actions.
+constexpr int kEditUndoLimit = 100;
+
 // Notifications of the controls go to their parent; the panels and group
 // boxes between a control and the window hand them on, so that the window
 // sees every control's events whatever its place in the tree.
-bool ForwardsToParent(UINT message) {
-  return message == WM_COMMAND || message == WM_NOTIFY || message == WM_CTLCOLOREDIT;
+bool ForwardsToParent(UINT message) { return message == WM_COMMAND || message == WM_NOTIFY; }
+
+// The edit box takes every paste as plain text: a text copied from a web
+// page or a word processor keeps the box's own font and colours.
+LRESULT CALLBACK PlainPasteProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                UINT_PTR /*id*/, DWORD_PTR /*data*/) {
+  const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  const bool paste_key = message == WM_KEYDOWN && ((control && !shift && wparam == 'V') ||
+                                                   (shift && !control && wparam == VK_INSERT));
+  if (message == WM_PASTE || paste_key) {
+    SendMessageW(hwnd, EM_PASTESPECIAL, CF_UNICODETEXT, 0);
+    return 0;
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, PlainPasteProc, 0);
+  return DefSubclassProc(hwnd, message, wparam, lparam);
+}
+
+// Sets the character format `format` on the edit box's selection, or on its
+// whole text when `whole` is true.
+void SetCharFormat(HWND edit, CHARFORMAT2W format, bool whole) {
+  format.cbSize = sizeof(format);
+  SendMessageW(edit, EM_SETCHARFORMAT, whole ? SCF_ALL : SCF_SELECTION,
+               reinterpret_cast<LPARAM>(&format));
+}
+
+// Keeps the edit box from recording undo steps while it lives, so that a
+// change of format (the highlight) is no step the person could undo. Where
+// the box can suspend its undo history (Windows 8 and later) the steps
+// before stay; elsewhere recording is switched off meanwhile, which may
+// forget them.
+class UndoPause {
+ public:
+  explicit UndoPause(HWND edit) : edit_(edit) {
+    // ITextDocument's identifier, given here rather than taken from a
+    // library.
+    static const GUID kTextDocument = {
+        0x8CC497C0, 0xA1DF, 0x11CE, {0x80, 0x98, 0x00, 0xAA, 0x00, 0x47, 0xBE, 0x5D}};
+    IRichEditOle* ole = nullptr;
+    if (SendMessageW(edit, EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole)) &&
+        ole != nullptr) {
+      ole->QueryInterface(kTextDocument, reinterpret_cast<void**>(&document_));
+      ole->Release();
+    }
+    if (document_ != nullptr && document_->Undo(tomSuspend, nullptr) == S_OK) return;
+    if (document_ != nullptr) document_->Release();
+    document_ = nullptr;
+    SendMessageW(edit_, EM_SETUNDOLIMIT, 0, 0);
+  }
+  ~UndoPause() {
+    if (document_ != nullptr) {
+      document_->Undo(tomResume, nullptr);
+      document_->Release();
+    } else {
+      SendMessageW(edit_, EM_SETUNDOLIMIT, kEditUndoLimit, 0);
+    }
+  }
+  UndoPause(const UndoPause&) = delete;
+  UndoPause& operator=(const UndoPause&) = delete;
+
+ private:
+  HWND edit_;
+  ITextDocument* document_ = nullptr;
+};
+
+// Where a report is suggested first: the user's documents folder, else the
+// current folder.
+std::wstring DocumentsFolder() {
+  wchar_t folder[MAX_PATH] = {};
+  if (SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK) {
+    return std::wstring();
+  }
+  return folder;
 }
 
 LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -56,55 +141,6 @@ LRESULT CALLBACK GroupBoxProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
   return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
-// Registers window class `name` unless this module has already done so.
-bool RegisterOnce(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
-  WNDCLASSEXW known = {};
-  known.cbSize = sizeof(known);
-  if (GetClassInfoExW(instance, name, &known)) return true;
-  WNDCLASSEXW window_class = {};
-  window_class.cbSize = sizeof(window_class);
-  window_class.lpfnWndProc = procedure;
-  window_class.hInstance = instance;
-  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  window_class.lpszClassName = name;
-  // The program's icon (resource 1) in the title bar and the taskbar.
-  window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-  return RegisterClassExW(&window_class) != 0;
-}
-
-int EnumFaceFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
-  *reinterpret_cast<bool*>(found) = true;
-  return 0;
-}
-
-bool FaceInstalled(const wchar_t* face) {
-  LOGFONTW wanted = {};
-  wanted.lfCharSet = DEFAULT_CHARSET;
-  wcsncpy(wanted.lfFaceName, face, LF_FACESIZE - 1);
-  bool found = false;
-  HDC screen = GetDC(nullptr);
-  EnumFontFamiliesExW(screen, &wanted, reinterpret_cast<FONTENUMPROCW>(EnumFaceFound),
-                      reinterpret_cast<LPARAM>(&found), 0);
-  ReleaseDC(nullptr, screen);
-  return found;
-}
-
-// The window's face where the system has it, else the CJK face that stands
-// in for it, else the window's face again, for the font mapper to replace.
-const wchar_t* WindowFontFace() {
-  if (FaceInstalled(Wide(kWindowFontFace))) return Wide(kWindowFontFace);
-  if (FaceInstalled(Wide(kFallbackFontFace))) return Wide(kFallbackFontFace);
-  return Wide(kWindowFontFace);
-}
-
-HFONT CreateWindowFont(const wchar_t* face, int pixels) {
-  // A negative height asks for the character height, without the leading.
-  return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                     DEFAULT_PITCH | FF_DONTCARE, face);
-}
-
 HWND Place(DWORD ex_style, const wchar_t* window_class, const wchar_t* text, DWORD style,
            const ControlPlace& place, HWND parent, int id, HFONT font) {
   HWND control = CreateWindowExW(
@@ -117,19 +153,13 @@ HWND Place(DWORD ex_style, const wchar_t* window_class, const wchar_t* text, DWO
   return control;
 }
 
-std::wstring WindowText(HWND control) {
-  const int length = GetWindowTextLengthW(control);
-  if (length <= 0) return std::wstring();
-  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-  const int copied = GetWindowTextW(control, text.data(), length + 1);
-  text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
-  return text;
-}
-
 }  // namespace
 
-MainWindow::MainWindow(Settings settings, std::wstring startup_problem, WindowHooks hooks)
+MainWindow::MainWindow(Settings settings, std::wstring startup_problem, WindowHooks hooks,
+                       std::string settings_path)
     : settings_(std::move(settings)),
+      check_settings_(settings_),
+      settings_path_(std::move(settings_path)),
       startup_problem_(std::move(startup_problem)),
       hooks_(std::move(hooks)),
       updates_([this] { PostMessageW(hwnd_, kRunUpdatesMessage, 0, 0); }) {}
@@ -137,20 +167,24 @@ MainWindow::MainWindow(Settings settings, std::wstring startup_problem, WindowHo
 MainWindow::~MainWindow() {
   OnWindowClosing();
   if (hwnd_ != nullptr) DestroyWindow(hwnd_);
-  for (HGDIOBJ object :
-       {static_cast<HGDIOBJ>(control_font_), static_cast<HGDIOBJ>(title_font_),
-        static_cast<HGDIOBJ>(contact_font_), static_cast<HGDIOBJ>(edit_background_)}) {
+  for (HGDIOBJ object : {static_cast<HGDIOBJ>(control_font_), static_cast<HGDIOBJ>(title_font_),
+                         static_cast<HGDIOBJ>(contact_font_)}) {
     if (object != nullptr) DeleteObject(object);
   }
+  if (shortcuts_ != nullptr) DestroyAcceleratorTable(shortcuts_);
 }
 
 bool MainWindow::Create(HINSTANCE instance) {
   INITCOMMONCONTROLSEX classes = {sizeof(classes),
                                   ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&classes);
+  // The edit box's class; the library stays loaded for the process.
+  if (LoadLibraryW(L"Msftedit.dll") == nullptr) return false;
+  ACCEL settings_key = {FCONTROL | FVIRTKEY, VK_OEM_COMMA, kSettingsCommand};
+  if (shortcuts_ == nullptr) shortcuts_ = CreateAcceleratorTableW(&settings_key, 1);
 
-  if (!RegisterOnce(instance, kWindowClass, WindowProc) ||
-      !RegisterOnce(instance, kPanelClass, PanelProc)) {
+  if (!RegisterWindowClassOnce(instance, kWindowClass, WindowProc) ||
+      !RegisterWindowClassOnce(instance, kPanelClass, PanelProc)) {
     return false;
   }
 
@@ -186,7 +220,6 @@ void MainWindow::BuildControls() {
   control_font_ = CreateWindowFont(face, kControlFontPixels);
   title_font_ = CreateWindowFont(face, kTitleFontPixels);
   contact_font_ = CreateWindowFont(face, kContactFontPixels);
-  edit_background_ = CreateSolidBrush(RGB(255, 255, 255));
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(control_font_), FALSE);
 
   auto set = [this](ControlId id, HWND control) { controls_[id - kTopPanel] = control; };
@@ -214,14 +247,37 @@ void MainWindow::BuildControls() {
                           BS_GROUPBOX | kHolder, kTextGroupPlace, main, kTextGroup, control_font_);
   SetWindowSubclass(text_group, GroupBoxProc, 0, 0);
   set(kTextGroup, text_group);
+  // A rich edit box, for the background of highlighted sentences; it holds
+  // plain text all the same (pastes arrive as plain text, and what the check
+  // reads is the plain text). Its scroll bar shows while the text is longer
+  // than the box: with ES_DISABLENOSCROLL some rich edit implementations
+  // wrap lines under the bar.
   HWND edit =
-      Place(WS_EX_CLIENTEDGE, L"EDIT", L"",
+      Place(WS_EX_CLIENTEDGE, MSFTEDIT_CLASS, L"",
             ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | ES_LEFT | WS_VSCROLL | WS_TABSTOP,
             kTextEditPlace, text_group, kTextEdit, control_font_);
   set(kTextEdit, edit);
-  // No length limit (the edit box's own default stops at 32767 characters).
-  SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+  SendMessageW(edit, EM_SETTEXTMODE, TM_RICHTEXT | TM_MULTILEVELUNDO, 0);
+  // No length limit to speak of (the box's own default stops at 32767
+  // characters).
+  SendMessageW(edit, EM_EXLIMITTEXT, 0, 0x7FFFFFFE);
+  // Lines wrap at the box's width.
+  SendMessageW(edit, EM_SETTARGETDEVICE, 0, 0);
+  SendMessageW(edit, EM_SETBKGNDCOLOR, 0, RGB(255, 255, 255));
+  SendMessageW(edit, EM_SETUNDOLIMIT, kEditUndoLimit, 0);
+  CHARFORMAT2W colour = {};
+  colour.dwMask = CFM_COLOR | CFM_BACKCOLOR;
+  colour.crTextColor = RGB(kEditTextRed, kEditTextGreen, kEditTextBlue);
+  colour.dwEffects = CFE_AUTOBACKCOLOR;
+  SetWindowSubclass(edit, PlainPasteProc, 0, 0);
   SetWindowTextW(edit, SampleArticle().c_str());
+  // The colours of the text the box holds and of what is typed into an
+  // empty box.
+  SetCharFormat(edit, colour, true);
+  colour.cbSize = sizeof(colour);
+  SendMessageW(edit, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&colour));
+  SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
+  SendMessageW(edit, EM_SETMODIFY, FALSE, 0);
 
   HWND result_group =
       Place(WS_EX_CONTROLPARENT, L"BUTTON", Wide(kResultGroupCaption), BS_GROUPBOX | kHolder,
@@ -261,22 +317,33 @@ void MainWindow::BuildControls() {
   SetPartText(2, Wide(kStatusContactText));
 
   // The status bar's tooltip: shown over the whole bar while it has a text.
-  status_tip_ = CreateWindowExW(
-      WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr,
-      reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE)), nullptr);
-  if (status_tip_ != nullptr) {
-    TOOLINFOW tool = {};
-    tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = hwnd_;
-    tool.uId = reinterpret_cast<UINT_PTR>(status);
-    tool.lpszText = const_cast<wchar_t*>(L"");
-    SendMessageW(status_tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    // Long lines wrap at this width rather than run off the screen.
-    SendMessageW(status_tip_, TTM_SETMAXTIPWIDTH, 0, 480);
-    SendMessageW(status_tip_, WM_SETFONT, reinterpret_cast<WPARAM>(control_font_), FALSE);
+  status_tip_ = CreateControlTooltip(hwnd_, status, control_font_, const_cast<wchar_t*>(L""));
+  // The rows' tooltip: one tool over the whole list whose text, asked for
+  // each time it shows, is that of the row under the mouse. (The list's own
+  // info tips are not drawn by every system that runs the program.)
+  row_tip_ = CreateControlTooltip(hwnd_, list, control_font_, LPSTR_TEXTCALLBACKW);
+  if (row_tip_ != nullptr) {
+    SetWindowSubclass(list, ListHoverProc, 0, reinterpret_cast<DWORD_PTR>(this));
   }
+}
+
+LRESULT CALLBACK MainWindow::ListHoverProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                           UINT_PTR /*id*/, DWORD_PTR data) {
+  if (message == WM_MOUSEMOVE) {
+    auto* window = reinterpret_cast<MainWindow*>(data);
+    LVHITTESTINFO hit = {};
+    hit.pt = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+    const int row =
+        static_cast<int>(SendMessageW(hwnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    if (row != window->hovered_row_) {
+      window->hovered_row_ = row;
+      // The tip of the row left goes; the next one shows after the usual
+      // wait, with its own text.
+      SendMessageW(window->row_tip_, TTM_POP, 0, 0);
+    }
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, ListHoverProc, 0);
+  return DefSubclassProc(hwnd, message, wparam, lparam);
 }
 
 void MainWindow::SetStatusTip(const std::wstring& text) {
@@ -321,6 +388,7 @@ void MainWindow::OnWindowClosing() {
 void MainWindow::OnCheckClicked() {
   ClearResults();
   if (controller_ == nullptr) return;
+  check_settings_ = settings_;
   if (controller_->StartCheck() == CheckController::StartResult::kEmptyText) {
     ShowMessage(Wide(kReminderTitle), Wide(kReminderText));
   }
@@ -345,12 +413,13 @@ void MainWindow::OnResultContextMenu(int x, int y) {
   if (x == -1 && y == -1) {
     row = SelectedRow();
     RECT item = {LVIR_BOUNDS, 0, 0, 0};
+    POINT corner = {0, 0};
     if (row >= 0 && SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item))) {
-      POINT corner = {item.left, item.bottom};
-      ClientToScreen(list, &corner);
-      x = corner.x;
-      y = corner.y;
+      corner = {item.left, item.bottom};
     }
+    ClientToScreen(list, &corner);
+    x = corner.x;
+    y = corner.y;
   } else {
     // The row under the mouse, selected so that the menu visibly acts on it.
     LVHITTESTINFO hit = {};
@@ -365,23 +434,152 @@ void MainWindow::OnResultContextMenu(int x, int y) {
       SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
     }
   }
-  if (row < 0) return;
   const std::wstring address = ItemText(row, 0);
-  HMENU menu = CreatePopupMenu();
+  HMENU menu = MakeResultMenu(row);
   if (menu == nullptr) return;
-  AppendMenuW(menu, MF_STRING | (IsWebAddress(Utf16FromWide(address)) ? 0 : MF_GRAYED),
-              kOpenCommand, Wide(kOpenAction));
-  AppendMenuW(menu, MF_STRING | (address.empty() ? MF_GRAYED : 0), kCopyAddressCommand,
-              Wide(kCopyAddressAction));
   const int command = static_cast<int>(
       TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, x, y, 0,
                      hwnd_, nullptr));
   DestroyMenu(menu);
-  if (command == kOpenCommand) {
-    OpenAddress(address);
-  } else if (command == kCopyAddressCommand) {
-    CopyToClipboard(address);
+  switch (command) {
+    case kOpenCommand:
+      OpenAddress(address);
+      break;
+    case kCopyAddressCommand:
+      CopyToClipboard(address);
+      break;
+    case kExportReportCommand:
+      ExportReport();
+      break;
+    case kSettingsCommand:
+      OpenSettings();
+      break;
+    default:
+      break;
   }
+}
+
+HMENU MainWindow::MakeResultMenu(int row) {
+  const std::wstring address = ItemText(row, 0);
+  HMENU menu = CreatePopupMenu();
+  if (menu == nullptr) return nullptr;
+  AppendMenuW(menu, MF_STRING | (IsWebAddress(Utf16FromWide(address)) ? 0 : MF_GRAYED),
+              kOpenCommand, Wide(kOpenAction));
+  AppendMenuW(menu, MF_STRING | (address.empty() ? MF_GRAYED : 0), kCopyAddressCommand,
+              Wide(kCopyAddressAction));
+  const bool reportable = last_outcome_.has_value() && last_outcome_->ledger != nullptr;
+  AppendMenuW(menu, MF_STRING | (reportable ? 0 : MF_GRAYED), kExportReportCommand,
+              Wide(kExportReportAction));
+  AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+  // The shortcut is shown, not bound a second time: the window's own
+  // shortcut table serves it.
+  const std::wstring settings = std::wstring(Wide(kSettingsAction)) + L"\tCtrl+,";
+  AppendMenuW(menu, MF_STRING, kSettingsCommand, settings.c_str());
+  return menu;
+}
+
+bool MainWindow::TranslateShortcut(MSG* message) {
+  return shortcuts_ != nullptr && hwnd_ != nullptr &&
+         TranslateAcceleratorW(hwnd_, shortcuts_, message) != 0;
+}
+
+void MainWindow::OnResultSelectionChanged() {
+  const int row = SelectedRow();
+  std::vector<SentenceSpan> spans;
+  if (row >= 0 && row < static_cast<int>(evidence_.size()) && controller_ != nullptr &&
+      !evidence_[row].sentences.empty()) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(Control(kTextEdit))) + 1, L'\0');
+    // The box's own positions: a paragraph end counts once, as the box
+    // hands its text out with GT_DEFAULT.
+    GETTEXTEX how = {};
+    how.cb = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    how.flags = GT_DEFAULT;
+    how.codepage = 1200;  // UTF-16
+    const auto copied = static_cast<size_t>(SendMessageW(Control(kTextEdit), EM_GETTEXTEX,
+                                                         reinterpret_cast<WPARAM>(&how),
+                                                         reinterpret_cast<LPARAM>(text.data())));
+    text.resize(std::min(copied, text.size()));
+    spans =
+        HeldSentenceSpans(Utf16FromWide(text), controller_->Sentences(), evidence_[row].sentences);
+  }
+  ShowHighlight(spans);
+}
+
+void MainWindow::ShowHighlight(const std::vector<SentenceSpan>& spans) {
+  HWND edit = Control(kTextEdit);
+  if (edit == nullptr) return;
+  // The highlight is no edit: the caret, the scroll position and the
+  // modified flag are put back afterwards, and no undo step is recorded.
+  CHARRANGE kept = {};
+  SendMessageW(edit, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&kept));
+  POINT scroll = {};
+  SendMessageW(edit, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+  const LRESULT modified = SendMessageW(edit, EM_GETMODIFY, 0, 0);
+  SendMessageW(edit, WM_SETREDRAW, FALSE, 0);
+  {
+    const UndoPause no_undo(edit);
+
+    CHARFORMAT2W plain = {};
+    plain.dwMask = CFM_BACKCOLOR;
+    plain.dwEffects = CFE_AUTOBACKCOLOR;
+    SetCharFormat(edit, plain, true);
+    CHARFORMAT2W marked = {};
+    marked.dwMask = CFM_BACKCOLOR;
+    marked.crBackColor = RGB(kHighlightRed, kHighlightGreen, kHighlightBlue);
+    for (const SentenceSpan& span : spans) {
+      CHARRANGE range = {span.start, span.start + span.length};
+      SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+      SetCharFormat(edit, marked, false);
+    }
+
+    SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&kept));
+    SendMessageW(edit, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&scroll));
+    SendMessageW(edit, EM_SETMODIFY, modified, 0);
+  }
+  SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(edit, nullptr, TRUE);
+}
+
+std::wstring MainWindow::RowTip(int row) const {
+  if (row < 0 || row >= static_cast<int>(evidence_.size())) return std::wstring();
+  return evidence_[row].tooltip;
+}
+
+void MainWindow::ExportReport() {
+  if (!last_outcome_ || last_outcome_->ledger == nullptr) return;
+  SYSTEMTIME now = {};
+  GetLocalTime(&now);
+  const LocalMinute minute = {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute};
+  std::wstring suggested = WideFromUtf16(DefaultReportFileName(minute));
+  const std::wstring folder = DocumentsFolder();
+  if (!folder.empty()) suggested = folder + L"\\" + suggested;
+  const std::wstring path = hooks_.choose_report_path
+                                ? hooks_.choose_report_path(hwnd_, suggested)
+                                : AskForFile(hwnd_, true, suggested, Wide(kExportReportTitle),
+                                             L"HTML (*.html;*.htm)\0*.html;*.htm\0", L"html");
+  if (path.empty()) return;
+  std::string error;
+  if (!WriteFileAtomically(Utf8FromWide(path),
+                           RenderCheckReport(last_outcome_->verdict, *last_outcome_->ledger),
+                           &error)) {
+    ShowMessage(Wide(kExportReportTitle), Wide(kExportFailedText) + WideFromUtf8(error));
+  }
+}
+
+void MainWindow::OpenSettings() {
+  if (hwnd_ == nullptr) return;
+  SettingsWindow dialog(settings_, settings_path_, hooks_.choose_ca_file,
+                        hooks_.settings_file_calls != nullptr ? *hooks_.settings_file_calls
+                                                              : FileSystemCalls::Real());
+  if (!dialog.Create(hwnd_)) return;
+  if (hooks_.run_settings) {
+    hooks_.run_settings(&dialog);
+  } else {
+    dialog.RunModal();
+  }
+  if (!dialog.accepted()) return;
+  settings_ = dialog.saved();
+  if (controller_ != nullptr) controller_->SetSettings(settings_);
 }
 
 void MainWindow::OpenAddress(const std::wstring& address) {
@@ -427,6 +625,8 @@ void MainWindow::ShowMessage(const std::wstring& title, const std::wstring& text
 void MainWindow::ClearResults() {
   updates_.NewGeneration();
   SendMessageW(Control(kResultList), LVM_DELETEALLITEMS, 0, 0);
+  evidence_.clear();
+  ShowHighlight({});
 }
 
 void MainWindow::AppendRow() {
@@ -512,6 +712,22 @@ void MainWindow::SetItemText(int row, int column, const Text& text) {
       [this, row, column, shown = WideFromText(text)] { SetCellText(row, column, shown); });
 }
 
+void MainWindow::OnArticleReported(const ReportedArticle& article) {
+  // An address is listed once per process, so its text names its row.
+  updates_.PostForRow([this, url = WideFromText(article.url),
+                       tooltip = WideFromUtf16(RowTooltipText(article)),
+                       sentences = article.matched_sentences] {
+    const int rows = static_cast<int>(SendMessageW(Control(kResultList), LVM_GETITEMCOUNT, 0, 0));
+    for (int row = rows - 1; row >= 0; --row) {
+      if (ItemText(row, 0) != url) continue;
+      if (evidence_.size() < static_cast<size_t>(rows)) evidence_.resize(rows);
+      evidence_[row] = {tooltip, sentences};
+      if (row == SelectedRow()) OnResultSelectionChanged();
+      break;
+    }
+  });
+}
+
 void MainWindow::OnCheckFinished(const CheckOutcome& outcome) {
   // A check that ends without a listed article must not leave the "starting"
   // text standing, and a refused search must not pass for "nothing similar".
@@ -522,13 +738,14 @@ void MainWindow::OnCheckFinished(const CheckOutcome& outcome) {
       outcome.memory_problem.empty()
           ? std::wstring()
           : Wide(kMemoryProblemPrefix) + WideFromUtf8(outcome.memory_problem);
-  // The advice on an inconclusive end stands first in the tooltip, the
-  // memory note after it.
-  std::wstring tip = WideFromUtf16(FinishedStatusTip(outcome, settings_));
-  if (!tip.empty() && !memory_note.empty()) tip += L"\n\n";
-  tip += memory_note;
-  updates_.Post([this, shown = WideFromUtf16(text), tip] {
+  // The advice names the hosts the check used, which only the window's
+  // thread reads; it stands first in the tooltip, the memory note after it.
+  updates_.Post([this, shown = WideFromUtf16(text), memory_note, outcome] {
+    last_outcome_ = outcome;
     if (!shown.empty()) SetPartText(1, shown);
+    std::wstring tip = WideFromUtf16(FinishedStatusTip(outcome, check_settings_));
+    if (!tip.empty() && !memory_note.empty()) tip += L"\n\n";
+    tip += memory_note;
     SetStatusTip(tip);
   });
 }
@@ -554,6 +771,11 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
+      // A command of the shortcut table (Ctrl+,): no control sends it.
+      if (HIWORD(wparam) == 1 && lparam == 0 && LOWORD(wparam) == kSettingsCommand) {
+        OpenSettings();
+        return 0;
+      }
       if (HIWORD(wparam) == BN_CLICKED) {
         if (LOWORD(wparam) == kCheckButton) {
           OnCheckClicked();
@@ -567,8 +789,26 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lparam);
-      if (header->idFrom == kResultList && header->code == NM_DBLCLK) {
+      if (header->hwndFrom == row_tip_ && row_tip_ != nullptr && header->code == TTN_GETDISPINFOW) {
+        auto* info = reinterpret_cast<NMTTDISPINFOW*>(lparam);
+        // Kept until the next request: the tooltip reads it after this returns.
+        row_tip_text_ = RowTip(hovered_row_);
+        info->hinst = nullptr;
+        info->szText[0] = L'\0';
+        info->lpszText = row_tip_text_.data();
+        return 0;
+      }
+      if (header->idFrom != kResultList) break;
+      if (header->code == NM_DBLCLK) {
         OnResultDoubleClicked();
+        return 0;
+      }
+      if (header->code == LVN_ITEMCHANGED) {
+        const auto* change = reinterpret_cast<const NMLISTVIEW*>(lparam);
+        if ((change->uChanged & LVIF_STATE) &&
+            ((change->uOldState ^ change->uNewState) & LVIS_SELECTED)) {
+          OnResultSelectionChanged();
+        }
         return 0;
       }
       break;
@@ -577,14 +817,6 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
       if (reinterpret_cast<HWND>(wparam) == Control(kResultList)) {
         OnResultContextMenu(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
         return 0;
-      }
-      break;
-    case WM_CTLCOLOREDIT:
-      if (reinterpret_cast<HWND>(lparam) == Control(kTextEdit)) {
-        HDC dc = reinterpret_cast<HDC>(wparam);
-        SetTextColor(dc, RGB(kEditTextRed, kEditTextGreen, kEditTextBlue));
-        SetBkColor(dc, RGB(255, 255, 255));
-        return reinterpret_cast<LRESULT>(edit_background_);
       }
       break;
     case kRunUpdatesMessage:

@@ -2,9 +2,12 @@
 // own controls. The user pastes a text into the edit box and presses 检测
 // (Check); the list shows the address of an article that holds the text, the
 // status bar says how the check goes, and a double-click on a listed address
-// opens it in the web browser; the list's context menu opens or copies the
-// address of the row under the mouse. 关闭 (Close) stops a running check;
-// closing the window stops it too.
+// opens it in the web browser. Selecting a listed row highlights, in the
+// edit box, the sentences its article holds, and the row's tooltip names the
+// article and how much of the text it holds. The list's context menu opens
+// or copies the address of the row under the mouse, exports the report of
+// the last finished check and opens the settings dialog (also Ctrl+,).
+// 关闭 (Close) stops a running check; closing the window stops it too.
 //
 // Geometry and texts are those of app/shared/window_layout.h and
 // app/shared/window_captions.h: a client area of 624 x 409 pixels in a frame
@@ -23,9 +26,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app/shared/sentence_spans.h"
 #include "app/shared/view_updates.h"
+#include "app/win32/settings_window.h"
 #include "engine/check_controller.h"
 #include "engine/check_view.h"
 #include "engine/settings.h"
@@ -40,6 +47,17 @@ struct WindowHooks {
   std::function<void(HWND owner, const std::wstring& title, const std::wstring& text)> show_message;
   // Opens a web address in the desktop's browser.
   std::function<void(const std::wstring& address)> open_url;
+  // Asks where to save the check report, suggesting the full path
+  // `suggested`; "" when the person cancels.
+  std::function<std::wstring(HWND owner, const std::wstring& suggested)> choose_report_path;
+  // Runs the settings dialog, created and hidden, until it is closed (in
+  // place of SettingsWindow::RunModal).
+  std::function<void(SettingsWindow* dialog)> run_settings;
+  // The file chooser of the settings dialog's CA field.
+  SettingsWindow::FileChooser choose_ca_file;
+  // The system calls through which the settings dialog writes the settings
+  // file; null for the real ones.
+  FileSystemCalls* settings_file_calls = nullptr;
 };
 
 class MainWindow : public CheckView {
@@ -59,12 +77,20 @@ class MainWindow : public CheckView {
     kStatusBar,       // 状态条
   };
   // Commands of the list's context menu.
-  enum MenuCommand { kOpenCommand = 200, kCopyAddressCommand };
+  // Commands of the list's context menu, in its order, and of Ctrl+,.
+  enum MenuCommand {
+    kOpenCommand = 200,
+    kCopyAddressCommand,
+    kExportReportCommand,
+    kSettingsCommand,
+  };
 
   // `settings` drive the checks. `startup_problem`, when not empty, is shown
-  // once in a message box as soon as the message loop runs.
+  // once in a message box as soon as the message loop runs. The settings
+  // dialog saves into `settings_path` (UTF-8; "" when there is no place for
+  // a settings file).
   explicit MainWindow(Settings settings, std::wstring startup_problem = std::wstring(),
-                      WindowHooks hooks = {});
+                      WindowHooks hooks = {}, std::string settings_path = std::string());
   // Closes the window if it is still open: stops the check's threads and
   // waits for them before any control goes.
   ~MainWindow() override;
@@ -81,6 +107,10 @@ class MainWindow : public CheckView {
   // Whether destroying the window ends the thread's message loop
   // (PostQuitMessage); true for the program, false in tests.
   void set_quit_on_destroy(bool quit) { quit_on_destroy_ = quit; }
+  // The window's keyboard shortcuts (Ctrl+, opens the settings): true when
+  // `message` was one and has been carried out. The message loop asks
+  // before it dispatches anything else.
+  bool TranslateShortcut(MSG* message);
 
   // CheckView. ReadText belongs on the window's thread; anywhere else it
   // returns the text the window's thread read last. The other calls may come
@@ -89,6 +119,7 @@ class MainWindow : public CheckView {
   void SetStatusText(int part, const Text& text) override;
   int AddRow() override;
   void SetItemText(int row, int column, const Text& text) override;
+  void OnArticleReported(const ReportedArticle& article) override;
   void OnCheckFinished(const CheckOutcome& outcome) override;
 
   // Event handlers, on the window's thread.
@@ -100,6 +131,20 @@ class MainWindow : public CheckView {
   // The list's context menu at screen point (x, y); (-1, -1) when it was
   // asked for from the keyboard, for the selected row.
   void OnResultContextMenu(int x, int y);
+  // The selected row's article: its sentences are highlighted in the edit
+  // box (background only; the text, the caret and the undo history stay as
+  // they are). No selection, no highlight.
+  void OnResultSelectionChanged();
+  // Asks for a file and writes the report of the last finished check to it;
+  // a failure is shown in a message box. Nothing before a check finished.
+  void ExportReport();
+  // The settings dialog. Saved settings take effect with the next check; a
+  // running check keeps its own.
+  void OpenSettings();
+  // The list's context menu as it would open over `row` (-1: over no row):
+  // 打开, 复制地址, 导出检测报告…, a separator and 设置…, greyed where they
+  // cannot act. The caller destroys it.
+  HMENU MakeResultMenu(int row);
 
   // Stops the running check, if any; the list, the status text and the
   // addresses already reported stay as they are.
@@ -119,9 +164,20 @@ class MainWindow : public CheckView {
   std::wstring ItemText(int row, int column) const;  // "" when the cell does not exist
   std::wstring StatusText(int part) const;           // "" for an index outside 0..2
   std::wstring StatusTip() const;                    // the status bar's tooltip; "" when none
+  // The tooltip window of the list's rows; null before Create.
+  HWND RowTooltip() const { return row_tip_; }
+
+  // The settings the next check starts with.
+  const Settings& settings() const { return settings_; }
+  // The outcome of the last finished check; null before one finished.
+  const CheckOutcome* last_outcome() const { return last_outcome_ ? &*last_outcome_ : nullptr; }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+  // Keeps hovered_row_ and hides the rows' tooltip when the mouse moves to
+  // another row.
+  static LRESULT CALLBACK ListHoverProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
+                                        UINT_PTR id, DWORD_PTR data);
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void BuildControls();
   void ShowMessage(const std::wstring& title, const std::wstring& text);
@@ -132,8 +188,22 @@ class MainWindow : public CheckView {
   void SetPartText(int part, const std::wstring& text);
   // Sets the status bar's tooltip; "" shows none.
   void SetStatusTip(const std::wstring& text);
+  // Gives the edit box's text the highlight background over `spans` (UTF-16
+  // positions) and the plain one elsewhere.
+  void ShowHighlight(const std::vector<SentenceSpan>& spans);
+  // The tooltip of `row`: its article's, "" when none.
+  std::wstring RowTip(int row) const;
 
-  const Settings settings_;
+  // What a listed article holds, by row of the current list.
+  struct RowEvidence {
+    std::wstring tooltip;
+    std::vector<int> sentences;  // 1-based, ascending
+  };
+
+  Settings settings_;
+  // The settings of the check started last. Window's thread.
+  Settings check_settings_;
+  const std::string settings_path_;
   const std::wstring startup_problem_;
   const WindowHooks hooks_;
   bool quit_on_destroy_ = true;
@@ -143,10 +213,17 @@ class MainWindow : public CheckView {
   HFONT control_font_ = nullptr;
   HFONT title_font_ = nullptr;
   HFONT contact_font_ = nullptr;
-  HBRUSH edit_background_ = nullptr;
   HWND controls_[kStatusBar - kTopPanel + 1] = {};
   HWND status_tip_ = nullptr;  // the status bar's tooltip window, owned by hwnd_
   std::wstring status_tip_text_;
+  HWND row_tip_ = nullptr;  // the rows' tooltip window, owned by hwnd_
+  std::wstring row_tip_text_;
+  int hovered_row_ = -1;  // the row under the mouse; -1 none
+  HACCEL shortcuts_ = nullptr;
+  // Window's thread only, like the list itself.
+  std::vector<RowEvidence> evidence_;
+  // The last finished check's outcome, for its report. Window's thread only.
+  std::optional<CheckOutcome> last_outcome_;
 
   // The check's view calls on their way to the window's thread.
   ViewUpdates updates_;

@@ -7,14 +7,20 @@
 // machine): ARTICLECHECK_TEST_SERVICE names it as "localhost:PORT" and
 // ARTICLECHECK_TEST_CA the PEM file of its CA; without them the tests that
 // need it are skipped. With ARTICLECHECK_SCREENSHOT=FILE.bmp set,
-// WindowScreenshot writes a picture of the window after a found article.
+// WindowScreenshot writes a picture of the window after a found article, its
+// row selected and its tooltip open; with ARTICLECHECK_SCREENSHOT_SETTINGS,
+// SettingsScreenshot one of the settings dialog refusing a value.
 #include <windows.h>
 
 #include <commctrl.h>
+#include <richedit.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -25,8 +31,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app/shared/sentence_spans.h"
+#include "app/shared/utf16_text.h"
 #include "app/shared/window_layout.h"
 #include "app/win32/main_window.h"
+#include "app/win32/settings_window.h"
 #include "app/win32/wide_text.h"
 #include "data/charset_codec.h"
 
@@ -64,8 +73,9 @@ void Drain() {
 }
 
 std::wstring TextOf(HWND control) {
-  wchar_t text[512] = {};
-  GetWindowTextW(control, text, 512);
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(
+      static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -93,6 +103,17 @@ LOGFONTW FontOf(HWND control) {
 
 std::string Narrow(const std::wstring& text) { return Utf8FromWide(text); }
 
+void PutOnClipboard(HWND owner, const std::wstring& text) {
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+  GlobalUnlock(memory);
+  SetClipboardData(CF_UNICODETEXT, memory);
+  CloseClipboard();
+}
+
 // The sample service named by the environment, or "" when none is.
 std::string ServiceHost() {
   const char* host = std::getenv("ARTICLECHECK_TEST_SERVICE");
@@ -108,18 +129,112 @@ struct Message {
   std::wstring text;
 };
 
-// A window whose message box and browser are observed instead of shown.
+namespace fs = std::filesystem;
+
+// A folder of its own under the temporary folder, its name not ASCII, gone
+// again with the object.
+class TempFolder {
+ public:
+  TempFolder() {
+    wchar_t base[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, base);
+    static int count = 0;
+    path_ = fs::path(base) / (L"窗口测试-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(++count));
+    fs::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// The edit box's text as the box counts positions (a paragraph end is one).
+std::wstring BoxText(HWND edit) {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
+  GETTEXTEX how = {};
+  how.cb = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+  how.flags = GT_DEFAULT;
+  how.codepage = 1200;
+  const auto copied = static_cast<size_t>(SendMessageW(
+      edit, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&how), reinterpret_cast<LPARAM>(text.data())));
+  text.resize(std::min(copied, text.size()));
+  return text;
+}
+
+constexpr COLORREF kHighlight = RGB(255, 214, 102);
+
+// Per position of the box's text: whether it has the highlight background.
+// Reads the box's character format one character at a time; the selection
+// is put back.
+std::vector<bool> HighlightedPositions(HWND edit) {
+  CHARRANGE kept = {};
+  SendMessageW(edit, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&kept));
+  const size_t length = BoxText(edit).size();
+  std::vector<bool> marked(length, false);
+  for (size_t i = 0; i < length; ++i) {
+    CHARRANGE one = {static_cast<LONG>(i), static_cast<LONG>(i + 1)};
+    SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&one));
+    CHARFORMAT2W format = {};
+    format.cbSize = sizeof(format);
+    SendMessageW(edit, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    marked[i] = (format.dwMask & CFM_BACKCOLOR) && !(format.dwEffects & CFE_AUTOBACKCOLOR) &&
+                format.crBackColor == kHighlight;
+  }
+  SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&kept));
+  return marked;
+}
+
+int CountMarked(const std::vector<bool>& marked) {
+  return static_cast<int>(std::count(marked.begin(), marked.end(), true));
+}
+
+// A window whose message box, browser, file choosers and settings dialog
+// are observed or acted on instead of shown.
 class NativeWindowTest : public ::testing::Test {
  protected:
-  void OpenWindow(Settings settings = {}, std::wstring startup_problem = {}) {
+  void OpenWindow(Settings settings = {}, std::wstring startup_problem = {},
+                  std::string settings_path = {}, FileSystemCalls* calls = nullptr) {
+    window_.reset();
     WindowHooks hooks;
     hooks.show_message = [this](HWND owner, const std::wstring& title, const std::wstring& text) {
       EXPECT_EQ(owner, window_->hwnd());
       messages_.push_back({title, text});
     };
     hooks.open_url = [this](const std::wstring& address) { opened_.push_back(address); };
+    hooks.choose_report_path = [this](HWND owner, const std::wstring& suggested) {
+      EXPECT_EQ(owner, window_->hwnd());
+      suggested_report_ = suggested;
+      return report_path_;
+    };
+    if (!modal_settings_)
+      hooks.run_settings = [this](SettingsWindow* dialog) {
+        ++dialogs_opened_;
+        EXPECT_EQ(GetWindow(dialog->hwnd(), GW_OWNER), window_->hwnd());
+        if (act_) {
+          act_(dialog);
+        } else {
+          dialog->Cancel();
+        }
+      };
+    hooks.choose_ca_file = [this](HWND owner, const std::wstring&) {
+      chooser_owner_ = owner;
+      return ca_choice_;
+    };
+    hooks.settings_file_calls = calls;
     window_ = std::make_unique<MainWindow>(std::move(settings), std::move(startup_problem),
-                                           std::move(hooks));
+                                           std::move(hooks), std::move(settings_path));
     window_->set_quit_on_destroy(false);
     ASSERT_TRUE(window_->Create(GetModuleHandleW(nullptr)));
     // Left hidden: what is read back is the same, and destroying a shown
@@ -159,9 +274,36 @@ class NativeWindowTest : public ::testing::Test {
     Drain();
   }
 
+  // The rows' tooltip with the mouse resting on `row` (-1: below the last
+  // row), asked for as the tooltip asks when it shows.
+  std::wstring HoverTip(int row) {
+    HWND list = Control(MainWindow::kResultList);
+    RECT item = {LVIR_BOUNDS, 0, 0, 0};
+    POINT at = {60, 70};
+    if (row >= 0 && SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&item))) {
+      at = {60, (item.top + item.bottom) / 2};
+    }
+    SendMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    NMTTDISPINFOW info = {};
+    info.hdr.hwndFrom = window_->RowTooltip();
+    info.hdr.code = TTN_GETDISPINFOW;
+    SendMessageW(window_->hwnd(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    return info.lpszText != nullptr ? info.lpszText : info.szText;
+  }
+
   std::unique_ptr<MainWindow> window_;
   std::vector<Message> messages_;
   std::vector<std::wstring> opened_;
+  // What the save dialog answers (a path, or "" for a cancel) and was asked.
+  std::wstring report_path_;
+  std::wstring suggested_report_;
+  // Acts on the open settings dialog in place of a person; empty: cancel.
+  std::function<void(SettingsWindow*)> act_;
+  int dialogs_opened_ = 0;
+  // The settings dialog runs its own modal loop, as for a person.
+  bool modal_settings_ = false;
+  std::wstring ca_choice_;
+  HWND chooser_owner_ = nullptr;
 };
 
 TEST_F(NativeWindowTest, WindowHasItsCaptionAFixedFrameAndTheClientSize) {
@@ -208,7 +350,7 @@ TEST_F(NativeWindowTest, ControlsSitInTheirParentsWithTheirTextsAndFonts) {
       {Id::kCheckButton, Id::kMainPanel, kCheckButtonPlace, L"Button", L"检测", 12},
       {Id::kCloseButton, Id::kMainPanel, kCloseButtonPlace, L"Button", L"关闭", 12},
       {Id::kTextGroup, Id::kMainPanel, kTextGroupPlace, L"Button", L"检测内容", 12},
-      {Id::kTextEdit, Id::kTextGroup, kTextEditPlace, L"Edit", L"", 12},
+      {Id::kTextEdit, Id::kTextGroup, kTextEditPlace, L"RichEdit50W", L"", 0},
       {Id::kResultGroup, Id::kMainPanel, kResultGroupPlace, L"Button", L"检测结果", 12},
       {Id::kResultList, Id::kResultGroup, kResultListPlace, L"SysListView32", L"", 12},
       {Id::kStatusBar, Id::kStatusBar, kStatusBarPlace, L"msctls_statusbar32", L"", 12},
@@ -298,13 +440,29 @@ TEST_F(NativeWindowTest, EditBoxOpensWithTheSampleArticleAndReadsAsCrLfGbk) {
   EXPECT_TRUE(GetWindowLongW(edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) << "sunken border";
   EXPECT_GT(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 1 << 20) << "no length limit";
 
-  // The colours the window hands the edit box when it paints.
-  HDC dc = CreateCompatibleDC(nullptr);
-  SendMessageW(window_->hwnd(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
-               reinterpret_cast<LPARAM>(edit));
-  EXPECT_EQ(GetTextColor(dc), RGB(144, 0, 255));
-  EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 255));
-  DeleteDC(dc);
+  // The box's font and colours, for the text it holds and for what is typed.
+  for (WPARAM which : {SCF_DEFAULT, SCF_ALL}) {
+    SCOPED_TRACE(which);
+    if (which == SCF_ALL) SendMessageW(edit, EM_SETSEL, 0, -1);
+    CHARFORMAT2W format = {};
+    format.cbSize = sizeof(format);
+    SendMessageW(edit, EM_GETCHARFORMAT, which == SCF_ALL ? SCF_SELECTION : SCF_DEFAULT,
+                 reinterpret_cast<LPARAM>(&format));
+    EXPECT_EQ(format.crTextColor, RGB(144, 0, 255));
+    EXPECT_FALSE(format.dwEffects & CFE_AUTOCOLOR);
+    EXPECT_TRUE(format.dwMask & CFM_BACKCOLOR) << "one background throughout";
+    EXPECT_TRUE(format.dwEffects & CFE_AUTOBACKCOLOR) << "no highlight";
+    EXPECT_EQ(format.yHeight, 12 * 1440 / 96) << "12 pixels, in twips";
+    EXPECT_FALSE(format.dwEffects & CFE_BOLD);
+    const std::wstring face = format.szFaceName;
+    EXPECT_TRUE(face == L"微软雅黑" || face == L"WenQuanYi Micro Hei") << Narrow(face);
+  }
+  SendMessageW(edit, EM_SETSEL, 0, 0);
+  // EM_SETBKGNDCOLOR answers with the colour it replaces.
+  EXPECT_EQ(SendMessageW(edit, EM_SETBKGNDCOLOR, 0, RGB(255, 255, 255)), RGB(255, 255, 255));
+  EXPECT_EQ(SendMessageW(edit, EM_GETTEXTMODE, 0, 0) & TM_RICHTEXT, TM_RICHTEXT)
+      << "backgrounds per range";
+  EXPECT_FALSE(SendMessageW(edit, EM_CANUNDO, 0, 0)) << "the sample is no edit of the user's";
 
   std::ifstream sample(ARTICLECHECK_SOURCE_DIR "/tools/corpus/sample_article.txt",
                        std::ios::binary);
@@ -320,6 +478,17 @@ TEST_F(NativeWindowTest, EditBoxOpensWithTheSampleArticleAndReadsAsCrLfGbk) {
   const Text text = window_->ReadText();
   EXPECT_EQ(text, Utf8ToGbk(crlf));
   EXPECT_NE(text.find("\r\n\r\n"), std::string::npos) << "paragraphs are apart";
+
+  // A paste arrives as plain text, in the box's own colour.
+  SetWindowTextW(edit, L"");
+  PutOnClipboard(window_->hwnd(), L"粘贴的文字");
+  SendMessageW(edit, WM_PASTE, 0, 0);
+  EXPECT_EQ(TextOf(edit), L"粘贴的文字");
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  CHARFORMAT2W pasted = {};
+  pasted.cbSize = sizeof(pasted);
+  SendMessageW(edit, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&pasted));
+  EXPECT_EQ(pasted.crTextColor, RGB(144, 0, 255));
 
   // A pasted text's bare LF ends a line too; a character GBK cannot hold
   // becomes "?".
@@ -511,6 +680,351 @@ TEST_F(NativeWindowTest, StartupProblemIsShownOnceOverTheWindow) {
   EXPECT_EQ(messages_[0].text, L"设置文件无法使用");
 }
 
+// A listed article's row tells its title and how much of the text it holds
+// in its tooltip; a row without one, or no row, shows none.
+TEST_F(NativeWindowTest, RowTooltipNamesTheArticleAndItsShare) {
+  ASSERT_NE(window_->RowTooltip(), nullptr);
+  AddRowsFromAThread({"https://example.com/s?id=1", "https://example.com/s?id=2"});
+  ReportedArticle article;
+  article.url = Utf8ToGbk("https://example.com/s?id=2");
+  article.title = Utf8ToGbk("<b>春日</b>游记");
+  article.sentences = 8;
+  article.matched = 6;
+  article.matched_sentences = {1, 2, 3, 5, 6, 7, 8};
+  std::thread([&] { window_->OnArticleReported(article); }).join();
+  Drain();
+  EXPECT_EQ(HoverTip(1), L"<b>春日</b>游记\n7/8 句（88%）");
+  EXPECT_EQ(HoverTip(0), L"");
+  EXPECT_EQ(HoverTip(1), L"<b>春日</b>游记\n7/8 句（88%）");
+  EXPECT_EQ(HoverTip(-1), L"");
+
+  // The list emptied for a new check forgets them.
+  SetWindowTextW(Control(MainWindow::kTextEdit), L"");
+  Click(MainWindow::kCheckButton);
+  messages_.clear();
+  AddRowsFromAThread({"https://example.com/s?id=3", "https://example.com/s?id=4"});
+  EXPECT_EQ(HoverTip(1), L"");
+}
+
+std::wstring MenuItemText(HMENU menu, int position) {
+  wchar_t text[128] = {};
+  GetMenuStringW(menu, position, text, 128, MF_BYPOSITION);
+  return text;
+}
+
+bool MenuItemGrey(HMENU menu, int position) {
+  return GetMenuState(menu, position, MF_BYPOSITION) & MF_GRAYED;
+}
+
+// A finished check's outcome with a small ledger, as the engine gives it.
+CheckOutcome FinishedOutcome() {
+  auto ledger = std::make_shared<CheckLedger>();
+  ledger->search_host = ledger->article_host = "localhost:1";
+  ledger->threshold = 1;
+  LedgerSentence sentence;
+  sentence.number = 1;
+  sentence.text = Utf8ToGbk("春天的公园里开满了五颜六色的花朵真是好看极了。");
+  sentence.search = SearchState::kAnswered;
+  sentence.found_in = {0};
+  ledger->sentences.push_back(sentence);
+  LedgerArticle found;
+  found.url = "https://localhost:1/s?id=1001";
+  found.title = Utf8ToGbk("春日游记");
+  found.matched_sentences = {1};
+  found.reached_threshold = true;
+  ledger->articles.push_back(found);
+  CheckOutcome outcome;
+  outcome.verdict = CheckVerdict::kFound;
+  outcome.ledger = ledger;
+  return outcome;
+}
+
+TEST_F(NativeWindowTest, ContextMenuGreysWhatCannotActAndEndsWithTheSettings) {
+  struct Item {
+    std::wstring text;
+    bool grey;
+  };
+  auto expect_menu = [&](int row, const std::vector<Item>& items) {
+    HMENU menu = window_->MakeResultMenu(row);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(GetMenuItemCount(menu), 5);
+    EXPECT_TRUE(GetMenuState(menu, 3, MF_BYPOSITION) & MF_SEPARATOR);
+    const int positions[] = {0, 1, 2, 4};
+    for (size_t i = 0; i < items.size(); ++i) {
+      SCOPED_TRACE(Narrow(items[i].text));
+      EXPECT_EQ(MenuItemText(menu, positions[i]), items[i].text);
+      EXPECT_EQ(MenuItemGrey(menu, positions[i]), items[i].grey);
+    }
+    DestroyMenu(menu);
+  };
+  // Over no row, before any check finished.
+  expect_menu(
+      -1,
+      {{L"打开", true}, {L"复制地址", true}, {L"导出检测报告…", true}, {L"设置…\tCtrl+,", false}});
+  AddRowsFromAThread({"https://example.com/s?id=1"});
+  std::thread([&] { window_->OnCheckFinished(FinishedOutcome()); }).join();
+  Drain();
+  ASSERT_NE(window_->last_outcome(), nullptr);
+  expect_menu(0, {{L"打开", false},
+                  {L"复制地址", false},
+                  {L"导出检测报告…", false},
+                  {L"设置…\tCtrl+,", false}});
+
+  // 设置… from the menu, under the mouse, opens the dialog.
+  HWND list = Control(MainWindow::kResultList);
+  POINT at = {40, 40};
+  ClientToScreen(list, &at);
+  ChooseMenuItemSoon(4);
+  window_->OnResultContextMenu(at.x, at.y);
+  EXPECT_EQ(dialogs_opened_, 1);
+}
+
+// Ctrl+, opens the settings dialog from wherever the focus is; the comma
+// alone is typed as usual.
+TEST_F(NativeWindowTest, CtrlCommaOpensTheSettings) {
+  BYTE keys[256] = {};
+  ASSERT_TRUE(GetKeyboardState(keys));
+  BYTE pressed[256];
+  std::copy(std::begin(keys), std::end(keys), std::begin(pressed));
+  MSG comma = {};
+  comma.hwnd = Control(MainWindow::kTextEdit);
+  comma.message = WM_KEYDOWN;
+  comma.wParam = VK_OEM_COMMA;
+  comma.lParam = 0x00330001;
+  pressed[VK_CONTROL] = 0x80;
+  SetKeyboardState(pressed);
+  EXPECT_TRUE(window_->TranslateShortcut(&comma));
+  EXPECT_EQ(dialogs_opened_, 1);
+  pressed[VK_CONTROL] = 0;
+  SetKeyboardState(pressed);
+  EXPECT_FALSE(window_->TranslateShortcut(&comma));
+  SetKeyboardState(keys);
+  EXPECT_EQ(dialogs_opened_, 1);
+}
+
+// 导出检测报告… writes the last finished check's report where the save
+// dialog says, through the wide file names of the system; a path it cannot
+// write is one message, and a cancel nothing at all.
+TEST_F(NativeWindowTest, ExportWritesTheReportOfTheLastFinishedCheck) {
+  window_->ExportReport();
+  EXPECT_TRUE(suggested_report_.empty()) << "nothing to export before a check finished";
+  std::thread([&] { window_->OnCheckFinished(FinishedOutcome()); }).join();
+  Drain();
+
+  TempFolder folder;
+  fs::create_directory(folder.path() / L"报告");
+  const fs::path target = folder.path() / L"报告" / L"检测.html";
+  report_path_ = target.wstring();
+  window_->ExportReport();
+  const std::wstring suggested_name = fs::path(suggested_report_).filename().wstring();
+  EXPECT_EQ(suggested_name.rfind(L"检测报告-", 0), 0u) << Narrow(suggested_report_);
+  EXPECT_EQ(suggested_name.size(), std::wstring(L"检测报告-20261213-0800.html").size());
+  EXPECT_TRUE(messages_.empty()) << (messages_.empty() ? "" : Narrow(messages_[0].text));
+  const std::string html = ReadFile(target);
+  EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(html.find("https://localhost:1/s?id=1001"), std::string::npos);
+  EXPECT_NE(html.find("春天的公园里开满了五颜六色的花朵真是好看极了。"), std::string::npos);
+  EXPECT_NE(html.find("春日游记"), std::string::npos);
+
+  report_path_ = (folder.path() / L"没有的文件夹" / L"检测.html").wstring();
+  window_->ExportReport();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].title, L"导出检测报告");
+  EXPECT_EQ(messages_[0].text.rfind(L"检测报告未能保存：", 0), 0u) << Narrow(messages_[0].text);
+  EXPECT_EQ(messages_[0].text.find(L'\n'), std::wstring::npos) << Narrow(messages_[0].text);
+
+  report_path_.clear();  // the dialog was cancelled
+  window_->ExportReport();
+  EXPECT_EQ(messages_.size(), 1u);
+}
+
+constexpr char kSecret[] = "BAIDUID=S3CR3TVALUE:FG=1; BDUSS=ALSOSECRET";
+
+TEST_F(NativeWindowTest, SettingsDialogRoundTripsTheFileAndTakesAPastedCurlCommand) {
+  TempFolder folder;
+  const fs::path path = folder.path() / L"settings.ini";
+  std::ofstream(path, std::ios::binary) << "# my own note\nproxy = http://old:1\n";
+  const fs::path ca_file = folder.path() / L"额外证书.pem";
+  std::ofstream(ca_file, std::ios::binary) << "-----BEGIN CERTIFICATE-----\n";
+  Settings start;
+  start.proxy = "http://old:1";
+  OpenWindow(start, {}, Utf8FromWide(path.wstring()));
+  ca_choice_ = ca_file.wstring();
+
+  act_ = [&](SettingsWindow* dialog) {
+    EXPECT_EQ(TextOf(dialog->hwnd()), L"设置");
+    EXPECT_EQ(TextOf(dialog->Field(SettingField::kProxy)), L"http://old:1");
+    HWND cookies = dialog->Field(SettingField::kCookieList);
+    EXPECT_TRUE(GetWindowLongW(cookies, GWL_STYLE) & ES_PASSWORD);
+    const auto mask = SendMessageW(cookies, EM_GETPASSWORDCHAR, 0, 0);
+    EXPECT_NE(mask, 0) << "masked";
+    SendMessageW(dialog->ShowCookiesToggle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessageW(cookies, EM_GETPASSWORDCHAR, 0, 0), 0) << "shown";
+    SendMessageW(dialog->ShowCookiesToggle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessageW(cookies, EM_GETPASSWORDCHAR, 0, 0), mask) << "masked again";
+
+    // A browser's "copy as cURL" in the command prompt's form, pasted.
+    PutOnClipboard(dialog->hwnd(),
+                   L"curl ^\"https://m.example/sf/vsearch?word=a^\" ^\r\n"
+                   L"  -H ^\"accept: text/html^\" ^\r\n  -H ^\"cookie: " +
+                       WideFromUtf8(kSecret) + L"^\" ^\r\n  --compressed");
+    SendMessageW(cookies, WM_PASTE, 0, 0);
+    EXPECT_EQ(TextOf(cookies), WideFromUtf8(kSecret));
+    EXPECT_NE(dialog->Notice().find(L"2 个 Cookie"), std::wstring::npos)
+        << Narrow(dialog->Notice());
+    // A plain list is pasted as it stands, in place of the selection.
+    SetWindowTextW(cookies, L"a=1");
+    SendMessageW(cookies, EM_SETSEL, 3, 3);
+    PutOnClipboard(dialog->hwnd(), L"; b=2");
+    SendMessageW(cookies, WM_PASTE, 0, 0);
+    EXPECT_EQ(TextOf(cookies), L"a=1; b=2");
+    SetWindowTextW(cookies, WideFromUtf8(kSecret).c_str());
+
+    SetWindowTextW(dialog->Field(SettingField::kSearchHost), L"127.0.0.1:8443");
+    SetWindowTextW(dialog->Field(SettingField::kProxy), L"");
+    SendMessageW(dialog->BrowseButton(), BM_CLICK, 0, 0);
+    EXPECT_EQ(chooser_owner_, dialog->hwnd());
+    EXPECT_EQ(TextOf(dialog->Field(SettingField::kCaFile)), ca_file.wstring());
+    SendMessageW(dialog->SaveButton(), BM_CLICK, 0, 0);
+    EXPECT_TRUE(dialog->accepted()) << Narrow(dialog->Notice());
+    EXPECT_EQ(dialog->hwnd(), nullptr) << "closed";
+  };
+  window_->OpenSettings();
+  EXPECT_TRUE(IsWindowEnabled(window_->hwnd()));
+
+  const std::string ca_utf8 = Utf8FromWide(ca_file.wstring());
+  EXPECT_EQ(ReadFile(path),
+            "# my own note\nproxy = \nsearch_host = 127.0.0.1:8443\ncookie_list = " +
+                std::string(kSecret) + "\nca_file = " + ca_utf8 + "\n");
+  Settings loaded;
+  std::string error;
+  ASSERT_TRUE(LoadSettings(Utf8FromWide(path.wstring()), &loaded, &error)) << error;
+  EXPECT_EQ(loaded.cookie_list, kSecret);
+  EXPECT_EQ(loaded.ca_file, ca_utf8);
+  EXPECT_EQ(window_->settings().cookie_list, kSecret);
+  EXPECT_EQ(window_->controller()->settings().search_host, "127.0.0.1:8443")
+      << "the next check uses them";
+
+  // Opened again, the dialog shows what was saved; cancelled, it keeps it.
+  act_ = [](SettingsWindow* dialog) {
+    EXPECT_EQ(TextOf(dialog->Field(SettingField::kCookieList)), WideFromUtf8(kSecret));
+    EXPECT_EQ(TextOf(dialog->Field(SettingField::kProxy)), L"");
+    SetWindowTextW(dialog->Field(SettingField::kSearchHost), L"other.example");
+    SendMessageW(dialog->CancelButton(), BM_CLICK, 0, 0);
+    EXPECT_FALSE(dialog->accepted());
+  };
+  window_->OpenSettings();
+  EXPECT_EQ(window_->settings().search_host, "127.0.0.1:8443");
+  EXPECT_EQ(dialogs_opened_, 2);
+}
+
+// As a person meets it: the dialog runs its own loop with the window
+// disabled, Return saves, and the window is enabled again afterwards.
+TEST_F(NativeWindowTest, SettingsDialogRunsModallyAndReturnSaves) {
+  TempFolder folder;
+  const fs::path path = folder.path() / L"settings.ini";
+  modal_settings_ = true;
+  OpenWindow({}, {}, Utf8FromWide(path.wstring()));
+  static HWND owner = nullptr;
+  static bool owner_enabled_meanwhile = true;
+  owner = window_->hwnd();
+  owner_enabled_meanwhile = true;
+  static int ticks = 0;
+  static bool pressed = false;
+  ticks = 0;
+  pressed = false;
+  SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR id, DWORD) {
+    HWND dialog = FindWindowW(L"ArticlecheckSettings", nullptr);
+    ++ticks;
+    if (dialog == nullptr || ticks > 25) {
+      // Never left open should Return not close it: the test fails instead.
+      if (dialog != nullptr) PostMessageW(dialog, WM_CLOSE, 0, 0);
+      if (ticks > 25) KillTimer(nullptr, id);
+      return;
+    }
+    if (pressed) return;  // wait for it to close
+    pressed = true;
+    owner_enabled_meanwhile = IsWindowEnabled(owner);
+    HWND host = GetDlgItem(dialog, 300 + static_cast<int>(SettingField::kSearchHost));
+    SetWindowTextW(host, L"127.0.0.1:9443");
+    SetFocus(host);
+    PostMessageW(host, WM_KEYDOWN, VK_RETURN, 0);
+  });
+  window_->OpenSettings();
+  EXPECT_FALSE(owner_enabled_meanwhile) << "the window waits for the dialog";
+  EXPECT_TRUE(IsWindowEnabled(window_->hwnd()));
+  EXPECT_EQ(FindWindowW(L"ArticlecheckSettings", nullptr), nullptr) << "closed";
+  EXPECT_EQ(window_->settings().search_host, "127.0.0.1:9443");
+  EXPECT_EQ(ReadFile(path), "search_host = 127.0.0.1:9443\n");
+}
+
+TEST_F(NativeWindowTest, SettingsDialogRefusesWrongValuesFieldByFieldAndSavesNothing) {
+  TempFolder folder;
+  const fs::path path = folder.path() / L"settings.ini";
+  const std::string old = "# untouched\n";
+  std::ofstream(path, std::ios::binary) << old;
+  OpenWindow({}, {}, Utf8FromWide(path.wstring()));
+  struct Case {
+    SettingField field;
+    std::wstring value;
+    std::wstring problem;  // part of the message under the field
+  };
+  const Case cases[] = {
+      {SettingField::kSearchHost, L"https://m.example/", L"主机名"},
+      {SettingField::kSearchHost, L"", L"主机名"},
+      {SettingField::kSearchHost, L"example.com:99999", L"主机名"},
+      {SettingField::kArticleHost, L"a b", L"主机名"},
+      {SettingField::kProxy, L"http://p\x01:1", L"控制字符"},
+      {SettingField::kCaFile, L"C:\\no\\such\\ca.pem", L"无法读取"},
+      {SettingField::kMemoryMinutes, L"-5", L"整数"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SettingKey(c.field) + std::string(" = ") + Narrow(c.value));
+    act_ = [&](SettingsWindow* dialog) {
+      SetWindowTextW(dialog->Field(c.field), c.value.c_str());
+      EXPECT_FALSE(dialog->Save());
+      for (SettingField field : kSettingFields) {
+        const std::wstring problem = dialog->FieldProblem(field);
+        if (field == c.field) {
+          EXPECT_NE(problem.find(c.problem), std::wstring::npos) << Narrow(problem);
+        } else {
+          EXPECT_EQ(problem, L"") << SettingKey(field);
+        }
+      }
+      EXPECT_NE(dialog->Notice().find(L"设置没有保存"), std::wstring::npos);
+      // Said in red.
+      HDC dc = CreateCompatibleDC(nullptr);
+      SendMessageW(dialog->hwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                   reinterpret_cast<LPARAM>(dialog->ProblemLabel(c.field)));
+      EXPECT_EQ(GetTextColor(dc), RGB(200, 0, 0));
+      DeleteDC(dc);
+      EXPECT_NE(dialog->hwnd(), nullptr) << "stays open";
+      dialog->Cancel();
+      EXPECT_FALSE(dialog->accepted());
+    };
+    window_->OpenSettings();
+    EXPECT_EQ(ReadFile(path), old);
+  }
+  EXPECT_EQ(window_->settings().search_host, Settings().search_host);
+}
+
+TEST_F(NativeWindowTest, SettingsDialogKeepsTheOldStateWhenTheFileCannotBeWritten) {
+  TempFolder folder;
+  std::ofstream(folder.path() / L"plainfile", std::ios::binary) << "x";
+  OpenWindow({}, {}, Utf8FromWide((folder.path() / L"plainfile" / L"settings.ini").wstring()));
+  act_ = [](SettingsWindow* dialog) {
+    SetWindowTextW(dialog->Field(SettingField::kCookieList), WideFromUtf8(kSecret).c_str());
+    EXPECT_FALSE(dialog->Save());
+    EXPECT_NE(dialog->Notice().find(L"原来的设置文件保持不变"), std::wstring::npos)
+        << Narrow(dialog->Notice());
+    EXPECT_EQ(dialog->Notice().find(L"S3CR3T"), std::wstring::npos) << "never the cookie list";
+    dialog->Cancel();
+  };
+  window_->OpenSettings();
+  EXPECT_EQ(ReadFile(folder.path() / L"plainfile"), "x");
+  EXPECT_EQ(window_->controller()->settings().cookie_list, "");
+}
+
 // Whole checks against the local service, whose corpus holds the sample
 // article as article 1001.
 class ServiceCheckTest : public NativeWindowTest {
@@ -525,7 +1039,23 @@ class ServiceCheckTest : public NativeWindowTest {
     OpenWindow(settings);
   }
   std::wstring ArticleAddress() { return WideFromUtf8("https://" + ServiceHost() + "/s?id=1001"); }
+  // Checks an unpublished paragraph followed by the sample article, until
+  // the check has ended with the article listed and its updates arrived.
+  void CheckMostlyPublishedText();
 };
+
+const std::wstring kUnpublishedParagraph =
+    L"清晨的公园里总有一群老人在湖边慢慢地打着太极拳，动作舒缓而整齐。"
+    L"湖面上几只白色的鸭子悠闲地游来游去，偶尔把头扎进水里寻找吃的东西。\r\n\r\n";
+
+void ServiceCheckTest::CheckMostlyPublishedText() {
+  HWND edit = Control(MainWindow::kTextEdit);
+  SetWindowTextW(edit, (kUnpublishedParagraph + TextOf(edit)).c_str());
+  Click(MainWindow::kCheckButton);
+  ASSERT_TRUE(PumpUntil([&] { return window_->controller()->WaitUntilIdle(0ms); }, 90s));
+  Drain();
+  ASSERT_TRUE(Status(1) == kFoundStatus && Rows() == 1) << Narrow(Status(1)) << " " << Rows();
+}
 
 TEST_F(ServiceCheckTest, CheckListsTheSampleArticleAndSaysSo) {
   Click(MainWindow::kCheckButton);
@@ -550,6 +1080,67 @@ TEST_F(ServiceCheckTest, CheckListsTheSampleArticleAndSaysSo) {
   EXPECT_TRUE(window_->controller()->WaitUntilIdle(60s));
   Drain();
   EXPECT_EQ(Rows(), 0);
+}
+
+// Selecting the listed row gives exactly the sentences its article holds
+// the highlight background, without changing the text or the caret and
+// without a step to undo; no selection, no highlight; a new check clears
+// it. The row's tooltip names the article's share.
+TEST_F(ServiceCheckTest, SelectedRowHighlightsTheSentencesItsArticleHolds) {
+  HWND edit = Control(MainWindow::kTextEdit);
+  ASSERT_NO_FATAL_FAILURE(CheckMostlyPublishedText());
+  const std::wstring text = BoxText(edit);
+  EXPECT_EQ(CountMarked(HighlightedPositions(edit)), 0) << "nothing selected yet";
+
+  CHARRANGE caret = {7, 7};
+  SendMessageW(edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+  SelectRow(0);
+  Drain();
+  const std::vector<bool> marked = HighlightedPositions(edit);
+  const TextList sentences = window_->controller()->Sentences();
+  ASSERT_GT(sentences.size(), 50u);
+  std::vector<std::u16string> wide;
+  for (const Text& sentence : sentences) wide.push_back(Utf16FromText(sentence));
+  const std::vector<SentenceSpan> spans = LocateSentences(Utf16FromWide(text), wide);
+  // The sample's sentences, not those of the unpublished paragraph.
+  int held = 0;
+  int held_length = 0;
+  for (size_t i = 0; i < spans.size(); ++i) {
+    const bool published = kUnpublishedParagraph.find(WideFromUtf16(wide[i])) == std::wstring::npos;
+    SCOPED_TRACE(GbkToUtf8(sentences[i]));
+    ASSERT_GE(spans[i].start, 0);
+    for (int at = spans[i].start; at < spans[i].start + spans[i].length; ++at) {
+      ASSERT_EQ(marked[at], published) << "at " << at;
+    }
+    if (published) {
+      ++held;
+      held_length += spans[i].length;
+    }
+  }
+  const int n = static_cast<int>(sentences.size());
+  ASSERT_GT(held, 0);
+  ASSERT_LT(held, n);
+  EXPECT_EQ(CountMarked(marked), held_length) << "nothing but the held sentences";
+  EXPECT_EQ(BoxText(edit), text) << "highlighting never changes the text";
+  EXPECT_FALSE(SendMessageW(edit, EM_CANUNDO, 0, 0)) << "nor leaves a step to undo";
+  CHARRANGE now = {};
+  SendMessageW(edit, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&now));
+  EXPECT_EQ(now.cpMin, 7);
+  EXPECT_EQ(now.cpMax, 7);
+  const std::wstring share = std::to_wstring(held) + L"/" + std::to_wstring(n) + L" 句（" +
+                             std::to_wstring(std::lround(100.0 * held / n)) + L"%）";
+  const std::wstring tip = HoverTip(0);
+  EXPECT_EQ(tip.substr(tip.find(L'\n') + 1), share) << Narrow(tip);
+
+  SelectRow(-1);
+  Drain();
+  EXPECT_EQ(CountMarked(HighlightedPositions(edit)), 0);
+  SelectRow(0);
+  Drain();
+  EXPECT_EQ(CountMarked(HighlightedPositions(edit)), held_length);
+  Click(MainWindow::kCheckButton);
+  EXPECT_EQ(CountMarked(HighlightedPositions(edit)), 0) << "a new check clears the highlight";
+  EXPECT_TRUE(window_->controller()->WaitUntilIdle(60s));
 }
 
 // Writes the screen rectangle `r` as a 24-bit BMP file.
@@ -601,18 +1192,26 @@ TEST_F(ServiceCheckTest, CloseStopsTheRunningCheck) {
   EXPECT_EQ(messages_.size(), 0u);
 }
 
-// The window after a check that found the sample article, its row selected.
+// The window after a check that found the sample article, its row selected
+// (most of the text highlighted, the first paragraph not) and the mouse
+// resting on it, so that its tooltip shows.
 TEST_F(ServiceCheckTest, WindowScreenshot) {
   const char* out = std::getenv("ARTICLECHECK_SCREENSHOT");
   if (out == nullptr || *out == '\0') GTEST_SKIP() << "ARTICLECHECK_SCREENSHOT not set";
   ShowWindow(window_->hwnd(), SW_SHOW);
-  Click(MainWindow::kCheckButton);
-  PumpUntil([&] { return Rows() == 1 || window_->controller()->WaitUntilIdle(0ms); }, 60s);
-  ASSERT_TRUE(PumpUntil([&] { return Status(1) == kFoundStatus && Rows() == 1; }, 5s));
+  ASSERT_NO_FATAL_FAILURE(CheckMostlyPublishedText());
   SetForegroundWindow(window_->hwnd());
   SetFocus(Control(MainWindow::kResultList));
   SelectRow(0);
-  PumpUntil([] { return false; }, 1500ms);
+  HWND list = Control(MainWindow::kResultList);
+  RECT row = {LVIR_BOUNDS, 0, 0, 0};
+  SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+  POINT inside = {120, (row.top + row.bottom) / 2};
+  POINT at = inside;
+  ClientToScreen(list, &at);
+  SetCursorPos(at.x, at.y);
+  PostMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+  PumpUntil([] { return false; }, 2500ms);
   RECT frame;
   GetWindowRect(window_->hwnd(), &frame);
   ASSERT_TRUE(SaveScreen(frame, WideFromUtf8(out)));
@@ -647,6 +1246,30 @@ TEST_F(NativeWindowTest, VerificationTooltipScreenshot) {
   PumpUntil([] { return false; }, 2000ms);
   RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   ASSERT_TRUE(SaveScreen(screen, WideFromUtf8(out)));
+}
+
+// The settings dialog over the window, refusing a host and a number.
+TEST_F(NativeWindowTest, SettingsScreenshot) {
+  const char* out = std::getenv("ARTICLECHECK_SCREENSHOT_SETTINGS");
+  if (out == nullptr || *out == '\0') GTEST_SKIP() << "ARTICLECHECK_SCREENSHOT_SETTINGS not set";
+  TempFolder folder;
+  Settings start;
+  start.cookie_list = kSecret;
+  OpenWindow(start, {}, Utf8FromWide((folder.path() / L"settings.ini").wstring()));
+  ShowWindow(window_->hwnd(), SW_SHOW);
+  act_ = [&](SettingsWindow* dialog) {
+    ShowWindow(dialog->hwnd(), SW_SHOW);
+    SetForegroundWindow(dialog->hwnd());
+    SetWindowTextW(dialog->Field(SettingField::kSearchHost), L"https://m.example/");
+    SetWindowTextW(dialog->Field(SettingField::kMemoryMinutes), L"-5");
+    EXPECT_FALSE(dialog->Save());
+    PumpUntil([] { return false; }, 1500ms);
+    RECT frame;
+    GetWindowRect(dialog->hwnd(), &frame);
+    EXPECT_TRUE(SaveScreen(frame, WideFromUtf8(out)));
+    dialog->Cancel();
+  };
+  window_->OpenSettings();
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+#include "app/shared/settings_texts.h"
+
+#include "app/shared/utf16_text.h"
+
+namespace articlecheck {
+
+// Switches without default, so that a new field or problem without a text of
+// its own is a compiler warning.
+std::u16string SettingCaption(SettingField field) {
+  switch (field) {
+    case SettingField::kSearchHost:
+      return u"搜索服务主机：";
+    case SettingField::kArticleHost:
+      return u"文章平台主机：";
+    case SettingField::kCookieList:
+      return u"Cookie：";
+    case SettingField::kCaFile:
+      return u"额外的 CA 证书：";
+    case SettingField::kProxy:
+      return u"代理：";
+    case SettingField::kMemoryMinutes:
+      return u"记录保留（分钟）：";
+  }
+  return u"";
+}
+
+std::u16string SettingPlaceholder(SettingField field) {
+  switch (field) {
+    case SettingField::kSearchHost:
+    case SettingField::kArticleHost:
+      return u"";
+    case SettingField::kCookieList:
+      return u"名称=值; 名称=值";
+    case SettingField::kCaFile:
+      return u"不填则只用系统的证书";
+    case SettingField::kProxy:
+      return u"不填则不用代理";
+    case SettingField::kMemoryMinutes:
+      return u"分钟；0 表示不使用";
+  }
+  return u"";
+}
+
+std::u16string SettingProblemText(SettingProblem problem) {
+  switch (problem) {
+    case SettingProblem::kNone:
+      return u"";
+    case SettingProblem::kControlCharacter:
+      return u"含有控制字符（如换行），不能使用。";
+    case SettingProblem::kNotHost:
+      return u"应为主机名，可带端口，例如 m.baidu.com 或 127.0.0.1:8443。";
+    case SettingProblem::kUnreadableFile:
+      return u"无法读取这个文件。";
+    case SettingProblem::kNotMinutes:
+      return u"应为 0 到 " + Utf16Number(kMaxMemoryMinutes) +
+             u" 之间的整数（0 表示不使用以往检测的记录）。";
+  }
+  return u"";
+}
+
+std::u16string PastedCookiesNotice(int pairs) {
+  if (pairs <= 0) return u"粘贴的内容里没有 Cookie。";
+  return u"已从粘贴的内容中取出 " + Utf16Number(pairs) + u" 个 Cookie。";
+}
+
+}  // namespace articlecheck
