@@ -17,7 +17,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     // The window still works on the defaults, so the user is told and the
     // program goes on rather than refusing to start.
     settings = Settings();
-    problem = WideFromUtf16(kSettingsProblemIntro) + WideFromUtf8(error);
+    problem = WideFromUtf16(kSettingsProblemIntro) + Utf8ToWide(error);
   }
   // Closing the window ends the message loop; leaving this scope joins
   // every thread of a check still running before the process ends.

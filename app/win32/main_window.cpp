@@ -559,10 +559,10 @@ void MainWindow::ExportReport() {
                                              L"HTML (*.html;*.htm)\0*.html;*.htm\0", L"html");
   if (path.empty()) return;
   std::string error;
-  if (!WriteFileAtomically(Utf8FromWide(path),
+  if (!WriteFileAtomically(WideToUtf8(path),
                            RenderCheckReport(last_outcome_->verdict, *last_outcome_->ledger),
                            &error)) {
-    ShowMessage(Wide(kExportReportTitle), Wide(kExportFailedText) + WideFromUtf8(error));
+    ShowMessage(Wide(kExportReportTitle), Wide(kExportFailedText) + Utf8ToWide(error));
   }
 }
 
@@ -737,7 +737,7 @@ void MainWindow::OnCheckFinished(const CheckOutcome& outcome) {
   const std::wstring memory_note =
       outcome.memory_problem.empty()
           ? std::wstring()
-          : Wide(kMemoryProblemPrefix) + WideFromUtf8(outcome.memory_problem);
+          : Wide(kMemoryProblemPrefix) + Utf8ToWide(outcome.memory_problem);
   // The advice names the hosts the check used, which only the window's
   // thread reads; it stands first in the tooltip, the memory note after it.
   updates_.Post([this, shown = WideFromUtf16(text), memory_note, outcome] {

@@ -16,7 +16,7 @@ std::wstring SampleArticle() {
   const DWORD size = SizeofResource(module, found);
   const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
   if (bytes == nullptr || size == 0) return std::wstring();
-  const std::wstring text = WideFromUtf8(std::string_view(static_cast<const char*>(bytes), size));
+  const std::wstring text = Utf8ToWide(std::string_view(static_cast<const char*>(bytes), size));
   // The edit box breaks lines only at CR LF; a lone LF would show as a glyph.
   return WideFromUtf16(WithCrLfLineEnds(Utf16FromWide(text)));
 }

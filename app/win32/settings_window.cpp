@@ -115,7 +115,7 @@ void SettingsWindow::BuildControls() {
     const bool has_extra = field == SettingField::kCookieList || field == SettingField::kCaFile;
     DWORD style = ES_AUTOHSCROLL | ES_LEFT | WS_TABSTOP;
     if (field == SettingField::kCookieList) style |= ES_PASSWORD;
-    HWND edit = make(WS_EX_CLIENTEDGE, L"EDIT", WideFromUtf8(SettingValue(saved_, field)), style,
+    HWND edit = make(WS_EX_CLIENTEDGE, L"EDIT", Utf8ToWide(SettingValue(saved_, field)), style,
                      kFieldLeft, top, has_extra ? kFieldWidth : kFieldWidth + kExtraWidth + 8,
                      kFieldHeight, kFieldId + i);
     SendMessageW(edit, EM_SETLIMITTEXT, kMaxFieldLength, 0);
@@ -216,14 +216,14 @@ void SettingsWindow::PasteIntoCookies(const std::wstring& pasted) {
   start = std::min<DWORD>(start, static_cast<DWORD>(before.size()));
   end = std::min<DWORD>(std::max(start, end), static_cast<DWORD>(before.size()));
   const std::wstring after = before.substr(0, start) + pasted + before.substr(end);
-  const SettingsForm::CookieInput input = SettingsForm::ReadCookieInput(Utf8FromWide(after));
+  const SettingsForm::CookieInput input = SettingsForm::ReadCookieInput(WideToUtf8(after));
   if (!input.replace) {
     // A list as it stands goes in as pasted (a single-line field keeps the
     // first line of a text of several).
     SendMessageW(cookies, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(pasted.c_str()));
     return;
   }
-  const std::wstring list = WideFromUtf8(input.cookie_list);
+  const std::wstring list = Utf8ToWide(input.cookie_list);
   SetWindowTextW(cookies, list.c_str());
   SendMessageW(cookies, EM_SETSEL, list.size(), list.size());
   SetNotice(Wide(PastedCookiesNotice(input.read.pairs)), input.read.pairs == 0);
@@ -240,7 +240,7 @@ void SettingsWindow::ChooseCaFile() {
 
 bool SettingsWindow::Save() {
   SettingsForm form(saved_);
-  for (SettingField field : kSettingFields) form.SetText(field, Utf8FromWide(FieldText(field)));
+  for (SettingField field : kSettingFields) form.SetText(field, WideToUtf8(FieldText(field)));
   const SettingsForm::Result checked = form.Check();
   for (SettingField field : kSettingFields) {
     const std::wstring problem = Wide(SettingProblemText(checked.problem(field)));
@@ -252,7 +252,7 @@ bool SettingsWindow::Save() {
   }
   std::string error;
   if (!SaveSettings(settings_path_, checked.settings, &error, calls_)) {
-    SetNotice(Wide(kSettingsNotWrittenNotice) + WideFromUtf8(error), true);
+    SetNotice(Wide(kSettingsNotWrittenNotice) + Utf8ToWide(error), true);
     return false;
   }
   saved_ = checked.settings;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "data/text.h"
+#include "data/wide_text_windows.h"  // UTF-8 <-> wide: Utf8ToWide, WideToUtf8
 
 namespace articlecheck {
 
@@ -19,11 +20,6 @@ Text TextFromWide(std::wstring_view text);
 // The same UTF-16 code units under the Windows API's type.
 std::wstring WideFromUtf16(std::u16string_view text);
 std::u16string Utf16FromWide(std::wstring_view text);
-
-// Between UTF-8 (file names, messages of the engine) and wide strings;
-// invalid bytes become U+FFFD.
-std::wstring WideFromUtf8(std::string_view utf8);
-std::string Utf8FromWide(std::wstring_view text);
 
 }  // namespace articlecheck
 

@@ -101,7 +101,7 @@ LOGFONTW FontOf(HWND control) {
   return font;
 }
 
-std::string Narrow(const std::wstring& text) { return Utf8FromWide(text); }
+std::string Narrow(const std::wstring& text) { return WideToUtf8(text); }
 
 void PutOnClipboard(HWND owner, const std::wstring& text) {
   ASSERT_TRUE(OpenClipboard(owner));
@@ -848,7 +848,7 @@ TEST_F(NativeWindowTest, SettingsDialogRoundTripsTheFileAndTakesAPastedCurlComma
   std::ofstream(ca_file, std::ios::binary) << "-----BEGIN CERTIFICATE-----\n";
   Settings start;
   start.proxy = "http://old:1";
-  OpenWindow(start, {}, Utf8FromWide(path.wstring()));
+  OpenWindow(start, {}, WideToUtf8(path.wstring()));
   ca_choice_ = ca_file.wstring();
 
   act_ = [&](SettingsWindow* dialog) {
@@ -867,9 +867,9 @@ TEST_F(NativeWindowTest, SettingsDialogRoundTripsTheFileAndTakesAPastedCurlComma
     PutOnClipboard(dialog->hwnd(),
                    L"curl ^\"https://m.example/sf/vsearch?word=a^\" ^\r\n"
                    L"  -H ^\"accept: text/html^\" ^\r\n  -H ^\"cookie: " +
-                       WideFromUtf8(kSecret) + L"^\" ^\r\n  --compressed");
+                       Utf8ToWide(kSecret) + L"^\" ^\r\n  --compressed");
     SendMessageW(cookies, WM_PASTE, 0, 0);
-    EXPECT_EQ(TextOf(cookies), WideFromUtf8(kSecret));
+    EXPECT_EQ(TextOf(cookies), Utf8ToWide(kSecret));
     EXPECT_NE(dialog->Notice().find(L"2 个 Cookie"), std::wstring::npos)
         << Narrow(dialog->Notice());
     // A plain list is pasted as it stands, in place of the selection.
@@ -878,7 +878,7 @@ TEST_F(NativeWindowTest, SettingsDialogRoundTripsTheFileAndTakesAPastedCurlComma
     PutOnClipboard(dialog->hwnd(), L"; b=2");
     SendMessageW(cookies, WM_PASTE, 0, 0);
     EXPECT_EQ(TextOf(cookies), L"a=1; b=2");
-    SetWindowTextW(cookies, WideFromUtf8(kSecret).c_str());
+    SetWindowTextW(cookies, Utf8ToWide(kSecret).c_str());
 
     SetWindowTextW(dialog->Field(SettingField::kSearchHost), L"127.0.0.1:8443");
     SetWindowTextW(dialog->Field(SettingField::kProxy), L"");
@@ -892,13 +892,13 @@ TEST_F(NativeWindowTest, SettingsDialogRoundTripsTheFileAndTakesAPastedCurlComma
   window_->OpenSettings();
   EXPECT_TRUE(IsWindowEnabled(window_->hwnd()));
 
-  const std::string ca_utf8 = Utf8FromWide(ca_file.wstring());
+  const std::string ca_utf8 = WideToUtf8(ca_file.wstring());
   EXPECT_EQ(ReadFile(path),
             "# my own note\nproxy = \nsearch_host = 127.0.0.1:8443\ncookie_list = " +
                 std::string(kSecret) + "\nca_file = " + ca_utf8 + "\n");
   Settings loaded;
   std::string error;
-  ASSERT_TRUE(LoadSettings(Utf8FromWide(path.wstring()), &loaded, &error)) << error;
+  ASSERT_TRUE(LoadSettings(WideToUtf8(path.wstring()), &loaded, &error)) << error;
   EXPECT_EQ(loaded.cookie_list, kSecret);
   EXPECT_EQ(loaded.ca_file, ca_utf8);
   EXPECT_EQ(window_->settings().cookie_list, kSecret);
@@ -907,7 +907,7 @@ TEST_F(NativeWindowTest, SettingsDialogRoundTripsTheFileAndTakesAPastedCurlComma
 
   // Opened again, the dialog shows what was saved; cancelled, it keeps it.
   act_ = [](SettingsWindow* dialog) {
-    EXPECT_EQ(TextOf(dialog->Field(SettingField::kCookieList)), WideFromUtf8(kSecret));
+    EXPECT_EQ(TextOf(dialog->Field(SettingField::kCookieList)), Utf8ToWide(kSecret));
     EXPECT_EQ(TextOf(dialog->Field(SettingField::kProxy)), L"");
     SetWindowTextW(dialog->Field(SettingField::kSearchHost), L"other.example");
     SendMessageW(dialog->CancelButton(), BM_CLICK, 0, 0);
@@ -924,7 +924,7 @@ TEST_F(NativeWindowTest, SettingsDialogRunsModallyAndReturnSaves) {
   TempFolder folder;
   const fs::path path = folder.path() / L"settings.ini";
   modal_settings_ = true;
-  OpenWindow({}, {}, Utf8FromWide(path.wstring()));
+  OpenWindow({}, {}, WideToUtf8(path.wstring()));
   static HWND owner = nullptr;
   static bool owner_enabled_meanwhile = true;
   owner = window_->hwnd();
@@ -963,7 +963,7 @@ TEST_F(NativeWindowTest, SettingsDialogRefusesWrongValuesFieldByFieldAndSavesNot
   const fs::path path = folder.path() / L"settings.ini";
   const std::string old = "# untouched\n";
   std::ofstream(path, std::ios::binary) << old;
-  OpenWindow({}, {}, Utf8FromWide(path.wstring()));
+  OpenWindow({}, {}, WideToUtf8(path.wstring()));
   struct Case {
     SettingField field;
     std::wstring value;
@@ -1011,9 +1011,9 @@ TEST_F(NativeWindowTest, SettingsDialogRefusesWrongValuesFieldByFieldAndSavesNot
 TEST_F(NativeWindowTest, SettingsDialogKeepsTheOldStateWhenTheFileCannotBeWritten) {
   TempFolder folder;
   std::ofstream(folder.path() / L"plainfile", std::ios::binary) << "x";
-  OpenWindow({}, {}, Utf8FromWide((folder.path() / L"plainfile" / L"settings.ini").wstring()));
+  OpenWindow({}, {}, WideToUtf8((folder.path() / L"plainfile" / L"settings.ini").wstring()));
   act_ = [](SettingsWindow* dialog) {
-    SetWindowTextW(dialog->Field(SettingField::kCookieList), WideFromUtf8(kSecret).c_str());
+    SetWindowTextW(dialog->Field(SettingField::kCookieList), Utf8ToWide(kSecret).c_str());
     EXPECT_FALSE(dialog->Save());
     EXPECT_NE(dialog->Notice().find(L"原来的设置文件保持不变"), std::wstring::npos)
         << Narrow(dialog->Notice());
@@ -1038,7 +1038,7 @@ class ServiceCheckTest : public NativeWindowTest {
     settings.ca_file = ServiceCa();
     OpenWindow(settings);
   }
-  std::wstring ArticleAddress() { return WideFromUtf8("https://" + ServiceHost() + "/s?id=1001"); }
+  std::wstring ArticleAddress() { return Utf8ToWide("https://" + ServiceHost() + "/s?id=1001"); }
   // Checks an unpublished paragraph followed by the sample article, until
   // the check has ended with the article listed and its updates arrived.
   void CheckMostlyPublishedText();
@@ -1214,7 +1214,7 @@ TEST_F(ServiceCheckTest, WindowScreenshot) {
   PumpUntil([] { return false; }, 2500ms);
   RECT frame;
   GetWindowRect(window_->hwnd(), &frame);
-  ASSERT_TRUE(SaveScreen(frame, WideFromUtf8(out)));
+  ASSERT_TRUE(SaveScreen(frame, Utf8ToWide(out)));
 }
 
 // The window after a check the search service asked to verify, the status
@@ -1245,7 +1245,7 @@ TEST_F(NativeWindowTest, VerificationTooltipScreenshot) {
   PostMessageW(status, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
   PumpUntil([] { return false; }, 2000ms);
   RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  ASSERT_TRUE(SaveScreen(screen, WideFromUtf8(out)));
+  ASSERT_TRUE(SaveScreen(screen, Utf8ToWide(out)));
 }
 
 // The settings dialog over the window, refusing a host and a number.
@@ -1255,7 +1255,7 @@ TEST_F(NativeWindowTest, SettingsScreenshot) {
   TempFolder folder;
   Settings start;
   start.cookie_list = kSecret;
-  OpenWindow(start, {}, Utf8FromWide((folder.path() / L"settings.ini").wstring()));
+  OpenWindow(start, {}, WideToUtf8((folder.path() / L"settings.ini").wstring()));
   ShowWindow(window_->hwnd(), SW_SHOW);
   act_ = [&](SettingsWindow* dialog) {
     ShowWindow(dialog->hwnd(), SW_SHOW);
@@ -1266,7 +1266,7 @@ TEST_F(NativeWindowTest, SettingsScreenshot) {
     PumpUntil([] { return false; }, 1500ms);
     RECT frame;
     GetWindowRect(dialog->hwnd(), &frame);
-    EXPECT_TRUE(SaveScreen(frame, WideFromUtf8(out)));
+    EXPECT_TRUE(SaveScreen(frame, Utf8ToWide(out)));
     dialog->Cancel();
   };
   window_->OpenSettings();
