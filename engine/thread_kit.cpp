@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/stop_link.h"
 #include "engine/stop_wait.h"
 
 namespace articlecheck {
@@ -20,7 +21,7 @@ struct ThreadKit::Control {
   std::atomic<bool> joined{false};
   std::stop_source stop;
   // Stops this thread when the token it was linked to stops.
-  std::optional<std::stop_callback<std::function<void()>>> link;
+  std::optional<StopLink> link;
 
   std::mutex mutex;
   std::condition_variable_any wakeup;  // suspension lifted, or thread ended
@@ -103,9 +104,9 @@ bool ThreadKit::StartThread(Routine routine, int argument, ThreadHandle* handle,
   auto control = std::make_shared<Control>();
   Control* raw = control.get();
   if (linked_stop.stop_possible()) {
-    // Runs at once when the token has already stopped: the thread then starts
+    // A token already stopped stops the thread at once: it then starts
     // stopped and leaves at its first checkpoint.
-    raw->link.emplace(std::move(linked_stop), [raw] { raw->stop.request_stop(); });
+    raw->link.emplace(std::move(linked_stop), raw->stop);
   }
   try {
     raw->thread = std::thread([raw, routine = std::move(routine), argument] {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/dispatcher.h"
+#include "engine/stop_link.h"
 #include "engine/wait.h"
 #include "tests/support/eventually.h"
 
@@ -186,6 +187,48 @@ TEST(ThreadKitTest, LinkedStopAndDestructionStopEveryThread) {
   ASSERT_TRUE(kit->StartThread([](int) { Delay(); }, 0, &forever, true));
   ASSERT_TRUE(kit->StartThread([](int) { Delay(); }, 0, nullptr, false));
   kit.reset();
+}
+
+TEST(StopLinkTest, PassesAStopOnOnlyWhileItLives) {
+  {  // A token already stopped is passed on at once.
+    std::stop_source from, to;
+    from.request_stop();
+    StopLink link(from.get_token(), to);
+    EXPECT_TRUE(to.stop_requested());
+  }
+  {  // A later stop is passed on.
+    std::stop_source from, to;
+    StopLink link(from.get_token(), to);
+    EXPECT_FALSE(to.stop_requested());
+    from.request_stop();
+    EXPECT_TRUE(Eventually([&] { return to.stop_requested(); }));
+  }
+  {  // A stop after the link has ended is not; nor one of a token that cannot stop.
+    std::stop_source from, to;
+    std::optional<StopLink> link(std::in_place, from.get_token(), to);
+    StopLink never(std::stop_token(), to);
+    link.reset();
+    from.request_stop();
+    std::this_thread::sleep_for(milliseconds(50));
+    EXPECT_FALSE(to.stop_requested());
+  }
+}
+
+// Links ended while another thread stops their token: the end never waits
+// for good, and a link never stops anything its token did not ask for.
+TEST(StopLinkTest, EndingWhileTheTokenStopsNeitherHangsNorInventsAStop) {
+  for (int round = 0; round < 300; ++round) {
+    std::stop_source from, to, unrelated;
+    std::optional<StopLink> link(std::in_place, from.get_token(), to);
+    std::optional<StopLink> idle(std::in_place, unrelated.get_token(), std::stop_source());
+    std::thread stopper([&] { from.request_stop(); });
+    if (round % 2 == 0) std::this_thread::yield();
+    link.reset();
+    idle.reset();
+    stopper.join();
+    ASSERT_FALSE(unrelated.stop_requested());
+    ASSERT_TRUE(!to.stop_requested() || from.stop_requested());
+  }
 }
 
 TEST(DelayTest, LengthFollowsTheUnitTable) {
