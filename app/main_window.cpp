@@ -35,13 +35,6 @@
 namespace articlecheck {
 namespace {
 
-const char16_t kCaption[] = u"文章检测";
-const char16_t kTitleText[] = u"检测文章对比百家号文章库文章是否相似";
-const char16_t kContactText[] = u"反馈：articlecheck 项目";
-const char16_t kStatusLabel[] = u"检测状态：";
-const char16_t kStatusContact[] = u"意见反馈：articlecheck 项目";
-const char16_t kColumnHeader[] = u"相似文章地址(双击查看相似文章)";
-const char16_t kSettingsTitle[] = u"设置文件有误";
 // The background of the sentences that the selected article holds.
 const QColor kHighlightColour(kHighlightRed, kHighlightGreen, kHighlightBlue);
 
@@ -114,21 +107,21 @@ void MainWindow::BuildControls() {
   top_panel_ = Place(new QFrame(this), u"外形框1", -1, -1, 626, 37);
   top_panel_->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
   title_label_ =
-      Place(new QLabel(QString::fromUtf16(kTitleText), top_panel_), u"标签1", 17, 8, 256, 24);
+      Place(new QLabel(QString::fromUtf16(kTitleLabelText), top_panel_), u"标签1", 17, 8, 256, 24);
   title_label_->setFont(WindowFont(14));
-  contact_label_ =
-      Place(new QLabel(QString::fromUtf16(kContactText), top_panel_), u"标签2", 509, 9, 112, 24);
+  contact_label_ = Place(new QLabel(QString::fromUtf16(kContactLabelText), top_panel_), u"标签2",
+                         509, 9, 112, 24);
   contact_label_->setFont(WindowFont(10));
 
   main_panel_ = Place(new QFrame(this), u"外形框2", -1, 36, 626, 339);
   main_panel_->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
-  check_button_ =
-      Place(new QPushButton(QStringLiteral("检测"), main_panel_), u"按钮_检测", 532, 20, 84, 28);
-  close_button_ =
-      Place(new QPushButton(QStringLiteral("关闭"), main_panel_), u"按钮_关闭", 532, 64, 84, 28);
+  check_button_ = Place(new QPushButton(QString::fromUtf16(kCheckButtonText), main_panel_),
+                        u"按钮_检测", 532, 20, 84, 28);
+  close_button_ = Place(new QPushButton(QString::fromUtf16(kCloseButtonText), main_panel_),
+                        u"按钮_关闭", 532, 64, 84, 28);
 
-  text_group_ =
-      Place(new QGroupBox(QStringLiteral("检测内容"), main_panel_), u"分组框1", 8, 8, 512, 210);
+  text_group_ = Place(new QGroupBox(QString::fromUtf16(kTextGroupCaption), main_panel_), u"分组框1",
+                      8, 8, 512, 210);
   text_edit_ = Place(new QPlainTextEdit(text_group_), u"编辑框_检测内容", 10, 22, 492, 176);
   text_edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   text_edit_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -141,15 +134,15 @@ void MainWindow::BuildControls() {
   text_edit_->setPalette(edit_colours);
   text_edit_->setPlainText(SampleArticle());
 
-  result_group_ =
-      Place(new QGroupBox(QStringLiteral("检测结果"), main_panel_), u"分组框2", 8, 222, 610, 110);
-  result_list_ = Place(new ResultList(QString::fromUtf16(kColumnHeader), result_group_),
+  result_group_ = Place(new QGroupBox(QString::fromUtf16(kResultGroupCaption), main_panel_),
+                        u"分组框2", 8, 222, 610, 110);
+  result_list_ = Place(new ResultList(QString::fromUtf16(kColumnHeaderText), result_group_),
                        u"超级列表框1", 10, 22, 590, 76);
 
   status_bar_ = Place(new StatusBar(this), u"状态条", 0, kClientHeight - StatusBar::kHeight,
                       kClientWidth, StatusBar::kHeight);
-  status_bar_->SetPartText(0, QString::fromUtf16(kStatusLabel));
-  status_bar_->SetPartText(2, QString::fromUtf16(kStatusContact));
+  status_bar_->SetPartText(0, QString::fromUtf16(kStatusLabelText));
+  status_bar_->SetPartText(2, QString::fromUtf16(kStatusContactText));
 
   connect(check_button_, &QPushButton::clicked, this, &MainWindow::OnCheckClicked);
   connect(close_button_, &QPushButton::clicked, this, &MainWindow::OnCloseClicked);
@@ -216,12 +209,12 @@ void MainWindow::CentreOnScreen() {
 }
 
 void MainWindow::OnWindowCreated() {
-  setWindowTitle(QString::fromUtf16(kCaption));
+  setWindowTitle(QString::fromUtf16(kWindowCaption));
   controller_ = std::make_unique<CheckController>(this, settings_);
   if (!startup_problem_.isEmpty()) {
     // Shown once the window is up, over it rather than before it.
     QMetaObject::invokeMethod(
-        this, [this] { ShowMessage(QString::fromUtf16(kSettingsTitle), startup_problem_); },
+        this, [this] { ShowMessage(QString::fromUtf16(kSettingsProblemTitle), startup_problem_); },
         Qt::QueuedConnection);
   }
 }
