@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace articlecheck {
@@ -68,6 +69,11 @@ inline char* AppendUtf8(std::uint32_t code, char* o) {
 // well-formed (the start of the bad or cut-off sequence); nullopt when all of
 // it is well-formed.
 std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes);
+
+// The UTF-16 form of `utf8`: each byte that begins no well-formed sequence
+// becomes one U+FFFD and decoding goes on with the next byte; characters
+// above U+FFFF become surrogate pairs. "" for "".
+std::u16string Utf8ToUtf16(std::string_view utf8);
 
 }  // namespace articlecheck
 

@@ -17,28 +17,8 @@ bool IsLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit < 0xE000
 }  // namespace
 
 std::wstring Utf8ToWide(std::string_view utf8) {
-  std::wstring wide;
-  wide.reserve(utf8.size());
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-  const auto* end = p + utf8.size();
-  while (p < end) {
-    std::uint32_t code = 0;
-    const int length = DecodeUtf8(p, end, &code);
-    if (length == 0) {
-      wide += static_cast<wchar_t>(kReplacement);
-      ++p;
-      continue;
-    }
-    p += length;
-    if (code < 0x10000) {
-      wide += static_cast<wchar_t>(code);
-    } else {
-      code -= 0x10000;
-      wide += static_cast<wchar_t>(0xD800 + (code >> 10));
-      wide += static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
-    }
-  }
-  return wide;
+  const std::u16string utf16 = Utf8ToUtf16(utf8);
+  return std::wstring(utf16.begin(), utf16.end());
 }
 
 std::string WideToUtf8(std::wstring_view wide) {

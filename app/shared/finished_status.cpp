@@ -199,14 +199,14 @@ std::u16string FinishedStatusTip(const CheckOutcome& outcome, const Settings& se
                u"3. 按 Ctrl+,（或在检测结果列表上单击右键，选“设置…”），粘贴到 Cookie "
                u"一栏并保存；\n"
                u"4. 再次点击“检测”。\n\n",
-               Utf16FromUtf8(settings.search_host)) +
+               Utf8ToUtf16(settings.search_host)) +
            FiguresLine(figures);
   }
   const bool search = figures.search_failed > 0;
   const FailureCause main =
       search ? figures.search_failures.Main() : figures.article_failures.Main();
-  std::u16string advice = CauseAdvice(
-      main, search, Utf16FromUtf8(search ? settings.search_host : settings.article_host));
+  std::u16string advice =
+      CauseAdvice(main, search, Utf8ToUtf16(search ? settings.search_host : settings.article_host));
   if (!advice.empty()) advice += u"\n\n";
   return advice + FiguresLine(figures);
 }

@@ -6,12 +6,10 @@
 #include <string_view>
 
 #include "data/text.h"
+#include "data/utf8.h"  // Utf8ToUtf16
 
 namespace articlecheck {
 
-// UTF-8 as UTF-16; each byte that begins no well-formed sequence becomes
-// U+FFFD.
-std::u16string Utf16FromUtf8(std::string_view utf8);
 // A GBK Text as UTF-16 (through the program's own GBK table); bytes that are
 // not valid GBK become "?".
 std::u16string Utf16FromText(const Text& text);

@@ -123,7 +123,7 @@ TEST(RowTooltipTest, TitleAboveTheShareOfTheTextTheArticleHolds) {
     article.matched_sentences = c.held;
     EXPECT_EQ(RowTooltipText(article), c.tooltip) << c.title << " " << c.sentences;
   }
-  EXPECT_EQ(Utf16FromUtf8("a\xFF\xF0\x9F\x98\x80"), u"a\uFFFD\U0001F600");
+  EXPECT_EQ(Utf8ToUtf16("a\xFF\xF0\x9F\x98\x80"), u"a\uFFFD\U0001F600");
 }
 
 TEST(ReportNameTest, SuggestedNameSortsByTheMinuteItWasSaved) {
