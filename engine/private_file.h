@@ -1,8 +1,9 @@
 // Small files read and written whole: the settings file and the cookie file.
 // Writing replaces a file atomically, so a reader (or a crash) sees either
 // the old content or the new one, never a mix, and a failed write leaves the
-// old file as it was. One implementation per platform (private_file_posix.cpp,
-// private_file_windows.cpp).
+// old file as it was. The steps are the same on every platform
+// (private_file.cpp); the system calls are each platform's own
+// (private_file_posix.cpp, private_file_windows.cpp).
 #ifndef ARTICLECHECK_ENGINE_PRIVATE_FILE_H_
 #define ARTICLECHECK_ENGINE_PRIVATE_FILE_H_
 

@@ -7,9 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 #include "data/translation.h"
+#include "engine/private_file_steps.h"
 
 namespace articlecheck {
 
@@ -60,7 +60,9 @@ FileSystemCalls& FileSystemCalls::Real() {
   return calls;
 }
 
-namespace {
+bool IsFolderSeparator(char c) { return c == '/'; }
+
+char FolderSeparator() { return '/'; }
 
 std::string FolderOf(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -69,6 +71,15 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+bool MakePrivateFolder(const std::string& folder) {
+  return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// mkstemp already creates the file 0600; fchmod says so whatever the umask.
+bool RestrictToOwner(int fd) { return ::fchmod(fd, 0600) == 0; }
+
+void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
+
 // The folder's own entry must reach the disk too, or a crash right after the
 // rename may bring back the old name's old file.
 void SyncFolder(const std::string& folder) {
@@ -76,54 +87,6 @@ void SyncFolder(const std::string& folder) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
-}
-
-}  // namespace
-
-bool ReplaceFileAtomically(const std::string& path, const std::string& content, std::string* error,
-                           FileSystemCalls& calls) {
-  if (path.empty() || path.back() == '/') {
-    *error = "no file name to write the settings to";
-    return false;
-  }
-  const std::string folder = FolderOf(path);
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    *error = folder + ": cannot create the folder: " + std::strerror(errno);
-    return false;
-  }
-  std::string temp = folder + "/." + path.substr(folder.size() + 1) + ".XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  int fd = calls.MakeTemp(name.data());
-  if (fd < 0) {
-    *error = path + ": cannot write a file in its folder: " + std::strerror(errno);
-    return false;
-  }
-  temp = name.data();
-  auto fail = [&](const char* what, int fd_to_close) {
-    int reason = errno;
-    if (fd_to_close >= 0) ::close(fd_to_close);
-    ::unlink(temp.c_str());
-    *error = path + ": " + what + ": " + std::strerror(reason);
-    return false;
-  };
-  // mkstemp already creates the file 0600; fchmod says so whatever the umask.
-  if (::fchmod(fd, 0600) != 0) return fail("cannot restrict the new file", fd);
-  size_t written = 0;
-  while (written < content.size()) {
-    ssize_t n = calls.Write(fd, content.data() + written, content.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return fail("cannot write", fd);
-    }
-    written += static_cast<size_t>(n);
-  }
-  if (calls.Sync(fd) != 0) return fail("cannot flush to the disk", fd);
-  if (calls.Close(fd) != 0) return fail("cannot write", -1);
-  if (calls.Rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace the file", -1);
-  SyncFolder(folder);
-  return true;
 }
 
 }  // namespace articlecheck

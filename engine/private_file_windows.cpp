@@ -9,11 +9,11 @@
 #include <cstring>
 #include <cwchar>
 #include <random>
-#include <vector>
 
 #include "data/translation.h"
 #include "data/wide_text_windows.h"
 #include "engine/private_file.h"
+#include "engine/private_file_steps.h"
 
 namespace articlecheck {
 namespace {
@@ -42,26 +42,6 @@ int ErrnoOf(DWORD code) {
     default:
       return EIO;
   }
-}
-
-// Either separator ends the folder part of a Windows path.
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of("/\\");
-  if (slash == std::string::npos) return ".";
-  return path.substr(0, slash);
-}
-
-// Creates `folder` unless it is one already (a drive's root among them).
-bool MakeFolder(const std::string& folder) {
-  const std::wstring wide = Utf8ToWide(folder);
-  if (CreateDirectoryW(wide.c_str(), nullptr)) return true;
-  const DWORD code = GetLastError();
-  const DWORD attributes = GetFileAttributesW(wide.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    return true;
-  }
-  errno = attributes != INVALID_FILE_ATTRIBUTES ? ENOTDIR : ErrnoOf(code);
-  return false;
 }
 
 }  // namespace
@@ -153,49 +133,37 @@ FileSystemCalls& FileSystemCalls::Real() {
   return calls;
 }
 
-// The folder under %APPDATA% inherits its user's private access list, so the
-// new file needs no narrowing of its own.
-bool ReplaceFileAtomically(const std::string& path, const std::string& content, std::string* error,
-                           FileSystemCalls& calls) {
-  if (path.empty() || path.back() == '/' || path.back() == '\\') {
-    *error = "no file name to write the settings to";
-    return false;
-  }
-  const std::string folder = FolderOf(path);
-  if (!MakeFolder(folder)) {
-    *error = folder + ": cannot create the folder: " + std::strerror(errno);
-    return false;
-  }
-  std::string temp = folder + "\\." + path.substr(folder.size() + 1) + ".XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  int fd = calls.MakeTemp(name.data());
-  if (fd < 0) {
-    *error = path + ": cannot write a file in its folder: " + std::strerror(errno);
-    return false;
-  }
-  temp = name.data();
-  auto fail = [&](const char* what, int fd_to_close) {
-    int reason = errno;
-    if (fd_to_close >= 0) _close(fd_to_close);
-    _wunlink(Utf8ToWide(temp).c_str());
-    *error = path + ": " + what + ": " + std::strerror(reason);
-    return false;
-  };
-  size_t written = 0;
-  while (written < content.size()) {
-    ssize_t n = calls.Write(fd, content.data() + written, content.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return fail("cannot write", fd);
-    }
-    written += static_cast<size_t>(n);
-  }
-  if (calls.Sync(fd) != 0) return fail("cannot flush to the disk", fd);
-  if (calls.Close(fd) != 0) return fail("cannot write", -1);
-  if (calls.Rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace the file", -1);
-  return true;
+bool IsFolderSeparator(char c) { return c == '/' || c == '\\'; }
+
+char FolderSeparator() { return '\\'; }
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of("/\\");
+  if (slash == std::string::npos) return ".";
+  return path.substr(0, slash);
 }
+
+// Creates `folder` unless it is one already (a drive's root among them).
+bool MakePrivateFolder(const std::string& folder) {
+  const std::wstring wide = Utf8ToWide(folder);
+  if (CreateDirectoryW(wide.c_str(), nullptr)) return true;
+  const DWORD code = GetLastError();
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return true;
+  }
+  errno = attributes != INVALID_FILE_ATTRIBUTES ? ENOTDIR : ErrnoOf(code);
+  return false;
+}
+
+// The folders the program keeps its files in (under %APPDATA% and
+// %LOCALAPPDATA%) inherit their user's private access list, so the new file
+// needs no narrowing of its own.
+bool RestrictToOwner(int) { return true; }
+
+void RemoveFile(const std::string& path) { _wunlink(Utf8ToWide(path).c_str()); }
+
+// Rename writes the move through to the disk, which stands in for this.
+void SyncFolder(const std::string&) {}
 
 }  // namespace articlecheck
