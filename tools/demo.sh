@@ -39,8 +39,10 @@ sample_service_start demo "$service" --corpus "$root/tools/corpus"
 host=127.0.0.1:$port
 echo "sample service: https://$host (corpus: tools/corpus)"
 
-# Settings of the demo alone, so that nothing of the user's own settings
-# (hosts, cookie list, proxy) takes part.
+# Settings and a memory of earlier checks of the demo alone, so that nothing
+# of the user's own settings (hosts, cookie list, proxy) takes part and the
+# demo's answers never enter the user's own memory.
+export XDG_CACHE_HOME=$work/cache
 mkdir -m 700 -p "$work/config/articlecheck"
 settings=$work/config/articlecheck/settings.ini
 (

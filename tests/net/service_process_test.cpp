@@ -34,6 +34,18 @@ TEST(ServiceProcessTest, BadOptionsGiveAClearError) {
       << service.error();
 }
 
+TEST(ServiceProcessTest, HelpPrintsTheUsageAndEndsWell) {
+  for (const char* flag : {"--help", "-h"}) {
+    ServiceProcess service({"--port", "0", flag});
+    EXPECT_FALSE(service.started());
+    // The usage goes to standard output, nothing to standard error.
+    EXPECT_NE(service.error().find("output: \"usage: articlecheck-sample-service"),
+              std::string::npos)
+        << service.error();
+    EXPECT_NE(service.error().find("error output: \"\""), std::string::npos) << service.error();
+  }
+}
+
 TEST(ServiceProcessTest, TemporaryFilesGoAwayWithTheObject) {
   std::string ca_file;
   {

@@ -40,7 +40,12 @@ const char kUsage[] =
     "         [--latency-ms N] [--results N] [--shared-results N] [--fault NAME]...\n"
     "         [--verify-after N]\n"
     "         [--log FILE]\n"
-    "         [--cert FILE --key FILE --ca FILE]\n";
+    "         [--cert FILE --key FILE --ca FILE]\n"
+    "       articlecheck-sample-service --help\n"
+    "The fault names and what each changes are listed at the top of\n"
+    "tools/sample_service/search_routes.cpp.\n";
+
+enum class ParseOutcome { kRun, kHelp, kError };
 
 struct CommandLine {
   ServiceOptions service;
@@ -57,13 +62,19 @@ bool ParseInt(const char* text, int* out) {
   return true;
 }
 
-// Returns false with a message on stderr for an unknown or incomplete option.
-bool ParseCommandLine(int argc, char** argv, CommandLine* line) {
+// kError with a message on stderr for an unknown or incomplete option; kHelp
+// for --help or -h anywhere on the line.
+ParseOutcome ParseCommandLine(int argc, char** argv, CommandLine* line) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      return ParseOutcome::kHelp;
+    }
+  }
   for (int i = 1; i < argc; ++i) {
     std::string name = argv[i];
     if (i + 1 >= argc) {
       std::cerr << "missing value for " << name << "\n" << kUsage;
-      return false;
+      return ParseOutcome::kError;
     }
     const char* value = argv[++i];
     bool ok = true;
@@ -93,19 +104,19 @@ bool ParseCommandLine(int argc, char** argv, CommandLine* line) {
       line->ca_file = value;
     } else {
       std::cerr << "unknown option " << name << "\n" << kUsage;
-      return false;
+      return ParseOutcome::kError;
     }
     if (!ok) {
       std::cerr << "bad value for " << name << ": " << value << "\n" << kUsage;
-      return false;
+      return ParseOutcome::kError;
     }
   }
   bool given = !line->cert_file.empty() || !line->key_file.empty() || !line->ca_file.empty();
   if (given && (line->cert_file.empty() || line->key_file.empty() || line->ca_file.empty())) {
     std::cerr << "--cert, --key and --ca go together\n" << kUsage;
-    return false;
+    return ParseOutcome::kError;
   }
-  return true;
+  return ParseOutcome::kRun;
 }
 
 // One JSON object per line; the mutex keeps lines of concurrent requests whole.
@@ -149,7 +160,15 @@ std::string MakeTempDir() {
 
 int Run(int argc, char** argv) {
   CommandLine line;
-  if (!ParseCommandLine(argc, argv, &line)) return 2;
+  switch (ParseCommandLine(argc, argv, &line)) {
+    case ParseOutcome::kHelp:
+      std::cout << kUsage;
+      return 0;
+    case ParseOutcome::kError:
+      return 2;
+    case ParseOutcome::kRun:
+      break;
+  }
   ServiceOptions& options = line.service;
 
   // Signals are taken by a dedicated thread with sigwait, so stopping the
