@@ -2,17 +2,15 @@
 // already. It takes no arguments; the settings file at its usual place (see
 // engine/settings.h) may point the checks at other services.
 #include <QApplication>
-#include <QIcon>
 
+#include "app/application_setup.h"
 #include "app/main_window.h"
 #include "app/startup_settings.h"
 #include "engine/memory_location.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  // Desktops match the window to its menu entry and show the entry's icon.
-  QGuiApplication::setDesktopFileName(QStringLiteral(ARTICLECHECK_APP_ID));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("articlecheck")));
+  articlecheck::PrepareApplication(application);
   QString problem;
   const std::string settings_path = articlecheck::DefaultSettingsPath();
   articlecheck::Settings settings = articlecheck::LoadStartupSettings(settings_path, &problem);

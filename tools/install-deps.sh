@@ -14,7 +14,7 @@ packages=(
   # build tools
   build-essential cmake ninja-build pkg-config git ccache clang-format
   # libraries
-  qt6-base-dev libcurl4-openssl-dev nlohmann-json3-dev libssl-dev openssl ca-certificates
+  qt6-base-dev qt6-translations-l10n libcurl4-openssl-dev nlohmann-json3-dev libssl-dev openssl ca-certificates
   libcpp-httplib-dev libvectorscan-dev libsqlite3-dev
   # tests and measurement
   libgtest-dev libgmock-dev libbenchmark-dev time
