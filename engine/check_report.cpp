@@ -10,6 +10,7 @@
 #include "data/charset_codec.h"
 #include "engine/check_json.h"
 #include "engine/failure_cause_words.h"
+#include "engine/local_time.h"
 
 namespace articlecheck {
 namespace {
@@ -141,22 +142,6 @@ std::string Percent(double share) {
 
 std::string Number(long long value) { return std::to_string(value); }
 
-// "2026-12-13 05:30:12 UTC"
-std::string UtcTime(std::chrono::system_clock::time_point when) {
-  using namespace std::chrono;
-  const sys_seconds seconds = floor<std::chrono::seconds>(when);
-  const sys_days day = floor<days>(seconds);
-  const year_month_day date(day);
-  const hh_mm_ss<std::chrono::seconds> time(seconds - day);
-  char out[48];
-  std::snprintf(out, sizeof(out), "%04d-%02u-%02u %02lld:%02lld:%02lld UTC",
-                static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                static_cast<unsigned>(date.day()), static_cast<long long>(time.hours().count()),
-                static_cast<long long>(time.minutes().count()),
-                static_cast<long long>(time.seconds().count()));
-  return out;
-}
-
 // "1–3、7、9–10" for ascending numbers.
 std::string NumberRanges(const std::vector<int>& numbers) {
   std::string out;
@@ -232,7 +217,7 @@ void WriteHeader(Page& page, CheckVerdict verdict, const CheckLedger& ledger) {
       .Raw("\">")
       .Escaped(VerdictWords(verdict))
       .Raw("</p>\n<table class=\"facts\">\n<tr><th>检测时间</th><td>")
-      .Escaped(UtcTime(ledger.started))
+      .Escaped(WallClockText(LocalWallClock(ledger.started)))
       .Raw("</td></tr>\n<tr><th>搜索服务</th><td>")
       .Gbk(ledger.search_host)
       .Raw("</td></tr>\n<tr><th>文章平台</th><td>")

@@ -15,6 +15,7 @@
 #include "engine/check_json.h"
 #include "engine/check_ledger.h"
 #include "engine/check_report.h"
+#include "engine/local_time.h"
 #include "engine/report_file.h"
 #include "tests/support/test_files.h"
 
@@ -184,7 +185,9 @@ TEST(CheckReportTest, MarksEverySentenceAndOrdersTheArticles) {
   EXPECT_NE(item(2).find("✔ 已找到"), std::string::npos);
   EXPECT_NE(item(3).find("✖ 检索失败（服务器响应超时）"), std::string::npos);
   EXPECT_NE(item(4).find("－ 未检索"), std::string::npos);
-  EXPECT_NE(html.find("2026-12-13 05:30:07 UTC"), std::string::npos);
+  // When, on the reader's own clock with its offset (local_time_test checks
+  // the clock itself).
+  EXPECT_NE(html.find(WallClockText(LocalWallClock(SampleLedger().started))), std::string::npos);
   EXPECT_NE(html.find("结果不可靠"), std::string::npos);
   EXPECT_NE(html.find("<strong>50%</strong> 的句子（2/4）"), std::string::npos);
 
