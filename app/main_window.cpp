@@ -23,6 +23,7 @@
 #include "app/sample_article.h"
 #include "app/settings_dialog.h"
 #include "app/shared/finished_status.h"
+#include "app/shared/progress_tip.h"
 #include "app/shared/report_name.h"
 #include "app/shared/row_tooltip.h"
 #include "app/shared/sentence_spans.h"
@@ -157,6 +158,25 @@ void MainWindow::BuildControls() {
   connect(result_list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     MakeResultMenu()->exec(result_list_->viewport()->mapToGlobal(at));
   });
+  AddShortcuts();
+}
+
+void MainWindow::AddShortcuts() {
+  check_button_->setToolTip(QString::fromUtf16(kCheckButtonTip));
+  // The edit box keeps Return and Tab for the text: a plain Return is a new
+  // line, Tab a tab character, and Ctrl+Tab leaves the box.
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter),
+        QKeySequence(Qt::Key_F5)}) {
+    auto* check_shortcut = new QShortcut(keys, this);
+    connect(check_shortcut, &QShortcut::activated, this, &MainWindow::OnCheckClicked);
+  }
+  auto* leave_forward = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), text_edit_, nullptr,
+                                      nullptr, Qt::WidgetShortcut);
+  connect(leave_forward, &QShortcut::activated, this, [this] { focusNextPrevChild(true); });
+  auto* leave_back = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), text_edit_,
+                                   nullptr, nullptr, Qt::WidgetShortcut);
+  connect(leave_back, &QShortcut::activated, this, [this] { focusNextPrevChild(false); });
   auto* settings_shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this);
   connect(settings_shortcut, &QShortcut::activated, this, &MainWindow::OpenSettings);
 }
@@ -433,6 +453,12 @@ void MainWindow::OnArticleReported(const ReportedArticle& article) {
         break;
       }
     }
+  });
+}
+
+void MainWindow::OnProgress(const CheckProgress& progress) {
+  Post([this, tip = QString::fromStdU16String(ProgressTipText(progress))] {
+    status_bar_->setToolTip(tip);
   });
 }
 

@@ -84,6 +84,8 @@ class MainWindow : public QWidget, public CheckView {
   int AddRow() override;
   void SetItemText(int row, int column, const Text& text) override;
   void OnArticleReported(const ReportedArticle& article) override;
+  // While a check runs, the status bar's tooltip says how far it is.
+  void OnProgress(const CheckProgress& progress) override;
   void OnCheckFinished(const CheckOutcome& outcome) override;
 
   // Event handlers, on the window's thread.
@@ -126,6 +128,8 @@ class MainWindow : public QWidget, public CheckView {
 
  private:
   void BuildControls();
+  // Ctrl+Return, Ctrl+Enter and F5 press 检测; Ctrl+, opens the settings.
+  void AddShortcuts();
   void CentreOnScreen();
   void ShowMessage(const QString& title, const QString& text);
   // Empties the result list and restarts its row numbering. Window's thread.

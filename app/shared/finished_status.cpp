@@ -13,6 +13,9 @@ const char16_t kFoundText[] = u"检测成功，双击查看相似文章……";
 // list was emptied since.
 const char16_t kAlreadyListedText[] = u"检测完成，发现相似文章：本次运行中已列出过，不再重复列出。";
 const char16_t kNoSentencesText[] = u"没有可检测的句子：每句至少需要14个汉字。";
+// A stopped check says so, so that no status claims work in progress when
+// none runs.
+const char16_t kStoppedText[] = u"检测已停止。";
 const char16_t kSearchesFailedPrefix[] = u"检测未完成：部分句子未能检索";
 // Every search answered, but some article pages could not be downloaded, so
 // an article that was not compared may still hold the text.
@@ -180,7 +183,8 @@ std::u16string FinishedStatusText(const CheckOutcome& outcome) {
       if (figures.already_listed > 0) return kAlreadyListedText;
       return u"";
     case CheckVerdict::kStopped:
-      return u"";
+      // An article it listed before the stop keeps its found text.
+      return figures.reported > 0 ? u"" : kStoppedText;
   }
   return u"";
 }

@@ -12,9 +12,10 @@
 
 namespace articlecheck {
 
-// The text for `outcome`; "" when the status stays as the check left it (a
-// stop). A check that listed an article ends on the found text, one whose
-// article had been listed earlier in this run on a text that says so.
+// The text for `outcome`; "" when the status stays as the check left it. A
+// check that listed an article ends on the found text, one whose article had
+// been listed earlier in this run on a text that says so; a stopped check
+// that listed nothing on the stopped text.
 std::u16string FinishedStatusText(const CheckOutcome& outcome);
 
 // What to do about the main cause of an inconclusive check, in a few lines

@@ -11,6 +11,9 @@ inline constexpr char16_t kWindowCaption[] = u"文章检测";
 inline constexpr char16_t kTitleLabelText[] = u"检测文章对比百家号文章库文章是否相似";
 inline constexpr char16_t kContactLabelText[] = u"反馈：articlecheck 项目";
 inline constexpr char16_t kCheckButtonText[] = u"检测";
+// The check button's tooltip names the keys that press it from anywhere in
+// the window.
+inline constexpr char16_t kCheckButtonTip[] = u"开始检测（Ctrl+Enter 或 F5）";
 inline constexpr char16_t kCloseButtonText[] = u"关闭";
 inline constexpr char16_t kTextGroupCaption[] = u"检测内容";
 inline constexpr char16_t kResultGroupCaption[] = u"检测结果";

@@ -8,20 +8,11 @@
 #include "app/win32/wide_text.h"
 #include "engine/settings.h"
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
-  using namespace articlecheck;
-  Settings settings;
-  std::string error;
-  std::wstring problem;
-  if (!LoadSettings(DefaultSettingsPath(), &settings, &error)) {
-    // The window still works on the defaults, so the user is told and the
-    // program goes on rather than refusing to start.
-    settings = Settings();
-    problem = WideFromUtf16(kSettingsProblemIntro) + Utf8ToWide(error);
-  }
-  // Closing the window ends the message loop; leaving this scope joins
-  // every thread of a check still running before the process ends.
-  MainWindow window(std::move(settings), problem, {}, DefaultSettingsPath());
+namespace {
+
+// Shows `window` and runs the message loop until it closes; 1 when the
+// window could not be made.
+int RunWindow(articlecheck::MainWindow& window, HINSTANCE instance, int show) {
   if (!window.Create(instance)) return 1;
   ShowWindow(window.hwnd(), show);
   UpdateWindow(window.hwnd());
@@ -34,4 +25,32 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     DispatchMessageW(&message);
   }
   return 0;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
+  using namespace articlecheck;
+  Settings settings;
+  std::string error;
+  std::wstring problem;
+  if (!LoadSettings(DefaultSettingsPath(), &settings, &error)) {
+    // The window still works on the defaults, so the user is told and the
+    // program goes on rather than refusing to start.
+    settings = Settings();
+    problem = WideFromUtf16(kSettingsProblemIntro) + Utf8ToWide(error);
+  }
+  // The shell's objects (the taskbar button's progress) want COM on the
+  // window's thread; without it the window works all the same.
+  const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+  int status = 0;
+  {
+    // Closing the window ends the message loop; leaving this scope joins
+    // every thread of a check still running, and lets go of the shell's
+    // objects, before COM and the process end.
+    MainWindow window(std::move(settings), problem, {}, DefaultSettingsPath());
+    status = RunWindow(window, instance, show);
+  }
+  if (com) CoUninitialize();
+  return status;
 }

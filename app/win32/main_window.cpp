@@ -10,11 +10,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
 #include "app/shared/finished_status.h"
 #include "app/shared/line_ends.h"
+#include "app/shared/progress_tip.h"
 #include "app/shared/report_name.h"
 #include "app/shared/row_tooltip.h"
 #include "app/shared/web_address.h"
@@ -59,6 +61,15 @@ LRESULT CALLBACK PlainPasteProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM l
     SendMessageW(hwnd, EM_PASTESPECIAL, CF_UNICODETEXT, 0);
     return 0;
   }
+  // Tab is a character of the text; Ctrl+Tab (and Ctrl+Shift+Tab) leaves
+  // the box, as in any multi-line edit: the dialog manager moves the focus
+  // when the box does not claim the key.
+  if (message == WM_GETDLGCODE) {
+    LRESULT code = DefSubclassProc(hwnd, message, wparam, lparam);
+    return control ? code & ~static_cast<LRESULT>(DLGC_WANTTAB | DLGC_WANTALLKEYS)
+                   : code | DLGC_WANTTAB;
+  }
+  if (message == WM_CHAR && wparam == L'\t' && control) return 0;
   if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, PlainPasteProc, 0);
   return DefSubclassProc(hwnd, message, wparam, lparam);
 }
@@ -180,8 +191,11 @@ bool MainWindow::Create(HINSTANCE instance) {
   InitCommonControlsEx(&classes);
   // The edit box's class; the library stays loaded for the process.
   if (LoadLibraryW(L"Msftedit.dll") == nullptr) return false;
-  ACCEL settings_key = {FCONTROL | FVIRTKEY, VK_OEM_COMMA, kSettingsCommand};
-  if (shortcuts_ == nullptr) shortcuts_ = CreateAcceleratorTableW(&settings_key, 1);
+  // Ctrl+, opens the settings; Ctrl+Return (either Return key) and F5 press 检测.
+  ACCEL keys[] = {{FCONTROL | FVIRTKEY, VK_OEM_COMMA, kSettingsCommand},
+                  {FCONTROL | FVIRTKEY, VK_RETURN, kCheckCommand},
+                  {FVIRTKEY, VK_F5, kCheckCommand}};
+  if (shortcuts_ == nullptr) shortcuts_ = CreateAcceleratorTableW(keys, std::size(keys));
 
   if (!RegisterWindowClassOnce(instance, kWindowClass, WindowProc) ||
       !RegisterWindowClassOnce(instance, kPanelClass, PanelProc)) {
@@ -318,6 +332,9 @@ void MainWindow::BuildControls() {
 
   // The status bar's tooltip: shown over the whole bar while it has a text.
   status_tip_ = CreateControlTooltip(hwnd_, status, control_font_, const_cast<wchar_t*>(L""));
+  // The check button's tooltip names its keys; the tooltip keeps a copy.
+  check_tip_ = CreateControlTooltip(hwnd_, Control(kCheckButton), control_font_,
+                                    const_cast<wchar_t*>(Wide(kCheckButtonTip)));
   // The rows' tooltip: one tool over the whole list whose text, asked for
   // each time it shows, is that of the row under the mouse. (The list's own
   // info tips are not drawn by every system that runs the program.)
@@ -360,15 +377,11 @@ void MainWindow::SetStatusTip(const std::wstring& text) {
 }
 
 std::wstring MainWindow::StatusTip() const {
-  if (status_tip_ == nullptr) return std::wstring();
-  std::vector<wchar_t> buffer(4096, L'\0');
-  TOOLINFOW tool = {};
-  tool.cbSize = sizeof(tool);
-  tool.hwnd = hwnd_;
-  tool.uId = reinterpret_cast<UINT_PTR>(Control(kStatusBar));
-  tool.lpszText = buffer.data();
-  SendMessageW(status_tip_, TTM_GETTEXTW, buffer.size(), reinterpret_cast<LPARAM>(&tool));
-  return buffer.data();
+  return ControlTooltipText(status_tip_, hwnd_, Control(kStatusBar));
+}
+
+std::wstring MainWindow::CheckButtonTip() const {
+  return ControlTooltipText(check_tip_, hwnd_, Control(kCheckButton));
 }
 
 void MainWindow::OnWindowCreated() {
@@ -728,6 +741,14 @@ void MainWindow::OnArticleReported(const ReportedArticle& article) {
   });
 }
 
+void MainWindow::OnProgress(const CheckProgress& progress) {
+  updates_.Post(
+      [this, tip = WideFromUtf16(ProgressTipText(progress)), percent = ProgressPercent(progress)] {
+        SetStatusTip(tip);
+        taskbar_.Show(hwnd_, percent);
+      });
+}
+
 void MainWindow::OnCheckFinished(const CheckOutcome& outcome) {
   // A check that ends without a listed article must not leave the "starting"
   // text standing, and a refused search must not pass for "nothing similar".
@@ -742,6 +763,7 @@ void MainWindow::OnCheckFinished(const CheckOutcome& outcome) {
   // thread reads; it stands first in the tooltip, the memory note after it.
   updates_.Post([this, shown = WideFromUtf16(text), memory_note, outcome] {
     last_outcome_ = outcome;
+    taskbar_.Clear(hwnd_);
     if (!shown.empty()) SetPartText(1, shown);
     std::wstring tip = WideFromUtf16(FinishedStatusTip(outcome, check_settings_));
     if (!tip.empty() && !memory_note.empty()) tip += L"\n\n";
@@ -771,9 +793,13 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
-      // A command of the shortcut table (Ctrl+,): no control sends it.
+      // A command of the shortcut table: no control sends it.
       if (HIWORD(wparam) == 1 && lparam == 0 && LOWORD(wparam) == kSettingsCommand) {
         OpenSettings();
+        return 0;
+      }
+      if (HIWORD(wparam) == 1 && lparam == 0 && LOWORD(wparam) == kCheckCommand) {
+        OnCheckClicked();
         return 0;
       }
       if (HIWORD(wparam) == BN_CLICKED) {

@@ -33,6 +33,7 @@
 #include "app/shared/sentence_spans.h"
 #include "app/shared/view_updates.h"
 #include "app/win32/settings_window.h"
+#include "app/win32/taskbar_progress.h"
 #include "engine/check_controller.h"
 #include "engine/check_view.h"
 #include "engine/settings.h"
@@ -76,13 +77,14 @@ class MainWindow : public CheckView {
     kResultList,      // 超级列表框1
     kStatusBar,       // 状态条
   };
-  // Commands of the list's context menu.
-  // Commands of the list's context menu, in its order, and of Ctrl+,.
+  // Commands of the list's context menu, in its order (also Ctrl+,), and of
+  // the keys that press 检测.
   enum MenuCommand {
     kOpenCommand = 200,
     kCopyAddressCommand,
     kExportReportCommand,
     kSettingsCommand,
+    kCheckCommand,
   };
 
   // `settings` drive the checks. `startup_problem`, when not empty, is shown
@@ -120,6 +122,9 @@ class MainWindow : public CheckView {
   int AddRow() override;
   void SetItemText(int row, int column, const Text& text) override;
   void OnArticleReported(const ReportedArticle& article) override;
+  // While a check runs, the status bar's tooltip says how far it is and the
+  // taskbar button shows the share of sentences searched.
+  void OnProgress(const CheckProgress& progress) override;
   void OnCheckFinished(const CheckOutcome& outcome) override;
 
   // Event handlers, on the window's thread.
@@ -164,6 +169,7 @@ class MainWindow : public CheckView {
   std::wstring ItemText(int row, int column) const;  // "" when the cell does not exist
   std::wstring StatusText(int part) const;           // "" for an index outside 0..2
   std::wstring StatusTip() const;                    // the status bar's tooltip; "" when none
+  std::wstring CheckButtonTip() const;               // the check button's tooltip
   // The tooltip window of the list's rows; null before Create.
   HWND RowTooltip() const { return row_tip_; }
 
@@ -216,10 +222,12 @@ class MainWindow : public CheckView {
   HWND controls_[kStatusBar - kTopPanel + 1] = {};
   HWND status_tip_ = nullptr;  // the status bar's tooltip window, owned by hwnd_
   std::wstring status_tip_text_;
-  HWND row_tip_ = nullptr;  // the rows' tooltip window, owned by hwnd_
+  HWND check_tip_ = nullptr;  // the check button's tooltip window, owned by hwnd_
+  HWND row_tip_ = nullptr;    // the rows' tooltip window, owned by hwnd_
   std::wstring row_tip_text_;
   int hovered_row_ = -1;  // the row under the mouse; -1 none
   HACCEL shortcuts_ = nullptr;
+  TaskbarProgress taskbar_;  // window's thread only
   // Window's thread only, like the list itself.
   std::vector<RowEvidence> evidence_;
   // The last finished check's outcome, for its report. Window's thread only.

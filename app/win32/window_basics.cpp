@@ -52,6 +52,18 @@ HWND CreateControlTooltip(HWND owner, HWND control, HFONT font, wchar_t* text) {
   return tip;
 }
 
+std::wstring ControlTooltipText(HWND tip, HWND owner, HWND control) {
+  if (tip == nullptr) return std::wstring();
+  std::vector<wchar_t> buffer(4096, L'\0');
+  TOOLINFOW tool = {};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = owner;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = buffer.data();
+  SendMessageW(tip, TTM_GETTEXTW, buffer.size(), reinterpret_cast<LPARAM>(&tool));
+  return buffer.data();
+}
+
 std::wstring AskForFile(HWND owner, bool save, const std::wstring& start, const wchar_t* title,
                         const wchar_t* filter, const wchar_t* default_extension) {
   // Room for the longest path the wide file functions take.

@@ -23,6 +23,9 @@ std::wstring WindowText(HWND window);
 // `text` (LPSTR_TEXTCALLBACKW: asked for each time with TTN_GETDISPINFOW).
 // Long lines wrap. Null when it could not be created.
 HWND CreateControlTooltip(HWND owner, HWND control, HFONT font, wchar_t* text);
+// The text the tooltip window `tip` shows over `control` of `owner`; "" when
+// `tip` is null or holds no such tool.
+std::wstring ControlTooltipText(HWND tip, HWND owner, HWND control);
 
 // The system's file dialog, owned by `owner`, starting at `start` (a path or
 // a file name): with `save` the save dialog, which asks before replacing a

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -301,6 +302,40 @@ TEST_F(WindowTest, TextOfSpacesStartsACheckThatEndsWithoutSentences) {
   Drain();
   EXPECT_EQ(Status1(), QStringLiteral("没有可检测的句子：每句至少需要14个汉字。"));
   EXPECT_EQ(List()->rowCount(), 0);
+}
+
+TEST_F(WindowTest, KeysPressCheckAndTabStaysInTheEditBox) {
+  EXPECT_EQ(Find<QPushButton>("按钮_检测")->toolTip(),
+            QStringLiteral("开始检测（Ctrl+Enter 或 F5）"));
+  // Text without a sentence: a check starts and ends without a request.
+  const QString spaces = QStringLiteral("   \n\u3000");
+  struct Keys {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  for (const Keys& keys : {Keys{Qt::Key_Return, Qt::ControlModifier},
+                           Keys{Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier},
+                           Keys{Qt::Key_F5, Qt::NoModifier}}) {
+    SCOPED_TRACE(QKeySequence(keys.key | keys.modifiers).toString().toStdString());
+    Edit()->setPlainText(spaces);
+    Status()->SetPartText(1, QString());
+    Edit()->setFocus();
+    QTest::keyClick(Edit(), keys.key, keys.modifiers);
+    ASSERT_TRUE(window_->controller()->WaitUntilIdle(30s));
+    Drain();
+    EXPECT_EQ(Status1(), QStringLiteral("没有可检测的句子：每句至少需要14个汉字。"));
+    EXPECT_EQ(Edit()->toPlainText(), spaces) << "the key must not reach the text";
+  }
+
+  window_->activateWindow();
+  Edit()->setPlainText(QString());
+  Edit()->setFocus();
+  QTest::keyClick(Edit(), Qt::Key_Tab);
+  EXPECT_EQ(Edit()->toPlainText(), QStringLiteral("\t"));
+  EXPECT_TRUE(Edit()->hasFocus());
+  QTest::keyClick(Edit(), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_FALSE(Edit()->hasFocus());
+  EXPECT_EQ(Edit()->toPlainText(), QStringLiteral("\t"));
 }
 
 TEST_F(WindowTest, RowsFromManyThreadsLandInOrderAndAnEmptiedListDropsLateOnes) {
@@ -636,6 +671,23 @@ TEST_F(ServiceCheckTest, EmptyBoxDuringACheckLeavesItRunning) {
   EXPECT_EQ(Status1(), kNotFoundStatus) << "the running check's verdict comes";
 }
 
+TEST_F(ServiceCheckTest, StatusBarTooltipSaysHowFarARunningCheckIs) {
+  StartService({}, {"--latency-ms", "100"});
+  Edit()->setPlainText(kUnpublishedText);
+  Click("按钮_检测");
+  ASSERT_TRUE(WaitUntil([&] { return Status()->toolTip().startsWith(QStringLiteral("已检索 ")); }))
+      << Status()->toolTip().toStdString();
+  const QRegularExpression progress(QStringLiteral("^已检索 \\d+/(\\d+) 句，已比对文章 \\d+ 篇$"));
+  const QRegularExpressionMatch match = progress.match(Status()->toolTip());
+  ASSERT_TRUE(match.hasMatch()) << Status()->toolTip().toStdString();
+  EXPECT_EQ(match.captured(1).toInt(), static_cast<int>(window_->controller()->Sentences().size()))
+      << Status()->toolTip().toStdString();
+  ASSERT_TRUE(window_->controller()->WaitUntilIdle(30s));
+  Drain();
+  EXPECT_EQ(Status1(), kNotFoundStatus);
+  EXPECT_EQ(Status()->toolTip(), QString()) << "a finished check has no progress to tell";
+}
+
 TEST_F(ServiceCheckTest, CloseInMidCheckStopsEveryThread) {
   StartService({"slow"});
   Click("按钮_检测");
@@ -653,7 +705,7 @@ TEST_F(ServiceCheckTest, CloseInMidCheckStopsEveryThread) {
   }
   Drain();
   EXPECT_EQ(List()->rowCount(), 0);
-  EXPECT_EQ(Status1(), kSearchingStatus) << "a stopped check leaves the status text";
+  EXPECT_EQ(Status1(), QStringLiteral("检测已停止。")) << "nothing runs any more";
 
   // A new check can start its workers after the forced stop.
   Click("按钮_检测");

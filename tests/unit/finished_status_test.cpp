@@ -46,7 +46,11 @@ TEST(FinishedStatusTest, EachEndHasItsTextAndInconclusiveOnesTheirAdvice) {
        u"检测完成，发现相似文章：本次运行中已列出过，不再重复列出。", u"", 0, 1},
       {"found and listed", CheckVerdict::kFound, FailureCause::kNone, FailureCause::kNone,
        u"检测成功，双击查看相似文章……", u"", 1, 1},
-      {"stopped", CheckVerdict::kStopped, FailureCause::kStopped, FailureCause::kNone, u"", u""},
+      {"stopped", CheckVerdict::kStopped, FailureCause::kStopped, FailureCause::kNone,
+       u"检测已停止。", u""},
+      // What a check listed before its stop keeps its found text.
+      {"stopped after listing", CheckVerdict::kStopped, FailureCause::kNone, FailureCause::kNone,
+       u"", u"", 1},
       {"not found", CheckVerdict::kNotFound, FailureCause::kNone, FailureCause::kNone,
        u"检测完成，未发现相似文章。", u""},
       {"no sentences", CheckVerdict::kNoSentences, FailureCause::kNone, FailureCause::kNone,

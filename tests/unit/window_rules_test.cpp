@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/shared/line_ends.h"
+#include "app/shared/progress_tip.h"
 #include "app/shared/report_name.h"
 #include "app/shared/row_tooltip.h"
 #include "app/shared/sentence_spans.h"
@@ -124,6 +125,34 @@ TEST(RowTooltipTest, TitleAboveTheShareOfTheTextTheArticleHolds) {
     EXPECT_EQ(RowTooltipText(article), c.tooltip) << c.title << " " << c.sentences;
   }
   EXPECT_EQ(Utf8ToUtf16("a\xFF\xF0\x9F\x98\x80"), u"a\uFFFD\U0001F600");
+}
+
+TEST(ProgressTipTest, SearchesEndedOfAllSentencesAndArticlesComparedAnyWay) {
+  struct Case {
+    const char* name;
+    int sentences, searched, failed, compared, remembered, shared;
+    std::u16string tip;
+    int percent;
+  };
+  const Case cases[] = {
+      {"before the sentences are known", 0, 0, 0, 0, 0, 0, u"", 0},
+      {"at the start", 83, 0, 0, 0, 0, 0, u"已检索 0/83 句，已比对文章 0 篇", 0},
+      // Remembered searches are among the answered ones; failed ones ended too.
+      {"under way", 83, 20, 3, 4, 2, 1, u"已检索 23/83 句，已比对文章 7 篇", 27},
+      {"all ended", 3, 2, 1, 1, 0, 0, u"已检索 3/3 句，已比对文章 1 篇", 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CheckProgress progress;
+    progress.sentences = c.sentences;
+    progress.searched = c.searched;
+    progress.search_failed = c.failed;
+    progress.articles_compared = c.compared;
+    progress.articles_remembered = c.remembered;
+    progress.articles_shared = c.shared;
+    EXPECT_EQ(ProgressTipText(progress), c.tip);
+    EXPECT_EQ(ProgressPercent(progress), c.percent);
+  }
 }
 
 TEST(ReportNameTest, SuggestedNameSortsByTheMinuteItWasSaved) {

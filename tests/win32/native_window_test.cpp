@@ -518,7 +518,7 @@ TEST_F(NativeWindowTest, FinishedCheckWritesItsVerdictAfterTheCheckOwnTexts) {
       {CheckVerdict::kNoSentences, FailureCause::kNone, L"没有可检测的句子：每句至少需要14个汉字。",
        L""},
       {CheckVerdict::kFound, FailureCause::kNone, kFoundStatus, L""},
-      {CheckVerdict::kStopped, FailureCause::kNone, kFoundStatus, L""},
+      {CheckVerdict::kStopped, FailureCause::kNone, L"检测已停止。", L""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Narrow(c.status));
@@ -564,6 +564,20 @@ TEST_F(NativeWindowTest, FinishedCheckWritesItsVerdictAfterTheCheckOwnTexts) {
   EXPECT_EQ(tip.find(L"与 baijiahao.baidu.com 的连接在传输中断开。"), 0u) << Narrow(tip);
   EXPECT_NE(tip.find(L"篇。\n\n本次检测未能使用以往检测的记录：数据库已锁定"), std::wstring::npos)
       << Narrow(tip);
+}
+
+TEST_F(NativeWindowTest, RunningCheckTellsHowFarItIsInTheStatusTooltip) {
+  CheckProgress progress;
+  progress.sentences = 83;
+  progress.searched = 20;
+  progress.search_failed = 3;
+  progress.articles_compared = 4;
+  std::thread([&] { window_->OnProgress(progress); }).join();
+  Drain();
+  EXPECT_EQ(window_->StatusTip(), L"已检索 23/83 句，已比对文章 4 篇");
+  std::thread([&] { window_->OnCheckFinished(CheckOutcome()); }).join();
+  Drain();
+  EXPECT_EQ(window_->StatusTip(), L"") << "a finished check has no progress to tell";
 }
 
 TEST_F(NativeWindowTest, CheckWithAnEmptyBoxRemindsAndStartsNothing) {
@@ -805,6 +819,54 @@ TEST_F(NativeWindowTest, CtrlCommaOpensTheSettings) {
 // 导出检测报告… writes the last finished check's report where the save
 // dialog says, through the wide file names of the system; a path it cannot
 // write is one message, and a cancel nothing at all.
+// Ctrl+Return and F5 press 检测 from the edit box, as its tooltip says; the
+// keys alone type as usual. Tab is a character of the text, Ctrl+Tab leaves
+// the box.
+TEST_F(NativeWindowTest, KeysPressCheckAndTabStaysInTheEditBox) {
+  EXPECT_EQ(window_->CheckButtonTip(), L"开始检测（Ctrl+Enter 或 F5）");
+  HWND edit = Control(MainWindow::kTextEdit);
+  BYTE keys[256] = {};
+  ASSERT_TRUE(GetKeyboardState(keys));
+  struct Key {
+    WPARAM key;
+    bool control;
+    bool presses_check;
+  };
+  for (const Key& key :
+       {Key{VK_RETURN, true, true}, Key{VK_F5, false, true}, Key{VK_RETURN, false, false}}) {
+    SCOPED_TRACE(std::to_string(key.key) + (key.control ? " with Ctrl" : ""));
+    // Text without a sentence: a check starts and ends without a request.
+    SetWindowTextW(edit, L"   \r\n\u3000");
+    window_->SetStatusText(1, Text());
+    Drain();
+    BYTE pressed[256];
+    std::copy(std::begin(keys), std::end(keys), std::begin(pressed));
+    pressed[VK_CONTROL] = key.control ? 0x80 : 0;
+    SetKeyboardState(pressed);
+    MSG down = {};
+    down.hwnd = edit;
+    down.message = WM_KEYDOWN;
+    down.wParam = key.key;
+    down.lParam = 0x00010001;
+    EXPECT_EQ(window_->TranslateShortcut(&down), key.presses_check);
+    SetKeyboardState(keys);
+    ASSERT_TRUE(PumpUntil([&] { return window_->controller()->WaitUntilIdle(0ms); }));
+    Drain();
+    EXPECT_EQ(Status(1), key.presses_check ? L"没有可检测的句子：每句至少需要14个汉字。" : L"");
+  }
+
+  BYTE pressed[256];
+  std::copy(std::begin(keys), std::end(keys), std::begin(pressed));
+  pressed[VK_CONTROL] = 0;
+  SetKeyboardState(pressed);
+  EXPECT_NE(SendMessageW(edit, WM_GETDLGCODE, VK_TAB, 0) & DLGC_WANTTAB, 0) << "Tab types";
+  pressed[VK_CONTROL] = 0x80;
+  SetKeyboardState(pressed);
+  EXPECT_EQ(SendMessageW(edit, WM_GETDLGCODE, VK_TAB, 0) & (DLGC_WANTTAB | DLGC_WANTALLKEYS), 0)
+      << "Ctrl+Tab leaves the box";
+  SetKeyboardState(keys);
+}
+
 TEST_F(NativeWindowTest, ExportWritesTheReportOfTheLastFinishedCheck) {
   window_->ExportReport();
   EXPECT_TRUE(suggested_report_.empty()) << "nothing to export before a check finished";
