@@ -43,6 +43,10 @@ std::string WhatToDo(FailureCause cause, bool search) {
     case FailureCause::kTooManyRedirects:
     case FailureCause::kOther:
       return _("try again later");
+    case FailureCause::kInsecureRedirect:
+      return _(
+          "something on the way (the sign-in page of a public network, a proxy) may be "
+          "turning secure requests into plain ones; check the network, then try again");
   }
   return "";
 }

@@ -92,6 +92,43 @@ std::string GbkToUtf8OrThrowBadAlloc(std::string_view gbk) {
   return out;
 }
 
+std::string Gb18030ToGbkOrThrowBadAlloc(std::string_view bytes) {
+  const GbkTables& table = GetGbkTables();
+  // Nothing grows: a pair stays two bytes, four become one "?".
+  std::string out(bytes.size(), '\0');
+  char* o = out.data();
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = p + bytes.size();
+  auto is_digit = [](unsigned char c) { return c >= 0x30 && c <= 0x39; };
+  auto is_lead = [](unsigned char c) { return c >= 0x81 && c <= 0xFE; };
+  while (p < end) {
+    if (*p < 0x80) {
+      p = CopyAscii(p, end, &o);
+      continue;
+    }
+    const std::uint32_t meaning = table.single[*p];
+    if (meaning == kGbkLead) {
+      if (end - p >= 2 && table.pair[p[0] << 8 | p[1]] != 0) {
+        *o++ = static_cast<char>(p[0]);
+        *o++ = static_cast<char>(p[1]);
+        p += 2;
+        continue;
+      }
+      if (end - p >= 4 && is_digit(p[1]) && is_lead(p[2]) && is_digit(p[3])) {
+        *o++ = '?';
+        p += 4;
+        continue;
+      }
+    }
+    // A byte of its own (the euro sign 0x80), or one that begins nothing:
+    // its follower is read anew.
+    *o++ = meaning == kGbkLead || meaning == kGbkInvalid ? '?' : static_cast<char>(*p);
+    ++p;
+  }
+  out.resize(o - out.data());
+  return out;
+}
+
 }  // namespace
 
 // Failures come back as empty text, out-of-memory included: nothing here
@@ -108,6 +145,14 @@ std::string Utf8ToGbk(std::string_view utf8) {
 std::string GbkToUtf8(std::string_view gbk) {
   try {
     return GbkToUtf8OrThrowBadAlloc(gbk);
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+}
+
+std::string Gb18030ToGbk(std::string_view bytes) {
+  try {
+    return Gb18030ToGbkOrThrowBadAlloc(bytes);
   } catch (const std::bad_alloc&) {
     return {};
   }

@@ -45,6 +45,13 @@ std::string Recode(std::string_view input, std::string_view from, std::string_vi
 std::string GbkToUtf8(std::string_view gbk);
 std::string Utf8ToGbk(std::string_view utf8);
 
+// Bytes a page declared as GBK, GB2312 or GB18030, as GBK: every valid GBK
+// character (the one- and two-byte forms these share) stays as it is; a
+// four-byte GB18030 sequence (81..FE, 30..39, 81..FE, 30..39: a character
+// GBK has no code for) becomes one "?"; any other byte that begins no valid
+// sequence becomes "?" as above. Table-driven, the same on every platform.
+std::string Gb18030ToGbk(std::string_view bytes);
+
 // The UTF-8 form of a Text: GbkToUtf8 of its bytes up to the first zero byte
 // (a Text ends there); a byte that is not valid GBK becomes "?".
 Text TextToUtf8(std::string_view text);

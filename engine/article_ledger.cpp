@@ -36,9 +36,8 @@ ArticleLedger::State ArticleLedger::Await(const Text& url, SentenceHits* hits, i
     *attempt = entry.attempt;
     return State::kInFlight;
   }
-  // Failed. Only the attempt that was awaited hands its page on; a waiter
-  // whose attempt was followed by another failed one takes the latest.
-  *hits = entry.hits;
+  // Failed: nothing to compare, whichever attempt failed last.
+  hits->clear();
   *attempt = entry.attempt;
   return State::kFailed;
 }
@@ -49,10 +48,10 @@ void ArticleLedger::Settle(const Text& url, SentenceHits hits) {
   entry.hits = std::move(hits);
 }
 
-void ArticleLedger::Fail(const Text& url, SentenceHits hits) {
+void ArticleLedger::Fail(const Text& url) {
   Entry& entry = entries_[url];
   entry.state = State::kFailed;
-  entry.hits = std::move(hits);
+  entry.hits.clear();
 }
 
 }  // namespace articlecheck

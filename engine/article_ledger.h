@@ -29,8 +29,8 @@ class ArticleLedger {
                 // download it and call Settle or Fail
     kInFlight,  // another worker downloads it: *attempt names that attempt
     kCompared,  // *hits holds the outcome
-    kFailed,    // (Await only) the awaited attempt failed; *hits holds what
-                // the failed page held, for the waiter to compare as its own
+    kFailed,    // (Await only) the awaited attempt failed; *hits is emptied:
+                // a failed download holds no sentence
   };
 
   // For a worker meeting `url`: kCompared, kInFlight or kDownload (the last
@@ -44,10 +44,10 @@ class ArticleLedger {
 
   // The download in flight succeeded: its outcome is the page's outcome.
   void Settle(const Text& url, SentenceHits hits);
-  // The download in flight failed. `hits` is what the failed page held (an
-  // error page may still hold text); it goes to the workers waiting for
-  // this attempt only.
-  void Fail(const Text& url, SentenceHits hits);
+  // The download in flight failed. Whatever the failed answer held (an error
+  // page may hold the whole text) is never compared: the workers waiting for
+  // this attempt learn only that it failed.
+  void Fail(const Text& url);
   // A page known from the memory of earlier checks.
   void Recall(const Text& url, SentenceHits hits) { Settle(url, std::move(hits)); }
 

@@ -30,7 +30,8 @@ enum class SearchState {
 // How the download of an article page ended.
 enum class DownloadState {
   kOk,      // downloaded and compared
-  kFailed,  // no page; the cause says why (compared as an empty page)
+  kFailed,  // no page; the cause says why (never compared, whatever an
+            // error page held)
   kMemory,  // compared from what an earlier download of it left behind
 };
 
@@ -58,7 +59,8 @@ struct LedgerArticle {
   // Every sentence number the page holds, ascending; empty for a failed
   // download.
   std::vector<int> matched_sentences;
-  // The page held at least MatchThreshold sentences (and at least one).
+  // The page held at least MatchThreshold sentences (and at least one);
+  // always false for a failed download.
   bool reached_threshold = false;
 };
 

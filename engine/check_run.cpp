@@ -17,7 +17,6 @@ CheckRun::CheckRun(RunState* state, ViewGate* view_gate, CheckView* view, Settin
       run_gate_(view),
       settings_(std::move(settings)),
       text_(std::move(text)),
-      article_marker_(ArticleUrlMarker(settings_)),
       fetch_(std::move(fetch)),
       memory_choice_(std::move(memory)),
       memory_(std::make_unique<CheckMemory>(MemoryChoice{}, settings_, TextList{})),

@@ -42,7 +42,6 @@ class CheckRun {
   RunState& state() { return *state_; }
   const Settings& settings() const { return settings_; }
   const Text& text() const { return text_; }
-  const Text& article_marker() const { return article_marker_; }
   const FetchFunction& fetch() const { return fetch_; }
 
   // Sentences: stored once by the dispatcher before any worker starts and
@@ -153,7 +152,6 @@ class CheckRun {
   ViewGate run_gate_;  // closed by Retire
   Settings settings_;
   Text text_;
-  Text article_marker_;
   FetchFunction fetch_;
   MemoryChoice memory_choice_;
   std::unique_ptr<CheckMemory> memory_;

@@ -39,6 +39,8 @@ std::string_view FailureCauseChineseWords(FailureCause cause, bool search) {
       return "网络错误";
     case FailureCause::kVerificationRequired:
       return "搜索服务要求安全验证";
+    case FailureCause::kInsecureRedirect:
+      return "拒绝从https转到http";
   }
   return "";
 }

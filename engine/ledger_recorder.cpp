@@ -34,7 +34,8 @@ void LedgerRecorder::RecordArticle(const Text& url, Text title, DownloadState st
       if (found[i]) article.matched_sentences.push_back(static_cast<int>(i) + 1);
     }
   }
-  article.reached_threshold = reached_threshold;
+  // A failed download was never compared, so it never reaches anything.
+  article.reached_threshold = state != DownloadState::kFailed && reached_threshold;
 
   MutexLock lock(mutex_);
   auto [place, added] = article_index_.emplace(url, articles_.size());

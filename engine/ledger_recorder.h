@@ -27,8 +27,10 @@ class LedgerRecorder {
 
   // One comparison of the page at `url`. `found` is what
   // SentenceMatcher::FindSentences left: found[i] != 0 when sentence i + 1
-  // occurs in the page. A second comparison of the same address keeps the
-  // first one, unless only the second one has a page. Any thread.
+  // occurs in the page. A kFailed download keeps no sentence and never
+  // reaches the threshold, whatever `found` and `reached_threshold` say. A
+  // second comparison of the same address keeps the first one, unless only
+  // the second one has a page. Any thread.
   void RecordArticle(const Text& url, Text title, DownloadState state, FailureCause cause,
                      const std::vector<char>& found, bool reached_threshold);
 

@@ -8,6 +8,7 @@
 #include "data/translation.h"
 #include "engine/verification_answer.h"
 #include "web/charset.h"
+#include "web/page_charset.h"
 #include "web/request_address.h"
 #include "web/trust_store.h"
 #include "web/url_encode.h"
@@ -46,10 +47,11 @@ HttpOptions BaseOptions(const RequestContext& context, Text url) {
   return options;
 }
 
-// `search` names the search request an answer comes from; the search
-// service's verification answer is looked for in those alone.
-Text Fetch(const RequestContext& context, const HttpOptions& options, RequestStatus* status,
-           std::optional<SearchAnswerKind> search = std::nullopt) {
+// Sends one request; its whole answer. `search` names the search request an
+// answer comes from; the search service's verification answer is looked for
+// in those alone.
+HttpResult Exchange(const RequestContext& context, const HttpOptions& options,
+                    RequestStatus* status, std::optional<SearchAnswerKind> search = std::nullopt) {
   if (context.requests != nullptr) context.requests->fetch_add(1);
   HttpResult result;
   if (context.fetch) {
@@ -66,7 +68,13 @@ Text Fetch(const RequestContext& context, const HttpOptions& options, RequestSta
     status->http_status = result.Status;
     status->error = std::move(result.Error);
   }
-  return ResponseText(result.Body);
+  return result;
+}
+
+// The search service's answers are UTF-8 (and what is read of them ASCII).
+Text Fetch(const RequestContext& context, const HttpOptions& options, RequestStatus* status,
+           std::optional<SearchAnswerKind> search) {
+  return ResponseText(Exchange(context, options, status, search).Body);
 }
 
 const Text& Host(const RequestContext& context) {
@@ -135,10 +143,6 @@ Text ResultUrl(const JsonDocument& document, int index) {
   return document.GetText(ConcatText("data.list[", NumberToText(index), "].titleurl"));
 }
 
-bool IsArticleUrl(std::string_view url, std::string_view marker) {
-  return !url.empty() && !marker.empty() && FindText(url, marker) != -1;
-}
-
 bool IsFetchableUrl(std::string_view url) {
   if (!StartsWithIgnoringAsciiCase(url, "http://") &&
       !StartsWithIgnoringAsciiCase(url, "https://")) {
@@ -162,7 +166,10 @@ Text ArticlePageRequest(const RequestContext& context, std::string_view url,
   // a browser sends them; the raw GBK bytes would name another page.
   HttpOptions options = BaseOptions(context, RequestAddress(url));
   options.MaxBodyBytes = kMaxArticleBytes;
-  return Fetch(context, options, status);
+  // Read as the page declares itself: the same sentences in a GBK page
+  // would match nothing read as UTF-8.
+  const HttpResult result = Exchange(context, options, status);
+  return PageText(result.Body, result.ResponseHeaders);
 }
 
 }  // namespace articlecheck

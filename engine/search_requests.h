@@ -1,11 +1,11 @@
 // What a check exchanges with the search service and the article platform:
 // for one sentence a search page (which carries the lid token) and a JSON
 // result list from the search service, then one page per result that is an
-// article address. All three are GET requests with a new client each, the
-// default time-outs and redirects followed; every body is read as UTF-8 and
-// becomes GBK Text by ResponseText. No request retries or reports anything:
-// a failed request gives "" and its cause in RequestStatus. Every request goes
-// through the context's one fetch function.
+// article address (engine/article_address.h). All three are GET requests with a new client each,
+// the default time-outs and redirects followed (never from https to http). The search service's
+// answers are read as UTF-8 (ResponseText); an article page in the charset it declares
+// (web/page_charset.h). No request retries or reports anything: a failed request gives "" and its
+// cause in RequestStatus. Every request goes through the context's one fetch function.
 #ifndef ARTICLECHECK_ENGINE_SEARCH_REQUESTS_H_
 #define ARTICLECHECK_ENGINE_SEARCH_REQUESTS_H_
 
@@ -92,10 +92,6 @@ int ResultCount(const JsonDocument& document);
 // "data.list[index].titleurl" (index 0-based); "" when missing.
 Text ResultUrl(const JsonDocument& document, int index);
 
-// True when `url` holds `marker` (ArticleUrlMarker of the settings) anywhere,
-// exact bytes. "" is never an article address.
-bool IsArticleUrl(std::string_view url, std::string_view marker);
-
 // True when `url` may be requested as an article: it starts with "http://" or
 // "https://" (either letter case), holds no control byte (so nothing can
 // slip into the request's header lines), and the URL parser of the requests
@@ -106,7 +102,8 @@ bool IsFetchableUrl(std::string_view url);
 // GETs the article page at `url`, sent as RequestAddress(url): exactly as
 // given when it is pure ASCII, its other characters percent-encoded in UTF-8
 // as a browser sends them. A url that is not IsFetchableUrl is not requested
-// (status->sent stays false). Returns the page, "" on failure.
+// (status->sent stays false). Returns the page read in the charset it
+// declares (PageText), "" on failure.
 Text ArticlePageRequest(const RequestContext& context, std::string_view url,
                         RequestStatus* status = nullptr);
 

@@ -98,7 +98,9 @@ bool LoadSettings(const std::string& path, Settings* settings, std::string* erro
 // not empty.
 bool ReadCookieFile(const std::string& path, std::string* cookies, std::string* error);
 
-// The text whose presence marks an article address: article_host + "/s?id=".
+// article_host + "/s?id=": how an article address of the host reads after
+// its scheme (the whole rule is engine/article_address.h). It keys what the
+// memory of earlier checks keeps per article host.
 Text ArticleUrlMarker(const Settings& settings);
 
 }  // namespace articlecheck

@@ -6,6 +6,7 @@
 
 #include "data/json_document.h"
 #include "data/translation.h"
+#include "engine/article_address.h"
 #include "engine/article_title.h"
 #include "engine/run_state.h"
 #include "engine/search_requests.h"
@@ -141,17 +142,21 @@ RequestError AnswerError(const RequestStatus& status, bool usable, const char* u
   return {};
 }
 
+// True for an address this check downloads: an article page of the article
+// host that may be requested. An address that would never be requested is
+// passed over like one that is no article address, not counted as a failed
+// download.
+bool IsWantedArticle(const CheckRun& run, const Text& url) {
+  return IsArticleUrl(url, run.settings().article_host) && IsFetchableUrl(url);
+}
+
 // The article addresses of a parsed result list, in the list's order.
 TextList ArticleUrls(const CheckRun& run, const JsonDocument& document) {
   TextList urls;
   const int result_count = ResultCount(document);
   for (int i = 1; i <= result_count; ++i) {
     Text url = ResultUrl(document, i - 1);
-    // An address that would never be requested is passed over like one that
-    // is no article address, not counted as a failed download.
-    if (IsArticleUrl(url, run.article_marker()) && IsFetchableUrl(url)) {
-      urls.push_back(std::move(url));
-    }
+    if (IsWantedArticle(run, url)) urls.push_back(std::move(url));
   }
   return urls;
 }
@@ -177,6 +182,9 @@ TextList Search(CheckRun& run, const RequestContext& context, int sentence_numbe
   TextList urls;
   if (run.verification_required()) return urls;
   if (run.memory().FindSearch(sentence_number, &urls)) {
+    // Kept by an earlier check, perhaps under an older address rule: what
+    // is downloaded now passes today's.
+    std::erase_if(urls, [&run](const Text& url) { return !IsWantedArticle(run, url); });
     run.CountRememberedSearch();
     run.ledger_recorder().RecordSearch(sentence_number, SearchState::kMemory);
     run.NotifyProgress();
@@ -220,11 +228,6 @@ struct Awaited {
   int attempt = 0;
 };
 
-// Downloads the page at `url`, which this worker holds in flight, compares
-// it and settles it in the ledger: a page that came with success is kept as
-// compared (and in the memory of earlier checks), a failed one is not, so
-// the next worker to meet it tries again. A page the memory knows for every
-// sentence of the check is taken from there without a request.
 // True when the page holding `hits` reaches MatchThreshold (and holds a
 // sentence at all).
 bool ReachesThreshold(CheckRun& run, const SentenceHits& hits) {
@@ -232,6 +235,14 @@ bool ReachesThreshold(CheckRun& run, const SentenceHits& hits) {
   return held > 0 && held >= run.MatchThreshold.load();
 }
 
+// Downloads the page at `url`, which this worker holds in flight, compares
+// it and settles it in the ledger: a page that came with success is kept as
+// compared (and in the memory of earlier checks), a failed one is not, so
+// the next worker to meet it tries again. A failed download is never
+// compared, whatever its answer held: an error page that quotes the text is
+// no published article. A page the memory knows for every sentence of the
+// check is taken from there without a request. Returns the sentences the
+// page holds; none for a failed download.
 SentenceHits Download(CheckRun& run, const RequestContext& context,
                       SentenceMatcher::Scratch& scratch, const Text& url) {
   SentenceHits hits;
@@ -251,21 +262,22 @@ SentenceHits Download(CheckRun& run, const RequestContext& context,
       // An empty page with a success status was answered: it holds nothing.
       AnswerError(article_status, true, "");
   run.CountArticle(error);
+  if (error.cause != FailureCause::kNone) {
+    run.ledger_recorder().RecordArticle(url, Text(), DownloadState::kFailed, error.cause, hits,
+                                        false);
+    LockHolder hold(run.state().RunLock);
+    run.ledger().Fail(url);
+    return hits;
+  }
   hits = Match(run, scratch, article);
-  if (error.cause == FailureCause::kNone) run.memory().RememberArticle(url, hits);
+  run.memory().RememberArticle(url, hits);
   // The comparison gave every sentence the page holds: the evidence takes
   // them from there, in one short stretch of its own lock, before the page
   // is settled for the workers waiting for it.
-  const bool downloaded = error.cause == FailureCause::kNone;
-  run.ledger_recorder().RecordArticle(url, downloaded ? ExtractTitle(article) : Text(),
-                                      downloaded ? DownloadState::kOk : DownloadState::kFailed,
-                                      error.cause, hits, ReachesThreshold(run, hits));
+  run.ledger_recorder().RecordArticle(url, ExtractTitle(article), DownloadState::kOk,
+                                      FailureCause::kNone, hits, ReachesThreshold(run, hits));
   LockHolder hold(run.state().RunLock);
-  if (error.cause == FailureCause::kNone) {
-    run.ledger().Settle(url, hits);
-  } else {
-    run.ledger().Fail(url, hits);
-  }
+  run.ledger().Settle(url, hits);
   return hits;
 }
 

@@ -57,6 +57,9 @@ constexpr std::array<CauseText, kFailureCauseCount> kCauses = {{
         "ones)"),
      N_("the search service asked for a verification instead of answering (it takes the "
         "searches for automated ones)")},
+    {FailureCause::kInsecureRedirect, "insecure_redirect",
+     N_("%h redirected from https to plain http, which is not followed"),
+     N_("the server redirected from https to plain http, which is not followed")},
 }};
 
 constexpr bool TableInOrder() {

@@ -36,6 +36,8 @@ enum class FailureCause : std::uint8_t {
   kVerificationRequired,   // never set by HttpRequest: the search service answered
                            // with its verification page (or led there) instead
                            // of results; asking again only prolongs the block
+  kInsecureRedirect,       // a request that began on https was redirected to
+                           // plain http; that redirect is never followed
   kCount                   // not a cause: the number of causes
 };
 

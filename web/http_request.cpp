@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "data/ascii.h"
 #include "data/translation.h"
 #include "web/cookies.h"
 #include "web/curl_handle.h"
@@ -66,6 +67,11 @@ class Options {
   bool ok_ = true;
 };
 
+// A request that begins on https stays on https: a redirect to plain http
+// would hand what follows (and the page that decides a check) to anyone on
+// the path.
+bool StartsSecure(std::string_view url) { return StartsWithIgnoringAsciiCase(url, "https://"); }
+
 // The time-out of every phase in milliseconds; 0 for libcurl's own.
 int TimeoutMs(int timeout_seconds) {
   if (timeout_seconds == -1) return 0;
@@ -109,9 +115,9 @@ bool Configure(const HttpOptions& options, CURL* easy, Transfer* transfer, Reque
   set.Set(CURLOPT_ERRORBUFFER, parts->error);
   set.Set(CURLOPT_URL, options.Url.c_str());
   // Only web addresses, also where a redirect leads: a server must not be
-  // able to send us to file:, ftp: or the like.
+  // able to send us to file:, ftp: or the like, nor from https to http.
   set.Set(CURLOPT_PROTOCOLS_STR, "http,https");
-  set.Set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  set.Set(CURLOPT_REDIR_PROTOCOLS_STR, StartsSecure(options.Url) ? "https" : "http,https");
   // HTTP/1.1 keeps header names on the wire exactly as written.
   set.Set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   set.Set(CURLOPT_FOLLOWLOCATION, options.DisableRedirects ? 0L : 1L);
@@ -282,6 +288,13 @@ Bytes HttpRequest(const HttpOptions& options, HttpResult* result) {
     out.Error.cause = CauseOf(code);
     // The transfer's own ends (a stop, a silent line) set no libcurl message.
     out.Error.message = parts.error[0] != '\0' ? parts.error : curl_easy_strerror(code);
+    // libcurl refuses the redirect as a protocol it was not allowed; the
+    // address it was headed for tells a downgrade from any other scheme.
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && StartsSecure(options.Url) &&
+        out.RedirectChain.size() >= 2 &&
+        StartsWithIgnoringAsciiCase(out.RedirectChain.back(), "http://")) {
+      out.Error = {FailureCause::kInsecureRedirect, _("a redirect from https to http was refused")};
+    }
   }
   // The handle must not keep pointers into this call's lists and buffers.
   curl_easy_reset(easy);

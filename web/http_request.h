@@ -88,7 +88,8 @@ struct HttpOptions {
 
 // The outputs. After a failed exchange (no connection, a time-out, a broken
 // or refused certificate, a connection lost before the response was complete,
-// a redirect loop or a redirect to a scheme other than http or https, a stop)
+// a redirect loop or a redirect to a scheme other than http or https, a
+// redirect from https to http, a stop)
 // Body is empty, ResponseHeaders "" and Status 0, and Error says why.
 struct HttpResult {
   Bytes Body;
@@ -110,7 +111,10 @@ struct HttpResult {
 
 // Runs the exchange on the calling thread; fills `result` (when given) and
 // returns Body. Only http and https addresses are fetched, for the first
-// request and every redirect (at most 10 are followed). Never throws. When the
+// request and every redirect (at most 10 are followed). A request whose Url
+// begins with "https://" follows redirects to https addresses only: one to
+// an http address ends the exchange with kInsecureRedirect (RedirectChain
+// ending at the refused address), before anything is sent there. Never throws. When the
 // client cannot be created, Body is empty, Error.cause is kSetupFailed and the
 // other fields of `result` are left as they were.
 Bytes HttpRequest(const HttpOptions& options, HttpResult* result = nullptr);

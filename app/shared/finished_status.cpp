@@ -64,6 +64,8 @@ std::u16string CauseWords(FailureCause cause, bool search) {
       return u"网络错误";
     case FailureCause::kVerificationRequired:
       return u"搜索服务要求安全验证";
+    case FailureCause::kInsecureRedirect:
+      return u"拒绝从https转到http";
   }
   return u"";
 }
@@ -138,6 +140,11 @@ std::u16string CauseAdvice(FailureCause cause, bool search, const std::u16string
       break;
     case FailureCause::kOther:
       advice = u"与 %1 通信失败。请检查网络和设置（Ctrl+,）后再试。";
+      break;
+    case FailureCause::kInsecureRedirect:
+      advice =
+          u"%1 把加密的 https 请求转到了不加密的 http 地址，没有跟随。"
+          u"可能是网络（如公共网络的登录页）或代理在拦截，请检查网络后再试。";
       break;
   }
   return WithValue(advice, host);

@@ -176,6 +176,74 @@ const Row kRows[] = {
      false,
      false,
      75s},
+    // An error page is no published article, even one that holds the text.
+    {"article answers 404 with its whole page",
+     {"article404full"},
+     Target::kService,
+     3,
+     "inconclusive",
+     false,
+     true,
+     30s},
+    {"article answers 410 with its whole page",
+     {"article410full"},
+     Target::kService,
+     3,
+     "inconclusive",
+     false,
+     true,
+     30s},
+    {"article answers 500 with its whole page",
+     {"article500full"},
+     Target::kService,
+     3,
+     "inconclusive",
+     false,
+     true,
+     30s},
+    // Only the article host's own /s?id= pages count: each look-alike
+    // address would serve the article, none may be asked for.
+    {"addresses that only look like the article's",
+     {"lookalikeurls"},
+     Target::kService,
+     1,
+     "verdict: not found",
+     false,
+     false,
+     30s},
+    {"article in GBK, declared by its header",
+     {"gbkarticle"},
+     Target::kService,
+     0,
+     "verdict: found",
+     true,
+     true,
+     30s},
+    {"article in GBK, declared by a meta tag",
+     {"gbkmeta"},
+     Target::kService,
+     0,
+     "verdict: found",
+     true,
+     true,
+     30s},
+    // A redirect from https to http is never followed, for either service.
+    {"search redirects to plain http",
+     {"searchdowngrade"},
+     Target::kService,
+     3,
+     "inconclusive",
+     false,
+     false,
+     30s},
+    {"article redirects to plain http",
+     {"articledowngrade"},
+     Target::kService,
+     3,
+     "inconclusive",
+     false,
+     true,
+     30s},
 };
 
 // What the summary says failed, for the rows whose failures have one cause.
@@ -191,6 +259,11 @@ const std::map<std::string, std::string> kCauseWords = {
     {"article redirects for ever", "redirected too many times"},
     {"untrusted certificate", "is not trusted"},
     {"search host accepts and never answers", "did not answer in time"},
+    {"article answers 404 with its whole page", "answered with an error status"},
+    {"article answers 410 with its whole page", "answered with an error status"},
+    {"article answers 500 with its whole page", "answered with an error status"},
+    {"search redirects to plain http", "from https to plain http, which is not followed"},
+    {"article redirects to plain http", "from https to plain http, which is not followed"},
 };
 
 // All rows run at once, each with its own service, so the slow ones overlap.
@@ -259,9 +332,11 @@ TEST(FaultInjectionTest, EveryFaultEndsInTimeWithTheVerdictItsContentDictates) {
     const std::string url = run.service->base_url() + "/s?id=" + std::to_string(kArticleId);
     EXPECT_EQ(result.out, row.listed ? url + "\n" : "");
 
+    // The paths that serve articles (/sx and /evil under lookalikeurls).
     bool fetched = false;
     for (const LoggedRequest& request : run.service->LoggedRequests()) {
-      if (request.path == "/s") fetched = true;
+      if (request.path == "/s" || request.path == "/sx" || request.path == "/evil") fetched = true;
+      EXPECT_TRUE(request.HeaderValues("Authorization").empty()) << "credentials were sent";
     }
     EXPECT_EQ(fetched, row.article_fetched);
     if (row.target != Target::kService) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -344,6 +345,44 @@ TEST(HttpRequestTest, RedirectChainNamesEveryAddressOnTheWay) {
   // Without redirects the chain is the address alone.
   HttpRequest(OptionsFor("/echo"), &result);
   EXPECT_EQ(result.RedirectChain, std::vector<Text>{base + "/echo"});
+}
+
+// A request that began on https never follows a redirect to http: nothing
+// reaches the plain address (a listener there sees no connection), and the
+// exchange ends with a cause of its own. Redirects between https addresses
+// are followed as before (see above).
+TEST(HttpRequestTest, ARedirectFromHttpsToHttpIsRefused) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(listen(listener, 8), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string plain = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+
+  for (const std::string& target : {"http://" + plain + "/echo", "HTTP://" + plain + "/echo?x=1"}) {
+    SCOPED_TRACE(target);
+    HttpOptions options = OptionsFor("/redirect?to=" + UrlEncode(target, true));
+    options.TimeoutSeconds = 2;
+    HttpResult result;
+    ExpectEmptyResults(HttpRequest(options, &result), result);
+    EXPECT_EQ(FailureCauseName(result.Error.cause),
+              FailureCauseName(FailureCause::kInsecureRedirect));
+    EXPECT_NE(result.Error.message, "");
+    ASSERT_EQ(result.RedirectChain.size(), 2u);
+    EXPECT_EQ(result.RedirectChain[0], options.Url);
+  }
+  pollfd pending{listener, POLLIN, 0};
+  EXPECT_EQ(poll(&pending, 1, 0), 0) << "a connection reached the plain address";
+  close(listener);
+
+  // A redirect to another scheme stays a bad address.
+  HttpResult result;
+  HttpRequest(OptionsFor("/redirect?to=ftp%3A%2F%2F127.0.0.1%2F"), &result);
+  EXPECT_EQ(FailureCauseName(result.Error.cause), FailureCauseName(FailureCause::kBadAddress));
 }
 
 TEST(HttpRequestTest, BrokenExchangesGiveEmptyResults) {

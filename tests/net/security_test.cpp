@@ -190,10 +190,10 @@ TEST(SecurityTest, SentenceChangesNothingButItsOwnQueryValue) {
 
 TEST(SecurityTest, HostileResultAddressesAreNeverFetchedAsTheyStand) {
   // Every article entry is replaced by addresses that carry the marker: the
-  // corpus file itself as "file:", a redirect to it, the address with CR LF
-  // or LF and a header line, the address without a scheme, and a 6,000-byte
-  // address with the marker only in its query. Reading either file address
-  // would find the article.
+  // corpus file itself as "file:", an article address that redirects to it,
+  // the address with CR LF or LF and a header line, the address without a
+  // scheme, and a 6,000-byte article address naming no article. Reading
+  // either file address would find the article.
   ServiceProcess service({"--corpus", kCorpusDir, "--fault", "hostileurls"});
   ASSERT_TRUE(service.started()) << service.error();
   CliProcess cli(HostArgs(service), SampleOpening());
@@ -210,14 +210,15 @@ TEST(SecurityTest, HostileResultAddressesAreNeverFetchedAsTheyStand) {
     for (const auto& [name, value] : request.headers) {
       EXPECT_EQ(value.find("X-Injected"), std::string::npos) << name;
     }
-    if (request.path == "/redirect") {
+    const std::string long_start = "id=0&pad=";
+    if (request.path == "/s" && request.query.find("&to=file%3A%2F%2F%2F") != std::string::npos) {
       ++redirects;
-      EXPECT_EQ(request.query.rfind("to=file%3A%2F%2F%2F", 0), 0u);
-    } else if (request.path == "/long") {
+    } else if (request.path == "/s" && request.query.rfind(long_start, 0) == 0) {
       ++long_ones;
       // Taken exactly as the list gave it.
-      EXPECT_EQ(request.query.size(), 4 + 6000 + 6 + marker.size() + 4);
-      EXPECT_EQ(request.query.substr(4 + 6000, 6 + marker.size()), "&from=" + marker);
+      EXPECT_EQ(request.query.size(), long_start.size() + 6000 + 6 + marker.size() + 4);
+      EXPECT_EQ(request.query.substr(long_start.size() + 6000, 6 + marker.size()),
+                "&from=" + marker);
     } else {
       EXPECT_EQ(request.path, "/sf/vsearch") << "no other address may be requested";
     }

@@ -33,11 +33,13 @@ TEST(ArticleLedger, AFailureIsNotRememberedButReachesThoseWaitingForIt) {
   int attempt = 0, waited = 0;
   ASSERT_EQ(ledger.Meet("a", &hits, &attempt), State::kDownload);
   ASSERT_EQ(ledger.Meet("a", &hits, &waited), State::kInFlight);
-  ledger.Fail("a", {0, 1});
+  ledger.Fail("a");
 
-  // The waiter makes no request of its own: it takes the failed page.
+  // The waiter makes no request of its own: it learns of the failure, with
+  // nothing to compare (whatever it held before is gone too).
+  hits = {1, 1};
   EXPECT_EQ(ledger.Await("a", &hits, &waited), State::kFailed);
-  EXPECT_EQ(hits, (SentenceHits{0, 1}));
+  EXPECT_TRUE(hits.empty());
   // A worker meeting the address afterwards tries again ...
   int retry = 0;
   EXPECT_EQ(ledger.Meet("a", &hits, &retry), State::kDownload);

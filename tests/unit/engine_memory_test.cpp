@@ -19,6 +19,8 @@
 
 #include "data/charset_codec.h"
 #include "engine/check_controller.h"
+#include "engine/check_memory.h"
+#include "engine/segmentation.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/test_sentences.h"
 #include "web/http_request.h"
@@ -273,6 +275,24 @@ TEST_F(EngineMemoryTest, ARunAfterAPartlyFailedCheckRepeatsOnlyWhatFailed) {
   requests = service_.requests();
   std::sort(requests.begin(), requests.end());
   EXPECT_EQ(requests, (std::vector<std::string>{"article:1", "article:2", "list:5", "page:5"}));
+}
+
+// A result list kept by an earlier check (under an older address rule, say)
+// may name addresses that are no article pages of the host: they are passed
+// over like those of a fresh list, and the article it names is still found.
+TEST_F(EngineMemoryTest, RememberedListsPassTheAddressRuleAgain) {
+  const std::string text = SentencesUtf8(0, 1);
+  {
+    CheckMemory earlier({memory_path_, true}, settings_, SegmentText(Utf8ToGbk(text)));
+    earlier.RememberSearch(1, {"https://other.test/s?id=1&from=article.test/s?id=1",
+                               "https://user:secret@article.test/s?id=1", ArticleUrl(1)});
+  }
+  service_.pages = {{1, {text}}};
+  const CheckOutcome outcome = Check(text);
+  EXPECT_EQ(outcome.figures.searches_remembered, 1);
+  EXPECT_EQ(service_.requests(), std::vector<std::string>{"article:1"});
+  EXPECT_EQ(outcome.verdict, CheckVerdict::kFound);
+  EXPECT_EQ(rows_, std::vector<Text>{ArticleUrl(1)});
 }
 
 TEST_F(EngineMemoryTest, ExpiredFreshAndSwitchedOffMemoriesAskAgain) {

@@ -14,6 +14,7 @@
 
 #include "data/charset_codec.h"
 #include "engine/check_controller.h"
+#include "engine/check_ledger.h"
 #include "engine/stop_wait.h"
 #include "tests/support/eventually.h"
 #include "tests/support/recording_view.h"
@@ -216,6 +217,40 @@ TEST(EngineVerdictsTest, EachKindOfAnswerGivesItsVerdictAndFigures) {
        {},
        CheckVerdict::kNotFound,
        0},
+      // An error page is never a published article, even one that quotes
+      // the whole text.
+      {"the article page answers 404 with the whole text",
+       3,
+       ResultList({1}),
+       {{one, {404, SentencesUtf8(0, 3)}}},
+       CheckVerdict::kInconclusive,
+       0,
+       FailureCause::kNone,
+       FailureCause::kHttpErrorStatus},
+      {"the article page answers 410 with the whole text",
+       3,
+       ResultList({1}),
+       {{one, {410, SentencesUtf8(0, 3)}}},
+       CheckVerdict::kInconclusive,
+       0,
+       FailureCause::kNone,
+       FailureCause::kHttpErrorStatus},
+      {"the article page answers 500 with the whole text",
+       3,
+       ResultList({1}),
+       {{one, {500, SentencesUtf8(0, 3)}}},
+       CheckVerdict::kInconclusive,
+       0,
+       FailureCause::kNone,
+       FailureCause::kHttpErrorStatus},
+      {"a failure that still brought the whole text",
+       3,
+       ResultList({1}),
+       {{one, {200, SentencesUtf8(0, 3), FailureCause::kConnectionLost}}},
+       CheckVerdict::kInconclusive,
+       0,
+       FailureCause::kNone,
+       FailureCause::kConnectionLost},
       {"a match after a failed download is still found",
        3,
        ResultList({2, 1}),
@@ -255,6 +290,25 @@ TEST(EngineVerdictsTest, EachKindOfAnswerGivesItsVerdictAndFigures) {
       EXPECT_EQ(f.article_failures.Main(), c.article_cause);
     } else {
       EXPECT_EQ(f.articles_failed, 0);
+    }
+    // The evidence agrees with the verdict: a failed download holds no
+    // sentence and reaches nothing; an article reaches the threshold only
+    // when one is listed.
+    ASSERT_NE(outcome.ledger, nullptr);
+    int reached = 0;
+    for (const LedgerArticle& article : outcome.ledger->articles) {
+      SCOPED_TRACE(article.url);
+      if (article.download == DownloadState::kFailed) {
+        EXPECT_TRUE(article.matched_sentences.empty());
+        EXPECT_FALSE(article.reached_threshold);
+      }
+      reached += article.reached_threshold ? 1 : 0;
+    }
+    EXPECT_EQ(reached, c.rows);
+    for (const LedgerSentence& sentence : outcome.ledger->sentences) {
+      for (int index : sentence.found_in) {
+        EXPECT_NE(outcome.ledger->articles[index].download, DownloadState::kFailed);
+      }
     }
   }
 }

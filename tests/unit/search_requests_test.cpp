@@ -4,6 +4,7 @@
 
 #include "data/charset_codec.h"
 #include "data/json_document.h"
+#include "engine/article_address.h"
 #include "web/request_address.h"
 
 namespace articlecheck {
@@ -53,8 +54,11 @@ TEST(SearchAddressTest, LidLiesBetweenTheMarkers) {
   }
 }
 
+// What a worker downloads passes both rules: the article address rule
+// (its own table in article_address_test.cpp) and this one, which keeps out
+// what must never be sent.
 TEST(SearchAddressTest, ArticleAddressesAndWhatMayBeFetched) {
-  const Text marker = "bjh.example/s?id=";
+  const Text host = "bjh.example";
   struct Case {
     const char* url;
     bool article;
@@ -63,25 +67,25 @@ TEST(SearchAddressTest, ArticleAddressesAndWhatMayBeFetched) {
       {"https://bjh.example/s?id=1", true, true},
       {"http://bjh.example/s?id=1&x=2", true, true},
       {"HTTPS://bjh.example/s?id=1", true, true},
-      {"https://other.example/r?u=bjh.example/s?id=1", true, true},  // marker in the query
-      {"https://BJH.example/s?id=1", false, true},                   // case-exact marker
+      {"https://other.example/r?u=bjh.example/s?id=1", false, true},  // another host
+      {"https://BJH.example/s?id=1", true, true},                     // host names fold
       {"https://bjh.example/s?ID=1", false, true},
       {"", false, false},
-      {"ftp://bjh.example/s?id=1", true, false},
-      {"file:///etc/passwd#bjh.example/s?id=1", true, false},
+      {"ftp://bjh.example/s?id=1", false, false},
+      {"file:///etc/passwd#bjh.example/s?id=1", false, false},
       {"https://bjh.example/s?id=1\r\nX-Injected: 1", true, false},
       {"https://bjh.example/s?id=1\nX: 1", true, false},
       {"https://bjh.example/s?id=1\t", true, false},
       // Refused by the URL parser of the requests: never requested either.
-      {"https://[bjh.example/s?id=1", true, false},
-      {"https://bjh.example:99999/r?u=bjh.example/s?id=1", true, false},
+      {"https://[bjh.example/s?id=1", false, false},
+      {"https://bjh.example:99999/r?u=bjh.example/s?id=1", false, false},
       {"https://bjh.example/s?id=1 2", true, false},
       // Characters outside ASCII are sent percent-encoded, so they pass.
       {"https://bjh.example/s?id=1&t=\xD6\xD0", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
-    EXPECT_EQ(IsArticleUrl(c.url, marker), c.article);
+    EXPECT_EQ(IsArticleUrl(c.url, host), c.article);
     EXPECT_EQ(IsFetchableUrl(c.url), c.fetchable);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 namespace articlecheck::sample {
@@ -33,6 +34,7 @@ std::string Dump(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+const char kUtf8Meta[] = "<meta charset=\"utf-8\">";
 const char kPageHead[] =
     "<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
     "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">";
@@ -134,6 +136,7 @@ std::string BadLidJson() { return Dump({{"errno", 1001}, {"errmsg", "invalid lid
 
 std::string ArticlePage(const CorpusArticle& article, const ArticleStyle& style) {
   std::string page = kPageHead;
+  page.replace(page.find(kUtf8Meta), std::strlen(kUtf8Meta), style.charset_meta);
   page += "<title>" + HtmlEscape(article.title) + "</title></head><body>\n<h1>" +
           HtmlEscape(article.title) + (style.emoji ? " \xF0\x9F\x98\x80" : "") + "</h1>\n";
   const std::size_t middle = article.paragraphs.size() / 2;

@@ -49,6 +49,8 @@ std::string BadLidJson();
 struct ArticleStyle {
   bool emoji = false;  // adds emoji and invalid UTF-8 bytes between paragraphs
   bool nul = false;    // a zero byte after the middle paragraph
+  // The charset declaration in the page's head ("" none).
+  std::string charset_meta = "<meta charset=\"utf-8\">";
 };
 
 // The article page: the title in <h1>, each paragraph in its own <p>.

@@ -19,6 +19,7 @@
 //                                        overlap.
 //   GET /s?id=N                          article N of the corpus as HTML, one
 //                                        <p> per paragraph; 404 when unknown
+//   GET /sx, /evil                       404, except under lookalikeurls
 //   GET /verify                          the robot check page
 //   GET /static/captcha/check            the same page, where the
 //                                        verificationredirect fault leads
@@ -43,9 +44,11 @@
 //                 that hold the article marker but must never be fetched as
 //                 they stand: the corpus file as a "file:" address, the
 //                 article address followed by CR LF or LF and a header line,
-//                 the address without a scheme, a redirect to the corpus
-//                 file, and an address of 6,000 bytes with the marker only
-//                 in its query
+//                 the address without a scheme, the article address with
+//                 "&to=" the corpus file (under this fault /s answers a "to"
+//                 parameter with a redirect there), and an article address
+//                 of 6,000 bytes naming no article (id=0) with the marker
+//                 again at its end
 //   deep          result list: "list" is an array nested 100,000 levels deep
 //   blocked       both search requests: 302 to "/verify", whose page asks
 //                 "请输入验证码" (what a search service does to a robot)
@@ -74,6 +77,29 @@
 //                 paragraphs
 //   emoji         articles: emoji and the invalid UTF-8 bytes C3 28 and FF
 //                 between the paragraphs and in the heading
+//   article404full, article410full, article500full
+//                 articles: that error status with the article's whole page
+//                 as its body (an error page that quotes the text)
+//   lookalikeurls result list: each article entry is replaced by addresses
+//                 that look like it but are no article page of the host the
+//                 client asked: another host (localhost for 127.0.0.1, and
+//                 the other way round) with the marker in its query, another
+//                 host's /s?id=N followed by the marker, the article address
+//                 with "user:secret@", the path /sx, and "id=N" only inside
+//                 another parameter's value (/s?ref=id=N). Under this fault
+//                 /s, /sx and /evil answer with the article named by the
+//                 number after the last "id=" of the request, so each of
+//                 these addresses would find the article
+//   gbkarticle    articles: the page encoded in GBK, declared only by the
+//                 header "Content-Type: text/html; charset=GBK"
+//   gbkmeta       articles: the page encoded in GBK, declared only by
+//                 <meta http-equiv="Content-Type" content="text/html;
+//                 charset=gb2312"> (the header says "text/html")
+//   searchdowngrade
+//                 both search requests: 302 to the same address with
+//                 "http://", where this service does not speak plain HTTP
+//   articledowngrade
+//                 articles: 302 to the same address with "http://"
 //
 // Faults combine; an unknown name changes nothing. With --verify-after N the
 // three verification faults above leave the first N search requests alone
@@ -88,6 +114,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "data/charset_codec.h"
 #include "tools/sample_service/corpus.h"
 #include "tools/sample_service/routes.h"
 #include "tools/sample_service/search_pages.h"
@@ -153,8 +180,34 @@ std::string HostileResultListJson(const SearchService& service, const std::strin
         "https://" + marker + "\r\nX-Injected: 1",
         "https://" + marker + "\nX-Injected: 1",
         marker,
-        "https://" + host + "/redirect?to=" + PercentEncode(file_url) + "&from=" + marker,
-        "https://" + host + "/long?pad=" + std::string(kLongUrlPadding, 'a') + "&from=" + marker,
+        "https://" + marker + "&to=" + PercentEncode(file_url),
+        "https://" + host + "/s?id=0&pad=" + std::string(kLongUrlPadding, 'a') + "&from=" + marker,
+    };
+    for (const std::string& url : urls) {
+      list.push_back({{"title", article->title}, {"source", "article"}, {"titleurl", url}});
+    }
+  }
+  nlohmann::json answer = {{"errno", 0}, {"data", {{"list", list}, {"total", list.size()}}}};
+  return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// For every article, addresses that look like its own but are not an article
+// page of `host`; each would lead to the article's text (see AnswerArticle).
+std::string LookAlikeResultListJson(const std::string& host,
+                                    const std::vector<const CorpusArticle*>& articles) {
+  const std::size_t colon = host.rfind(':');
+  const std::string port = colon == std::string::npos ? "" : host.substr(colon);
+  const std::string other = (host.rfind("localhost", 0) == 0 ? "127.0.0.1" : "localhost") + port;
+  nlohmann::json list = nlohmann::json::array();
+  for (const CorpusArticle* article : articles) {
+    const std::string id = std::to_string(article->id);
+    const std::string marker = host + "/s?id=" + id;
+    const std::string urls[] = {
+        "https://" + other + "/evil?copy=" + marker,
+        "https://" + other + "/s?id=" + id + "&from=" + marker,
+        "https://user:secret@" + marker,
+        "https://" + host + "/sx?id=" + id,
+        "https://" + host + "/s?ref=id=" + id,
     };
     for (const std::string& url : urls) {
       list.push_back({{"title", article->title}, {"source", "article"}, {"titleurl", url}});
@@ -182,6 +235,11 @@ void AnswerResultList(const SearchService& service, const httplib::Request& requ
   if (service.Fault("hostileurls")) {
     response.set_content(
         HostileResultListJson(service, HostOf(request), service.corpus.Containing(word)), kJson);
+    return;
+  }
+  if (service.Fault("lookalikeurls")) {
+    response.set_content(LookAlikeResultListJson(HostOf(request), service.corpus.Containing(word)),
+                         kJson);
     return;
   }
   ResultListStyle style;
@@ -222,6 +280,10 @@ void AnswerSearch(const SearchService& service, const httplib::Request& request,
   if (service.Fault("blocked")) {
     response.set_redirect(
         "https://" + HostOf(request) + "/verify?from=" + PercentEncode(request.target), 302);
+    return;
+  }
+  if (service.Fault("searchdowngrade")) {
+    response.set_redirect("http://" + HostOf(request) + request.target, 302);
     return;
   }
   if (service.Fault("slow")) SleepUnlessStopping(kSlowDelayMs);
@@ -290,9 +352,24 @@ class BigPage {
   std::size_t spaces_ = 0;
 };
 
+// The number after the last "id=" of the request's target, wherever it
+// stands: how the look-alike addresses name their article.
+std::string LastIdIn(const std::string& target) {
+  const std::size_t at = target.rfind("id=");
+  if (at == std::string::npos) return "";
+  std::size_t end = at + 3;
+  while (end < target.size() && target[end] >= '0' && target[end] <= '9') ++end;
+  return target.substr(at + 3, end - at - 3);
+}
+
 void AnswerArticle(const SearchService& service, const httplib::Request& request,
                    httplib::Response& response) {
-  const std::string id_text = request.get_param_value("id");
+  if (service.Fault("hostileurls") && request.has_param("to")) {
+    response.set_redirect(request.get_param_value("to"), 302);
+    return;
+  }
+  const std::string id_text =
+      service.Fault("lookalikeurls") ? LastIdIn(request.target) : request.get_param_value("id");
   char* end = nullptr;
   long id = std::strtol(id_text.c_str(), &end, 10);
   const CorpusArticle* article = nullptr;
@@ -319,9 +396,30 @@ void AnswerArticle(const SearchService& service, const httplib::Request& request
     response.set_redirect("/s?id=" + id_text + "&hop=" + std::to_string(hop + 1), 302);
     return;
   }
+  if (service.Fault("articledowngrade")) {
+    response.set_redirect("http://" + HostOf(request) + request.target, 302);
+    return;
+  }
+  for (int status : {404, 410, 500}) {
+    if (service.Fault(("article" + std::to_string(status) + "full").c_str())) {
+      response.status = status;
+      response.set_content(ArticlePage(*article, {}), kHtml);
+      return;
+    }
+  }
   ArticleStyle style;
   style.emoji = service.Fault("emoji");
   style.nul = service.Fault("nul");
+  if (service.Fault("gbkarticle")) {
+    style.charset_meta = "";
+    response.set_content(Utf8ToGbk(ArticlePage(*article, style)), "text/html; charset=GBK");
+    return;
+  }
+  if (service.Fault("gbkmeta")) {
+    style.charset_meta = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">";
+    response.set_content(Utf8ToGbk(ArticlePage(*article, style)), "text/html");
+    return;
+  }
   std::string page = ArticlePage(*article, style);
   if (service.Fault("bigarticle")) {
     auto big = std::make_shared<BigPage>(std::move(page));
@@ -374,6 +472,17 @@ void AddSearchRoutes(httplib::Server& server, const ServiceOptions& options) {
   server.Get("/s", [service](const httplib::Request& request, httplib::Response& response) {
     AnswerArticle(*service, request, response);
   });
+  // Paths of look-alike addresses: 404 unless the fault serves articles there.
+  for (const char* path : {"/sx", "/evil"}) {
+    server.Get(path, [service](const httplib::Request& request, httplib::Response& response) {
+      if (!service->Fault("lookalikeurls")) {
+        response.status = 404;
+        response.set_content(ErrorPage(404), kHtml);
+        return;
+      }
+      AnswerArticle(*service, request, response);
+    });
+  }
   server.Get("/verify", [](const httplib::Request&, httplib::Response& response) {
     response.set_content(VerifyPage(), kHtml);
   });

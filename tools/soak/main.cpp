@@ -86,6 +86,14 @@ const FaultGroup kGroups[] = {
     {"verification", CheckVerdict::kInconclusive},
     {"verificationredirect", CheckVerdict::kInconclusive},
     {"loginlist", CheckVerdict::kInconclusive},
+    {"article404full", CheckVerdict::kInconclusive},
+    {"article410full", CheckVerdict::kInconclusive},
+    {"article500full", CheckVerdict::kInconclusive},
+    {"lookalikeurls", CheckVerdict::kNotFound},
+    {"gbkarticle", CheckVerdict::kFound},
+    {"gbkmeta", CheckVerdict::kFound},
+    {"searchdowngrade", CheckVerdict::kInconclusive},
+    {"articledowngrade", CheckVerdict::kInconclusive},
 };
 
 const char* VerdictName(CheckVerdict verdict) {
