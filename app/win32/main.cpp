@@ -3,25 +3,18 @@
 // engine/settings.h) may point the checks at other services.
 #include <windows.h>
 
-#include "app/shared/window_captions.h"
+#include "app/shared/settings_file_problem.h"
 #include "app/win32/main_window.h"
 #include "app/win32/wide_text.h"
 #include "engine/settings.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   using namespace articlecheck;
-  Settings settings;
-  std::string error;
-  std::wstring problem;
-  if (!LoadSettings(DefaultSettingsPath(), &settings, &error)) {
-    // The window still works on the defaults, so the user is told and the
-    // program goes on rather than refusing to start.
-    settings = Settings();
-    problem = WideFromUtf16(kSettingsProblemIntro) + Utf8ToWide(error);
-  }
+  const std::string settings_path = DefaultSettingsPath();
+  WindowSettings start = LoadWindowSettings(settings_path);
   // Closing the window ends the message loop; leaving this scope joins
   // every thread of a check still running before the process ends.
-  MainWindow window(std::move(settings), problem, {}, DefaultSettingsPath());
+  MainWindow window(std::move(start.settings), WideFromUtf16(start.problem), {}, settings_path);
   if (!window.Create(instance)) return 1;
   ShowWindow(window.hwnd(), show);
   UpdateWindow(window.hwnd());
