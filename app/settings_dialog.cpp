@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QVBoxLayout>
 
+#include "app/shared/settings_file_problem.h"
 #include "app/shared/settings_texts.h"
 #include "engine/settings_form.h"
 #include "engine/settings_writer.h"
@@ -28,7 +29,10 @@ std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 SettingsDialog::SettingsDialog(const Settings& current, std::string settings_path, QWidget* parent,
                                FileSystemCalls& calls)
-    : QDialog(parent), settings_path_(std::move(settings_path)), calls_(calls), saved_(current) {
+    : QDialog(parent), settings_path_(std::move(settings_path)), calls_(calls) {
+  const SettingsFormStart start = StartSettingsForm(settings_path_, current);
+  saved_ = start.settings;
+  comment_out_ = start.CommentOut();
   setObjectName(QStringLiteral("设置"));
   setWindowTitle(QString::fromUtf16(kSettingsDialogTitle));
   setModal(true);
@@ -36,7 +40,7 @@ SettingsDialog::SettingsDialog(const Settings& current, std::string settings_pat
   auto* form = new QFormLayout;
   form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
   for (SettingField field : kSettingFields) {
-    auto* edit = new QLineEdit(FromUtf8(SettingValue(current, field)));
+    auto* edit = new QLineEdit(FromUtf8(SettingValue(saved_, field)));
     edit->setObjectName(QString::fromLatin1(SettingKey(field)));
     edit->setMaxLength(kMaxFieldLength);
     edit->setMinimumWidth(320);
@@ -94,6 +98,9 @@ SettingsDialog::SettingsDialog(const Settings& current, std::string settings_pat
   layout->addLayout(form);
   layout->addWidget(notice_);
   layout->addWidget(buttons);
+
+  const SettingsDialogNotice opening = OpeningNotice(start);
+  SetNotice(FromUtf16(opening.text), opening.is_problem);
 }
 
 void SettingsDialog::AddRow(QFormLayout* form, SettingField field, QWidget* editor_row) {
@@ -155,7 +162,7 @@ bool SettingsDialog::Save() {
     return false;
   }
   std::string error;
-  if (!SaveSettings(settings_path_, checked.settings, &error, calls_)) {
+  if (!SaveSettings(settings_path_, checked.settings, &error, calls_, comment_out_)) {
     SetNotice(QString::fromUtf16(kSettingsNotWrittenNotice) + FromUtf8(error), true);
     return false;
   }

@@ -9,6 +9,12 @@
 // beside its field; then nothing is written. A file that cannot be written
 // stays as it was and the dialog says why. The cookie list is never shown
 // in a message.
+//
+// The dialog shows the settings file's own values whenever it can be read,
+// also when the window could not use it (StartSettingsForm), and opens with
+// a notice of what saving will mend: the lines the loader refuses, named by
+// number and key, become comments, and a file holding a cookie list others
+// may read becomes private.
 #ifndef ARTICLECHECK_APP_SETTINGS_DIALOG_H_
 #define ARTICLECHECK_APP_SETTINGS_DIALOG_H_
 
@@ -22,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/private_file.h"
 #include "engine/settings.h"
@@ -32,8 +39,10 @@ class SettingsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  // Shows `current`. Saving writes to `settings_path` ("" means there is no
-  // place for a settings file: saving says so) through `calls`.
+  // Shows the values of the file at `settings_path`, or `current` when there
+  // is no such file or it cannot be read. Saving writes to `settings_path`
+  // ("" means there is no place for a settings file: saving says so) through
+  // `calls`.
   SettingsDialog(const Settings& current, std::string settings_path, QWidget* parent = nullptr,
                  FileSystemCalls& calls = FileSystemCalls::Real());
 
@@ -51,8 +60,9 @@ class SettingsDialog : public QDialog {
   QLineEdit* Field(SettingField field) const { return fields_.at(field); }
   // The message beside `field`: "" when its value is fine.
   QString FieldProblem(SettingField field) const { return problems_.at(field)->text(); }
-  // The message under the fields: why the last save failed, or what a paste
-  // into the cookie field kept; "" when there is nothing to say.
+  // The message under the fields: what saving will mend in the file (when
+  // the dialog opens), why the last save failed, or what a paste into the
+  // cookie field kept; "" when there is nothing to say.
   QString Notice() const { return notice_->text(); }
   QCheckBox* ShowCookiesToggle() const { return show_cookies_; }
   QPushButton* BrowseButton() const { return browse_; }
@@ -74,6 +84,9 @@ class SettingsDialog : public QDialog {
   const std::string settings_path_;
   FileSystemCalls& calls_;
   Settings saved_;
+  // The refused lines of the file the dialog opened on, which saving
+  // comments out.
+  std::vector<int> comment_out_;
   std::map<SettingField, QLineEdit*> fields_;
   std::map<SettingField, QLabel*> problems_;
   QCheckBox* show_cookies_ = nullptr;

@@ -1,19 +1,13 @@
 #include "app/startup_settings.h"
 
+#include "app/shared/settings_file_problem.h"
+
 namespace articlecheck {
 
 Settings LoadStartupSettings(const std::string& path, QString* problem) {
-  Settings settings;
-  std::string error;
-  problem->clear();
-  if (!LoadSettings(path, &settings, &error)) {
-    // The window still works on the defaults, so the user is told and the
-    // program goes on rather than refusing to start.
-    *problem =
-        QStringLiteral("设置文件无法使用，本次按默认设置运行：\n") + QString::fromStdString(error);
-    return Settings();
-  }
-  return settings;
+  WindowSettings start = LoadWindowSettings(path);
+  *problem = QString::fromStdU16String(start.problem);
+  return start.settings;
 }
 
 }  // namespace articlecheck

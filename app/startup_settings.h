@@ -11,7 +11,8 @@ namespace articlecheck {
 
 // The settings of the file at `path` (a missing file or an empty path gives
 // the defaults). When the file cannot be used the defaults are returned and
-// *problem says why, for the user; otherwise *problem is emptied.
+// *problem says why, for the user, and how to mend it (LoadWindowSettings);
+// otherwise *problem is emptied.
 Settings LoadStartupSettings(const std::string& path, QString* problem);
 
 }  // namespace articlecheck

@@ -30,8 +30,8 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--encoding utf-8|gbk", N_("encoding of the input (default utf-8)")},
     {"--json", N_("print each found article as a JSON object as soon as it\n"
                   "is found, then one summary object")},
-    {"--report FILE.html", N_("write the check's evidence to FILE.html, one\n"
-                              "self-contained page (its folder must exist)")},
+    {"--report FILE.html", N_("write the check's evidence to FILE.html, a new or\n"
+                              "regular file in an existing folder; \"-\": stdout")},
     {"-q, --quiet", N_("print only the found addresses and errors")},
     {"--fresh", N_("ignore what earlier checks remembered")},
     {"--help", N_("show this help and exit")},

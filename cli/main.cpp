@@ -3,8 +3,10 @@
 // its sentences, rounded down (and at least one). See CliUsage() for options
 // and exit statuses.
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -49,6 +51,13 @@ int UsageError(const std::string& message) {
   PrintError(message);
   WriteText(stderr, std::string(_("Try 'articlecheck-cli --help' for more information.")) + "\n");
   return kExitUsage;
+}
+
+// `--report -`: the report goes to standard output when the check ends, and
+// standard output carries nothing else (the found addresses go to standard
+// error instead), so that it can be sent on as one page.
+bool ReportToStandardOutput(const CliOptions& options) {
+  return options.report_path && *options.report_path == "-";
 }
 
 // The settings file, then the flags on top of it. False with *error for a
@@ -105,14 +114,21 @@ void NoteFailures(TerminalView& view, const FailureCounts& failures, const char*
 int SentencesNeeded(const CheckProgress& figures) { return std::max(figures.threshold, 1); }
 
 // The verdict, then the figures and what failed, on standard error.
+// `listed_on_stderr`: the found addresses went to standard error (--report -).
 void PrintSummary(TerminalView& view, const CheckOutcome& outcome, const Settings& settings,
-                  std::chrono::steady_clock::duration elapsed) {
+                  std::chrono::steady_clock::duration elapsed, bool listed_on_stderr) {
   const CheckProgress& f = outcome.figures;
   switch (outcome.verdict) {
     case CheckVerdict::kFound:
-      view.Note(Format(P_("verdict: found (%d article listed on standard output)",
-                          "verdict: found (%d articles listed on standard output)", f.reported),
-                       f.reported));
+      if (listed_on_stderr) {
+        view.Note(Format(P_("verdict: found (%d article listed on standard error)",
+                            "verdict: found (%d articles listed on standard error)", f.reported),
+                         f.reported));
+      } else {
+        view.Note(Format(P_("verdict: found (%d article listed on standard output)",
+                            "verdict: found (%d articles listed on standard output)", f.reported),
+                         f.reported));
+      }
       break;
     case CheckVerdict::kNotFound:
       view.Note(Format(
@@ -210,7 +226,12 @@ std::optional<int> ParseArguments(int argc, char** argv, CliOptions* options) {
 std::optional<int> LoadInput(Request* request) {
   const CliOptions& options = request->options;
   std::string error;
-  if (options.report_path) {
+  if (ReportToStandardOutput(options)) {
+    if (options.json) {
+      return UsageError(
+          _("--report - and --json would both write to standard output; give --report a file"));
+    }
+  } else if (options.report_path) {
     // Found out now rather than after a check of several minutes.
     const std::string problem = ReportPathProblem(*options.report_path);
     if (!problem.empty()) {
@@ -291,6 +312,17 @@ bool WriteEvidence(TerminalView& view, const CheckOutcome& outcome, const CliOpt
     view.Print(JsonSummary(outcome));
   }
   if (!options.report_path) return true;
+  if (ReportToStandardOutput(options)) {
+    std::fflush(stdout);
+    WriteText(stdout, RenderCheckReport(outcome.verdict, *outcome.ledger));
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+      PrintError(
+          Format(_("cannot write the report to standard output (%s)"), std::strerror(errno)));
+      return false;
+    }
+    view.Note(Format(_("report: %s"), _("standard output")));
+    return true;
+  }
   std::string error;
   if (!WriteFileAtomically(*options.report_path,
                            RenderCheckReport(outcome.verdict, *outcome.ledger), &error)) {
@@ -316,10 +348,12 @@ int Report(TerminalView& view, const CheckEnd& end, const Settings& settings,
   int exit_status = kExitInconclusive;
   if (end.stop_status != 0) {
     view.Note(Format("articlecheck-cli: %s", _("interrupted; the check was stopped")));
-    if (outcome) PrintSummary(view, *outcome, settings, end.elapsed);
+    if (outcome) {
+      PrintSummary(view, *outcome, settings, end.elapsed, ReportToStandardOutput(options));
+    }
     exit_status = end.stop_status;
   } else if (outcome) {
-    PrintSummary(view, *outcome, settings, end.elapsed);
+    PrintSummary(view, *outcome, settings, end.elapsed, ReportToStandardOutput(options));
     const std::string advice = FailureAdvice(*outcome, settings);
     if (!advice.empty()) PrintError(advice);
     exit_status = ExitStatusFor(outcome->verdict);
@@ -344,6 +378,7 @@ int Run(int argc, char** argv) {
   TerminalView::Output output;
   output.quiet = request.options.quiet;
   output.json = request.options.json;
+  if (ReportToStandardOutput(request.options)) output.out = stderr;
   output.live_progress = IsTerminal(stderr);
   TerminalView view(std::move(request.text), output);
 

@@ -10,6 +10,7 @@
 
 #include "data/translation.h"
 #include "engine/file_path.h"
+#include "engine/path_kind.h"
 
 namespace articlecheck {
 namespace {
@@ -61,10 +62,46 @@ bool WriteNewFile(const fs::path& path, std::string_view contents, std::string* 
   return ok;
 }
 
+// A link's text for a one-line message: a byte that would break or reshape
+// the line shows as '?'.
+std::string OnOneLine(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return text;
+}
+
 }  // namespace
+
+std::string ReportTargetProblem(const std::string& path) {
+  const PathLook look = LookAtPath(PathFromUtf8(path));
+  switch (look.kind) {
+    case PathKind::kMissing:
+    case PathKind::kRegular:
+    case PathKind::kUnknown:
+      return "";
+    case PathKind::kFolder:
+      return Format(_("%s: is a folder"), path.c_str());
+    case PathKind::kLink:
+      if (look.link_target.empty()) {
+        return Format(_("%s: is a symbolic link; a report replaces only a regular file"),
+                      path.c_str());
+      }
+      return Format(_("%s: is a symbolic link to %s; a report replaces only a regular file"),
+                    path.c_str(), OnOneLine(look.link_target).c_str());
+    case PathKind::kOther:
+      return Format(_("%s: is a device, a pipe or a socket; a report replaces only a regular file"),
+                    path.c_str());
+  }
+  return "";
+}
 
 std::string ReportPathProblem(const std::string& path) {
   if (path.empty()) return _("the report path is empty");
+  // Before the folder's own checks: a device in a folder anyone may write
+  // (/dev) is refused for what it is.
+  std::string problem = ReportTargetProblem(path);
+  if (!problem.empty()) return problem;
   const fs::path target = PathFromUtf8(path);
   std::error_code error;
   const fs::path folder = FolderOf(target);
@@ -75,7 +112,6 @@ std::string ReportPathProblem(const std::string& path) {
   if (!fs::is_directory(folder, error)) {
     return Format(_("%s: %s is not a folder"), path.c_str(), Utf8FromPath(folder).c_str());
   }
-  if (fs::is_directory(target, error)) return Format(_("%s: is a folder"), path.c_str());
   const fs::path probe = TemporaryPathFor(target);
   std::string reason;
   if (!WriteNewFile(probe, {}, &reason)) {
@@ -86,6 +122,8 @@ std::string ReportPathProblem(const std::string& path) {
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error) {
+  *error = ReportTargetProblem(path);
+  if (!error->empty()) return false;
   const fs::path target = PathFromUtf8(path);
   const fs::path temporary = TemporaryPathFor(target);
   std::string reason;
@@ -93,6 +131,15 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
     std::error_code ignored;
     fs::remove(temporary, ignored);
     *error = Format(_("%s: cannot write the report (%s)"), path.c_str(), reason.c_str());
+    return false;
+  }
+  // The target may have changed while the report was being written: it is
+  // looked at once more right before the rename, which would replace
+  // whatever is there by then.
+  *error = ReportTargetProblem(path);
+  if (!error->empty()) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
     return false;
   }
   std::error_code renamed;

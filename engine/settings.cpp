@@ -40,6 +40,40 @@ bool ParseMinutes(std::string_view text, int* minutes) {
   return true;
 }
 
+// The key of a refused line, when showing it cannot show a secret.
+std::string ShownKey(std::string_view key, bool known) {
+  if (known) return std::string(key);
+  if (key.empty() || key.size() > 32) return "";
+  for (char c : key) {
+    const bool shown = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '_' || c == '-' || c == '.';
+    if (!shown) return "";
+  }
+  return std::string(key);
+}
+
+std::string RefusedLineMessage(const std::string& name, const RefusedSettingLine& line) {
+  switch (line.problem) {
+    case SettingLineProblem::kNoEquals:
+      return Format(_("%s line %d: expected \"key = value\""), name.c_str(), line.number);
+    case SettingLineProblem::kUnknownKey:
+      return Format(_("%s line %d: unknown key; the keys are search_host, article_host, "
+                      "cookie_list, ca_file, proxy and memory_minutes"),
+                    name.c_str(), line.number);
+    case SettingLineProblem::kControlCharacter:
+      return Format(_("%s line %d: the value holds a control character"), name.c_str(),
+                    line.number);
+    case SettingLineProblem::kNotHost:
+      return Format(_("%s line %d: %s is not a host name with an optional :port (1 to 65535)"),
+                    name.c_str(), line.number, line.key.c_str());
+    case SettingLineProblem::kNotMinutes:
+      return Format(_("%s line %d: memory_minutes must be a whole number of minutes from 0 "
+                      "to %d (0 turns the memory off)"),
+                    name.c_str(), line.number, kMaxMemoryMinutes);
+  }
+  return "";
+}
+
 }  // namespace
 
 const char* SettingKey(SettingField field) {
@@ -134,12 +168,9 @@ SettingProblem CheckCaFileReadable(const std::string& path) {
              : SettingProblem::kUnreadableFile;
 }
 
-bool ParseSettingsText(std::string_view content, const std::string& name, Settings* settings,
-                       std::string* error, bool* holds_cookies) {
-  std::string scratch;
-  if (error == nullptr) error = &scratch;
-  Settings loaded = *settings;
-  bool file_holds_cookies = false;
+SettingsText ReadSettingsText(std::string_view content, const Settings& base) {
+  SettingsText read;
+  read.settings = base;
   int line_number = 0;
   size_t pos = 0;
   while (pos < content.size()) {
@@ -152,71 +183,93 @@ bool ParseSettingsText(std::string_view content, const std::string& name, Settin
     line = Trim(line);
     if (line.empty() || line.front() == '#') continue;
 
-    // Messages name the line but never quote it: it may hold the cookie list.
+    auto refuse = [&](SettingLineProblem problem, std::string key) {
+      read.refused.push_back({line_number, problem, std::move(key)});
+    };
     size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
-      *error = Format(_("%s line %d: expected \"key = value\""), name.c_str(), line_number);
-      return false;
+      refuse(SettingLineProblem::kNoEquals, "");
+      continue;
     }
     std::string_view key = Trim(line.substr(0, equals));
     std::string_view value = Trim(line.substr(equals + 1));
     SettingField field;
     if (!SettingFieldOfKey(key, &field)) {
-      *error = Format(_("%s line %d: unknown key; the keys are search_host, article_host, "
-                        "cookie_list, ca_file, proxy and memory_minutes"),
-                      name.c_str(), line_number);
-      return false;
+      refuse(SettingLineProblem::kUnknownKey, ShownKey(key, false));
+      continue;
     }
     switch (CheckSettingValue(field, value)) {
       case SettingProblem::kNone:
       case SettingProblem::kUnreadableFile:
         break;
       case SettingProblem::kControlCharacter:
-        *error =
-            Format(_("%s line %d: the value holds a control character"), name.c_str(), line_number);
-        return false;
+        refuse(SettingLineProblem::kControlCharacter, ShownKey(key, true));
+        continue;
       case SettingProblem::kNotHost:
-        *error = Format(_("%s line %d: %s is not a host name with an optional :port (1 to 65535)"),
-                        name.c_str(), line_number, std::string(key).c_str());
-        return false;
+        refuse(SettingLineProblem::kNotHost, ShownKey(key, true));
+        continue;
       case SettingProblem::kNotMinutes:
-        *error = Format(_("%s line %d: memory_minutes must be a whole number of minutes from 0 "
-                          "to %d (0 turns the memory off)"),
-                        name.c_str(), line_number, kMaxMemoryMinutes);
-        return false;
+        refuse(SettingLineProblem::kNotMinutes, ShownKey(key, true));
+        continue;
     }
-    SetSettingValue(&loaded, field, std::string(value));
+    SetSettingValue(&read.settings, field, std::string(value));
     if (field == SettingField::kCookieList) {
-      file_holds_cookies = file_holds_cookies || !value.empty();
+      read.holds_cookies = read.holds_cookies || !value.empty();
     }
   }
-  if (holds_cookies != nullptr) *holds_cookies = file_holds_cookies;
-  *settings = std::move(loaded);
+  return read;
+}
+
+// Messages name the line but never quote it: it may hold the cookie list.
+bool ParseSettingsText(std::string_view content, const std::string& name, Settings* settings,
+                       std::string* error, bool* holds_cookies) {
+  SettingsText read = ReadSettingsText(content, *settings);
+  if (!read.refused.empty()) {
+    if (error != nullptr) *error = RefusedLineMessage(name, read.refused.front());
+    return false;
+  }
+  if (holds_cookies != nullptr) *holds_cookies = read.holds_cookies;
+  *settings = std::move(read.settings);
   return true;
 }
 
-bool LoadSettings(const std::string& path, Settings* settings, std::string* error) {
+SettingsFileReading ReadSettingsFile(const std::string& path, const Settings& base) {
+  SettingsFileReading reading;
+  if (path.empty()) return reading;
+  std::string content;
+  reading.result = ReadWholeFile(path, &content, &reading.readable_by_others, &reading.error);
+  if (reading.result == ReadResult::kRead) reading.text = ReadSettingsText(content, base);
+  return reading;
+}
+
+bool TakeSettingsFile(const SettingsFileReading& reading, const std::string& path,
+                      Settings* settings, std::string* error) {
   std::string scratch;
   if (error == nullptr) error = &scratch;
-  if (path.empty()) return true;
-  std::string content;
-  bool readable_by_others = false;
-  switch (ReadWholeFile(path, &content, &readable_by_others, error)) {
+  switch (reading.result) {
     case ReadResult::kMissing:
       return true;
     case ReadResult::kFailed:
+      *error = reading.error;
       return false;
     case ReadResult::kRead:
       break;
   }
-  Settings loaded = *settings;
+  if (!reading.text.refused.empty()) {
+    *error = RefusedLineMessage(path, reading.text.refused.front());
+    return false;
+  }
   // Only a cookie list written in this file asks for a private file; one the
   // caller already holds is no reason to refuse it.
-  bool file_holds_cookies = false;
-  if (!ParseSettingsText(content, path, &loaded, error, &file_holds_cookies)) return false;
-  if (file_holds_cookies && !CheckPrivate(path, readable_by_others, error)) return false;
-  *settings = std::move(loaded);
+  if (reading.text.holds_cookies && !CheckPrivate(path, reading.readable_by_others, error)) {
+    return false;
+  }
+  *settings = reading.text.settings;
   return true;
+}
+
+bool LoadSettings(const std::string& path, Settings* settings, std::string* error) {
+  return TakeSettingsFile(ReadSettingsFile(path, *settings), path, settings, error);
 }
 
 bool ReadCookieFile(const std::string& path, std::string* cookies, std::string* error) {

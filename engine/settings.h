@@ -8,8 +8,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/text.h"
+#include "engine/private_file.h"
 
 namespace articlecheck {
 
@@ -66,6 +68,43 @@ SettingProblem CheckSettingValue(SettingField field, std::string_view value);
 // process; kNone otherwise.
 SettingProblem CheckCaFileReadable(const std::string& path);
 
+// Why the loader refuses a line of a settings file.
+enum class SettingLineProblem {
+  kNoEquals,          // not "key = value": no '=' on the line
+  kUnknownKey,        // a key the settings file does not have
+  kControlCharacter,  // the value holds a control character
+  kNotHost,           // a host key whose value is not "name[:port]"
+  kNotMinutes,        // memory_minutes that is no whole number 0..kMaxMemoryMinutes
+};
+
+// A line of a settings file the loader refuses, as a person may be told of
+// it: where it is and what is wrong, never its value (the line may hold the
+// cookie list).
+struct RefusedSettingLine {
+  int number = 0;  // from 1
+  SettingLineProblem problem = SettingLineProblem::kNoEquals;
+  // The key the line names when it may be shown: a known key, or an unknown
+  // one of at most 32 ASCII letters, digits, '_', '-' and '.'. "" otherwise
+  // (no '=' on the line, or a key that could be part of a secret).
+  std::string key;
+};
+
+// What the text of a settings file sets when each refused line is skipped
+// rather than refusing the whole text.
+struct SettingsText {
+  // The settings handed in, with every accepted line applied in order (a
+  // later line of a key wins over an earlier one).
+  Settings settings;
+  // The refused lines, in the order of the text.
+  std::vector<RefusedSettingLine> refused;
+  // An accepted line sets a non-empty cookie_list.
+  bool holds_cookies = false;
+};
+
+// Reads `content` line by line with the rules of LoadSettings (see there),
+// over `base`.
+SettingsText ReadSettingsText(std::string_view content, const Settings& base);
+
 // Reads settings from the text of a settings file (the rules of LoadSettings,
 // without the file's mode). `name` starts every message. *holds_cookies (when
 // given) tells whether the text sets a non-empty cookie_list. On false
@@ -91,6 +130,35 @@ std::string DefaultSettingsPath();
 // Windows, where it is skipped: the per-user folders are private to their
 // user). On false *settings is left unchanged.
 bool LoadSettings(const std::string& path, Settings* settings, std::string* error);
+
+// A settings file read as far as it can be, for a person to see and mend
+// what the loader refuses in it.
+struct SettingsFileReading {
+  ReadResult result = ReadResult::kMissing;
+  // kRead: what the file sets over the settings handed in, refused lines
+  // skipped.
+  SettingsText text;
+  // kRead: group or others may read the file (never on Windows, see
+  // ReadWholeFile).
+  bool readable_by_others = false;
+  // kFailed: the path and the system's reason.
+  std::string error;
+
+  // The file holds a cookie list that others may read, which LoadSettings
+  // refuses.
+  bool NeedsPrivateFile() const { return text.holds_cookies && readable_by_others; }
+};
+
+// Reads the settings file at `path` over `base` without refusing it for any
+// line or for its mode. An empty path reads as kMissing.
+SettingsFileReading ReadSettingsFile(const std::string& path, const Settings& base = Settings());
+
+// What LoadSettings makes of `reading`, the file at `path`: true with
+// *settings set (left as it is for kMissing), or false with *error for the
+// first refused line, a cookie list others may read, or a file that could not
+// be read; *settings is then left unchanged.
+bool TakeSettingsFile(const SettingsFileReading& reading, const std::string& path,
+                      Settings* settings, std::string* error);
 
 // Reads a cookie list from a file of one line (a trailing line end is
 // dropped). False with *error when the file cannot be read, holds more than

@@ -55,4 +55,29 @@ SettingsForm::Result SettingsForm::Check() const {
   return result;
 }
 
+std::vector<int> SettingsFormStart::CommentOut() const {
+  std::vector<int> numbers;
+  for (const RefusedSettingLine& line : refused) numbers.push_back(line.number);
+  return numbers;
+}
+
+SettingsFormStart StartSettingsForm(const std::string& path, const Settings& current) {
+  SettingsFormStart start;
+  start.settings = current;
+  SettingsFileReading reading = ReadSettingsFile(path);
+  switch (reading.result) {
+    case ReadResult::kMissing:
+      break;
+    case ReadResult::kFailed:
+      start.read_error = std::move(reading.error);
+      break;
+    case ReadResult::kRead:
+      start.needs_private_file = reading.NeedsPrivateFile();
+      start.settings = std::move(reading.text.settings);
+      start.refused = std::move(reading.text.refused);
+      break;
+  }
+  return start;
+}
+
 }  // namespace articlecheck

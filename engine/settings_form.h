@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/settings.h"
 #include "web/cookie_paste.h"
@@ -54,6 +55,30 @@ class SettingsForm {
 
   std::array<std::string, std::size(kSettingFields)> texts_;
 };
+
+// What a settings dialog opens with for the settings file at `path`, the
+// window running on `current`. The dialog shows the file's own values
+// whenever the file can be read, also when the loader refuses it (for a line,
+// or for a cookie list others may read), so that saving mends the file
+// instead of overwriting it with the defaults the window fell back on.
+struct SettingsFormStart {
+  // The file's values over the defaults, its refused lines skipped; `current`
+  // when there is no file (or no path) or it cannot be read.
+  Settings settings;
+  // The lines the loader refuses, in file order: the dialog names them, and
+  // saving comments them out (CommentOut).
+  std::vector<RefusedSettingLine> refused;
+  // The file holds a cookie list that others may read: saving makes it
+  // private (mode 0600).
+  bool needs_private_file = false;
+  // The file exists but cannot be read: the path and the reason. "" otherwise.
+  std::string read_error;
+
+  // The numbers of the refused lines, as SaveSettings takes them.
+  std::vector<int> CommentOut() const;
+};
+
+SettingsFormStart StartSettingsForm(const std::string& path, const Settings& current);
 
 }  // namespace articlecheck
 

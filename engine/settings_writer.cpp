@@ -1,5 +1,6 @@
 #include "engine/settings_writer.h"
 
+#include <algorithm>
 #include <array>
 
 namespace articlecheck {
@@ -28,18 +29,34 @@ std::string Line(const Settings& settings, SettingField field) {
 
 }  // namespace
 
-std::string ComposeSettingsText(std::string_view existing, const Settings& settings) {
+std::string ComposeSettingsText(std::string_view existing, const Settings& settings,
+                                const std::vector<int>& comment_out) {
+  // Only lines the loader refuses are ever commented out, whatever numbers
+  // come in.
+  std::vector<int> refused;
+  for (const RefusedSettingLine& line : ReadSettingsText(existing, Settings()).refused) {
+    if (std::find(comment_out.begin(), comment_out.end(), line.number) != comment_out.end()) {
+      refused.push_back(line.number);
+    }
+  }
   std::array<bool, std::size(kSettingFields)> written{};
   // A file written with CR LF line ends gets CR LF on the lines added to it.
   const std::string line_end =
       existing.find("\r\n") != std::string_view::npos ? std::string("\r\n") : std::string("\n");
   std::string out;
   size_t pos = 0;
+  int number = 0;
   while (pos < existing.size()) {
     size_t end = existing.find('\n', pos);
     size_t next = end == std::string_view::npos ? existing.size() : end + 1;
     std::string_view line = existing.substr(pos, next - pos);
     pos = next;
+    ++number;
+    if (std::find(refused.begin(), refused.end(), number) != refused.end()) {
+      out += "# ";
+      out.append(line);
+      continue;
+    }
     std::string_view body = line;
     while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) body.remove_suffix(1);
     SettingField field;
@@ -64,12 +81,14 @@ std::string ComposeSettingsText(std::string_view existing, const Settings& setti
 }
 
 bool SaveSettings(const std::string& path, const Settings& settings, std::string* error,
-                  FileSystemCalls& calls) {
+                  FileSystemCalls& calls, const std::vector<int>& comment_out) {
   std::string existing;
   bool readable_by_others = false;
   if (ReadWholeFile(path, &existing, &readable_by_others, error) == ReadResult::kFailed)
     return false;
-  std::string composed = ComposeSettingsText(existing, settings);
+  // A refused line left in place (not in `comment_out`) fails the check
+  // below with its own line number.
+  std::string composed = ComposeSettingsText(existing, settings, comment_out);
   Settings check;
   if (!ParseSettingsText(composed, path, &check, error)) return false;
   return ReplaceFileAtomically(path, composed, error, calls);

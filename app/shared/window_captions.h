@@ -23,7 +23,6 @@ inline constexpr char16_t kStatusContactText[] = u"意见反馈：articlecheck �
 inline constexpr char16_t kReminderTitle[] = u"温馨提示：";
 inline constexpr char16_t kReminderText[] = u"请复制需要检测的文本内容，到文本框里，然后检测.";
 inline constexpr char16_t kSettingsProblemTitle[] = u"设置文件有误";
-inline constexpr char16_t kSettingsProblemIntro[] = u"设置文件无法使用，本次按默认设置运行：\n";
 // Before the one line on why a check ran without the memory of earlier
 // checks, in the status bar's tooltip.
 inline constexpr char16_t kMemoryProblemPrefix[] = u"本次检测未能使用以往检测的记录：";

@@ -3,7 +3,7 @@
 // engine/settings.h) may point the checks at other services.
 #include <windows.h>
 
-#include "app/shared/window_captions.h"
+#include "app/shared/settings_file_problem.h"
 #include "app/win32/main_window.h"
 #include "app/win32/wide_text.h"
 #include "engine/settings.h"
@@ -31,15 +31,8 @@ int RunWindow(articlecheck::MainWindow& window, HINSTANCE instance, int show) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   using namespace articlecheck;
-  Settings settings;
-  std::string error;
-  std::wstring problem;
-  if (!LoadSettings(DefaultSettingsPath(), &settings, &error)) {
-    // The window still works on the defaults, so the user is told and the
-    // program goes on rather than refusing to start.
-    settings = Settings();
-    problem = WideFromUtf16(kSettingsProblemIntro) + Utf8ToWide(error);
-  }
+  const std::string settings_path = DefaultSettingsPath();
+  WindowSettings start = LoadWindowSettings(settings_path);
   // The shell's objects (the taskbar button's progress) want COM on the
   // window's thread; without it the window works all the same.
   const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
@@ -48,7 +41,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     // Closing the window ends the message loop; leaving this scope joins
     // every thread of a check still running, and lets go of the shell's
     // objects, before COM and the process end.
-    MainWindow window(std::move(settings), problem, {}, DefaultSettingsPath());
+    MainWindow window(std::move(start.settings), WideFromUtf16(start.problem), {}, settings_path);
     status = RunWindow(window, instance, show);
   }
   if (com) CoUninitialize();

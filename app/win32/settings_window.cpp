@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/shared/settings_file_problem.h"
 #include "app/shared/settings_texts.h"
 #include "app/shared/window_layout.h"
 #include "app/win32/wide_text.h"
@@ -24,7 +25,9 @@ constexpr COLORREF kProblemColour = RGB(200, 0, 0);
 
 // The client area and the columns of its rows, in pixels.
 constexpr int kDialogWidth = 560;
-constexpr int kDialogHeight = 402;
+constexpr int kDialogHeight = 450;
+// Room for five lines: the refused lines of a settings file are named there.
+constexpr int kNoticeHeight = 84;
 constexpr int kCaptionLeft = 12;
 constexpr int kCaptionWidth = 112;
 constexpr int kFieldLeft = 128;
@@ -61,8 +64,14 @@ SettingsWindow::SettingsWindow(const Settings& current, std::string settings_pat
                                FileChooser choose_file, FileSystemCalls& calls)
     : settings_path_(std::move(settings_path)),
       choose_file_(std::move(choose_file)),
-      calls_(calls),
-      saved_(current) {}
+      calls_(calls) {
+  const SettingsFormStart start = StartSettingsForm(settings_path_, current);
+  saved_ = start.settings;
+  comment_out_ = start.CommentOut();
+  const SettingsDialogNotice opening = OpeningNotice(start);
+  opening_notice_ = Wide(opening.text);
+  opening_notice_is_problem_ = opening.is_problem;
+}
 
 SettingsWindow::~SettingsWindow() {
   Close();
@@ -145,7 +154,8 @@ void SettingsWindow::BuildControls() {
     }
   }
   notice_ = make(0, L"STATIC", L"", SS_LEFT | SS_NOPREFIX, kCaptionLeft, top,
-                 kDialogWidth - 2 * kCaptionLeft, 36, -1);
+                 kDialogWidth - 2 * kCaptionLeft, kNoticeHeight, -1);
+  SetNotice(opening_notice_, opening_notice_is_problem_);
   const int buttons_top = kDialogHeight - 12 - 26;
   save_ = make(0, L"BUTTON", Wide(kSaveButtonText), BS_DEFPUSHBUTTON | WS_TABSTOP,
                kDialogWidth - 12 - 2 * 84 - 8, buttons_top, 84, 26, IDOK);
@@ -251,7 +261,7 @@ bool SettingsWindow::Save() {
     return false;
   }
   std::string error;
-  if (!SaveSettings(settings_path_, checked.settings, &error, calls_)) {
+  if (!SaveSettings(settings_path_, checked.settings, &error, calls_, comment_out_)) {
     SetNotice(Wide(kSettingsNotWrittenNotice) + Utf8ToWide(error), true);
     return false;
   }

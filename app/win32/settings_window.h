@@ -10,6 +10,12 @@
 // cannot be written stays as it was and the dialog says why. The cookie list
 // is never shown in a message.
 //
+// The dialog shows the settings file's own values whenever it can be read,
+// also when the window could not use it (StartSettingsForm), and opens with
+// a notice of what saving will mend: the lines the loader refuses, named by
+// number and key, become comments, and a file holding a cookie list others
+// may read becomes private.
+//
 // Everything here runs on the thread of the window that owns the dialog.
 #ifndef ARTICLECHECK_APP_WIN32_SETTINGS_WINDOW_H_
 #define ARTICLECHECK_APP_WIN32_SETTINGS_WINDOW_H_
@@ -20,6 +26,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/private_file.h"
 #include "engine/settings.h"
@@ -32,8 +39,10 @@ class SettingsWindow {
   // choice was cancelled.
   using FileChooser = std::function<std::wstring(HWND owner, const std::wstring& start)>;
 
-  // Shows `current`. Saving writes to `settings_path` (UTF-8; "" means there
-  // is no place for a settings file, and saving says so) through `calls`.
+  // Shows the values of the file at `settings_path` (UTF-8), or `current`
+  // when there is no such file or it cannot be read. Saving writes to
+  // `settings_path` ("" means there is no place for a settings file, and
+  // saving says so) through `calls`.
   // An empty `choose_file` uses the system's open dialog.
   SettingsWindow(const Settings& current, std::string settings_path, FileChooser choose_file = {},
                  FileSystemCalls& calls = FileSystemCalls::Real());
@@ -62,8 +71,9 @@ class SettingsWindow {
   // The message under `field`: "" when its value is fine.
   std::wstring FieldProblem(SettingField field) const;
   HWND ProblemLabel(SettingField field) const { return problems_[Index(field)]; }
-  // The message above the buttons: why the last save failed, or what a paste
-  // into the cookie field kept; "" when there is nothing to say.
+  // The message above the buttons: what saving will mend in the file (when
+  // the dialog opens), why the last save failed, or what a paste into the
+  // cookie field kept; "" when there is nothing to say.
   std::wstring Notice() const;
   HWND ShowCookiesToggle() const { return show_cookies_; }
   HWND BrowseButton() const { return browse_; }
@@ -100,6 +110,12 @@ class SettingsWindow {
   const FileChooser choose_file_;
   FileSystemCalls& calls_;
   Settings saved_;
+  // The refused lines of the file the dialog opened on, which saving
+  // comments out.
+  std::vector<int> comment_out_;
+  // What the dialog says when it opens.
+  std::wstring opening_notice_;
+  bool opening_notice_is_problem_ = false;
   bool accepted_ = false;
   bool closed_ = false;
 

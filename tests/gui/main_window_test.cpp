@@ -5,12 +5,15 @@
 // With ARTICLECHECK_SCREENSHOT=FILE.png set, WindowScreenshot writes a picture
 // of the window after a found article (tools/screenshot.sh runs it on a
 // virtual X display).
+#include <sys/stat.h>
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -821,9 +824,30 @@ TEST_F(ServiceCheckTest, ExportWritesTheReportOfTheLastFinishedCheck) {
   EXPECT_EQ(messages_[0].title, QStringLiteral("导出检测报告"));
   EXPECT_FALSE(messages_[0].text.contains(u'\n')) << messages_[0].text.toStdString();
 
+  // A named pipe and a link are refused as the command-line tool refuses
+  // them, in the message, and stay what they were.
+  report_path_ = dir.filePath(QStringLiteral("管道.html"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(report_path_).constData(), 0600), 0);
+  MenuAction(menu.get(), "导出检测报告…")->trigger();
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(messages_[1].text, QStringLiteral("检测报告未能保存：") + report_path_ +
+                                   QStringLiteral(": is a device, a pipe or a socket; a report "
+                                                  "replaces only a regular file"));
+  struct stat info {};
+  ASSERT_EQ(::lstat(QFile::encodeName(report_path_).constData(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  const QString kept = dir.filePath(QStringLiteral("报告.html"));
+  report_path_ = dir.filePath(QStringLiteral("链接.html"));
+  ASSERT_TRUE(QFile::link(kept, report_path_));
+  MenuAction(menu.get(), "导出检测报告…")->trigger();
+  ASSERT_EQ(messages_.size(), 3u);
+  EXPECT_TRUE(messages_[2].text.contains(QStringLiteral("is a symbolic link to ") + kept))
+      << messages_[2].text.toStdString();
+  EXPECT_TRUE(QFileInfo(report_path_).isSymLink());
+
   report_path_.clear();  // the dialog was cancelled
   MenuAction(menu.get(), "导出检测报告…")->trigger();
-  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_.size(), 3u);
 }
 
 // A check whose memory cannot be used still finds the article, and says why

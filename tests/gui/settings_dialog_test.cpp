@@ -1,10 +1,14 @@
 // The settings dialog on the offscreen platform: opened with Ctrl+, and from
 // the result list's context menu, it round-trips the settings file, refuses
-// wrong values field by field, keeps the old file when the write fails, and
-// the next check (never the running one) uses what was saved.
+// wrong values field by field, keeps the old file when the write fails, shows
+// and mends a file the window could not use, and the next check (never the
+// running one) uses what was saved.
 //
 // With ARTICLECHECK_SCREENSHOT_DIALOG=FILE.png set, DialogScreenshot writes
-// a picture of the dialog showing its field problems.
+// a picture of the dialog showing its field problems; with
+// ARTICLECHECK_SCREENSHOT_REFUSED_LINES=FILE.png set,
+// RefusedLinesAreNamedAndSavingCommentsOnlyThemOut one of the dialog naming
+// the refused lines of a settings file.
 #include <sys/stat.h>
 
 #include <QApplication>
@@ -26,6 +30,7 @@
 #include "app/main_window.h"
 #include "app/result_list.h"
 #include "app/settings_dialog.h"
+#include "app/startup_settings.h"
 #include "app/status_bar.h"
 #include "support/service_process.h"
 #include "tests/gui/qt_test_environment.h"
@@ -261,6 +266,110 @@ TEST_F(SettingsDialogTest, KeepsTheOldFileWhenItCannotBeWritten) {
   window_->OpenSettings();
   EXPECT_EQ(ReadFile(dir_ + "/plainfile"), "x");
   EXPECT_EQ(window_->controller()->settings().cookie_list, "");
+}
+
+// A file refused at start-up for its mode (a cookie list others may read):
+// the window runs on the defaults and says, in Chinese, how the dialog mends
+// it; the dialog shows the file's own values, and saving keeps every one of
+// them and makes the file private.
+TEST_F(SettingsDialogTest, AFileRefusedForItsModeIsShownAsItIsAndSavingMakesItPrivate) {
+  const std::string original =
+      "# mine\nsearch_host = s.example:8443\ncookie_list = " + std::string(kSecret) +
+      "\nproxy = http://p:1\nmemory_minutes = 5\n";
+  std::ofstream(path_, std::ios::binary) << original;
+  ASSERT_EQ(chmod(path_.c_str(), 0644), 0);
+
+  QString problem;
+  Settings start = LoadStartupSettings(path_, &problem);
+  EXPECT_EQ(start.cookie_list, "");
+  EXPECT_EQ(start.search_host, Settings().search_host);
+  EXPECT_TRUE(problem.contains(QStringLiteral("本次按默认设置运行"))) << problem.toStdString();
+  EXPECT_TRUE(problem.contains(QStringLiteral("其他用户也能读取"))) << problem.toStdString();
+  EXPECT_TRUE(problem.contains(QStringLiteral("“设置…”（Ctrl+,"))) << problem.toStdString();
+  EXPECT_TRUE(problem.contains(QStringLiteral("只有你能读写"))) << problem.toStdString();
+  EXPECT_FALSE(problem.contains(QStringLiteral("chmod"))) << problem.toStdString();
+  EXPECT_FALSE(problem.contains(QStringLiteral("S3CR3T")));
+
+  OpenWindow(start, path_);
+  act_ = [&](SettingsDialog* dialog) {
+    EXPECT_EQ(dialog->Field(SettingField::kSearchHost)->text(), QStringLiteral("s.example:8443"));
+    EXPECT_EQ(dialog->Field(SettingField::kCookieList)->text().toStdString(), kSecret);
+    EXPECT_EQ(dialog->Field(SettingField::kCookieList)->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog->Field(SettingField::kProxy)->text(), QStringLiteral("http://p:1"));
+    EXPECT_EQ(dialog->Field(SettingField::kMemoryMinutes)->text(), QStringLiteral("5"));
+    EXPECT_TRUE(dialog->Notice().contains(QStringLiteral("保存后只有你能读写")))
+        << dialog->Notice().toStdString();
+    EXPECT_FALSE(dialog->Notice().contains(QStringLiteral("S3CR3T")));
+    QTest::mouseClick(dialog->SaveButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted) << dialog->Notice().toStdString();
+  };
+  window_->OpenSettings();
+
+  EXPECT_EQ(ReadFile(path_), original);
+  struct stat info {};
+  ASSERT_EQ(stat(path_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  Settings loaded;
+  std::string error;
+  ASSERT_TRUE(LoadSettings(path_, &loaded, &error)) << error;
+  EXPECT_EQ(loaded.cookie_list, kSecret);
+  EXPECT_EQ(window_->settings().search_host, "s.example:8443");
+  EXPECT_EQ(window_->settings().cookie_list, kSecret);
+}
+
+// A file with lines the loader refuses: the start-up message and the dialog
+// name them by number and key (never the cookie list in them), the dialog
+// shows the rest, and saving turns only those lines into comments.
+TEST_F(SettingsDialogTest, RefusedLinesAreNamedAndSavingCommentsOnlyThemOut) {
+  const std::string original =
+      "# mine\nsearch_host = s.example\ncookie_list = " + std::string(kSecret) +
+      "\x01\nthis line has no equals sign\n"
+      "proxy = http://p:1\n";
+  WriteSettings(original);
+
+  QString problem;
+  Settings start = LoadStartupSettings(path_, &problem);
+  EXPECT_EQ(start.search_host, Settings().search_host);
+  EXPECT_TRUE(problem.contains(QStringLiteral("第 3 行（cookie_list）：值含有控制字符")))
+      << problem.toStdString();
+  EXPECT_TRUE(problem.contains(QStringLiteral("第 4 行：不是“名称 = 值”的形式")))
+      << problem.toStdString();
+  EXPECT_TRUE(problem.contains(QStringLiteral("“设置…”（Ctrl+,"))) << problem.toStdString();
+  EXPECT_TRUE(problem.contains(QStringLiteral("改为注释"))) << problem.toStdString();
+  EXPECT_FALSE(problem.contains(QStringLiteral("S3CR3T")));
+  EXPECT_FALSE(problem.contains(QStringLiteral("line 3")));
+
+  OpenWindow(start, path_);
+  const char* screenshot = std::getenv("ARTICLECHECK_SCREENSHOT_REFUSED_LINES");
+  act_ = [&](SettingsDialog* dialog) {
+    const QString notice = dialog->Notice();
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("设置文件中有无法识别的行，保存时将改为注释")))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("第 3 行（cookie_list）：值含有控制字符")))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("第 4 行："))) << notice.toStdString();
+    EXPECT_FALSE(notice.contains(QStringLiteral("S3CR3T")));
+    EXPECT_EQ(dialog->Field(SettingField::kSearchHost)->text(), QStringLiteral("s.example"));
+    EXPECT_EQ(dialog->Field(SettingField::kProxy)->text(), QStringLiteral("http://p:1"));
+    EXPECT_EQ(dialog->Field(SettingField::kCookieList)->text(), QString());
+    if (screenshot != nullptr && *screenshot != '\0') {
+      dialog->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+      ASSERT_TRUE(dialog->grab().save(QString::fromLocal8Bit(screenshot), "PNG")) << screenshot;
+    }
+    EXPECT_TRUE(dialog->Save()) << dialog->Notice().toStdString();
+  };
+  window_->OpenSettings();
+
+  EXPECT_EQ(ReadFile(path_),
+            "# mine\nsearch_host = s.example\n# cookie_list = " + std::string(kSecret) +
+                "\x01\n# this line has no equals sign\n"
+                "proxy = http://p:1\n");
+  Settings loaded;
+  std::string error;
+  ASSERT_TRUE(LoadSettings(path_, &loaded, &error)) << error;
+  EXPECT_EQ(loaded.search_host, "s.example");
+  EXPECT_EQ(window_->settings().proxy, "http://p:1");
 }
 
 TEST_F(SettingsDialogTest, TheNextCheckUsesTheSavedValuesAndTheRunningOneKeepsItsOwn) {

@@ -142,6 +142,75 @@ TEST_F(SettingsFileTest, BadLinesAreRefusedWithFileAndLineButNeverTheirText) {
   }
 }
 
+// Read for a person to mend: every line the loader takes is applied, every
+// refused one is named by number, problem and (when it cannot be part of a
+// secret) key, and none of them ever carries its value.
+TEST_F(SettingsFileTest, ReadingForEditingNamesEachRefusedLineAndKeepsTheRest) {
+  const std::string content =
+      "# mine\n"
+      "search_host = s.example\n"
+      "cookie_list = a=1\x01S3CR3TVALUE\n"
+      "cookie_list S3CR3TVALUE\n"
+      "serch_host = t.example\n"
+      "BAIDUID=S3CR3TVALUE; BDUSS=x\n"
+      "S3CR3TVALUE; x=1\n"
+      "article_host = a b\n"
+      "memory_minutes = -1\n"
+      "proxy = http://p:1\r\n"
+      "ca_file = /ca.pem";
+  const SettingsText read = ReadSettingsText(content, Settings());
+  EXPECT_EQ(read.settings.search_host, "s.example");
+  EXPECT_EQ(read.settings.proxy, "http://p:1");
+  EXPECT_EQ(read.settings.ca_file, "/ca.pem");
+  EXPECT_EQ(read.settings.article_host, Settings().article_host);
+  EXPECT_EQ(read.settings.memory_minutes, Settings().memory_minutes);
+  EXPECT_EQ(read.settings.cookie_list, "");
+  EXPECT_FALSE(read.holds_cookies);
+  struct Expected {
+    int number;
+    SettingLineProblem problem;
+    const char* key;
+  } const expected[] = {
+      {3, SettingLineProblem::kControlCharacter, "cookie_list"},
+      {4, SettingLineProblem::kNoEquals, ""},
+      {5, SettingLineProblem::kUnknownKey, "serch_host"},
+      {6, SettingLineProblem::kUnknownKey, "BAIDUID"},  // a cookie's name, not its value
+      {7, SettingLineProblem::kUnknownKey, ""},         // could be a secret
+      {8, SettingLineProblem::kNotHost, "article_host"},
+      {9, SettingLineProblem::kNotMinutes, "memory_minutes"},
+  };
+  ASSERT_EQ(read.refused.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].number);
+    EXPECT_EQ(read.refused[i].number, expected[i].number);
+    EXPECT_EQ(read.refused[i].problem, expected[i].problem);
+    EXPECT_EQ(read.refused[i].key, expected[i].key);
+  }
+
+  // The file: its values whatever the loader thinks of its mode, with what
+  // the loader refuses it for.
+  const std::string path =
+      Write("open.ini",
+            "proxy = http://p:1\ncookie_list = " + std::string(kSecret) + "\nnonsense\n", 0644);
+  const SettingsFileReading reading = ReadSettingsFile(path);
+  ASSERT_EQ(reading.result, ReadResult::kRead);
+  EXPECT_EQ(reading.text.settings.cookie_list, kSecret);
+  EXPECT_EQ(reading.text.settings.proxy, "http://p:1");
+  EXPECT_TRUE(reading.NeedsPrivateFile());
+  ASSERT_EQ(reading.text.refused.size(), 1u);
+  EXPECT_EQ(reading.text.refused[0].number, 3);
+  Settings settings;
+  std::string error;
+  EXPECT_FALSE(TakeSettingsFile(reading, path, &settings, &error));
+  EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+  EXPECT_EQ(settings.proxy, "");
+
+  EXPECT_EQ(ReadSettingsFile(dir_ + "/none.ini").result, ReadResult::kMissing);
+  EXPECT_EQ(ReadSettingsFile("").result, ReadResult::kMissing);
+  fs::create_directory(dir_ + "/folder.ini");
+  EXPECT_EQ(ReadSettingsFile(dir_ + "/folder.ini").result, ReadResult::kFailed);
+}
+
 TEST_F(SettingsFileTest, CookieListNeedsAPrivateFile) {
   std::string content = "cookie_list = " + std::string(kSecret) + "\n";
   for (mode_t mode : {0644, 0640, 0604}) {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/settings_form.h"
 #include "tests/support/failing_file_calls.h"
@@ -64,6 +65,52 @@ const ComposeCase kComposeCases[] = {
     {"LastLineWithoutLineEnd", "# c", "# c\n" + kAdded},
     {"CommentedKeyIsNotTheKey", "#proxy = x\n", "#proxy = x\n" + kAdded},
 };
+
+// Lines the user was told of (by number) become comments when the loader
+// refuses them; a number naming a line the loader takes changes nothing.
+struct CommentOutCase {
+  const char* name;
+  std::string existing;
+  std::vector<int> comment_out;
+  std::string composed;
+};
+
+class CommentOutTable : public ::testing::TestWithParam<CommentOutCase> {};
+
+TEST_P(CommentOutTable, CommentsOutOnlyTheRefusedLinesNamed) {
+  const CommentOutCase& c = GetParam();
+  const std::string composed = ComposeSettingsText(c.existing, Edited(), c.comment_out);
+  EXPECT_EQ(composed, c.composed);
+  Settings loaded;
+  std::string error;
+  EXPECT_TRUE(ParseSettingsText(composed, "composed", &loaded, &error)) << error;
+}
+
+const CommentOutCase kCommentOutCases[] = {
+    {"LineWithoutEquals",
+     "# mine\nno equals here\nproxy = a\n",
+     {2},
+     "# mine\n# no equals here\nproxy = http://proxy:3128\nsearch_host = 127.0.0.1:8443\n"
+     "cookie_list = " +
+         std::string(kSecret) + "\n"},
+    {"RefusedValueOfAKnownKeyIsKeptAsAComment",
+     "cookie_list = a\x01b\r\nproxy = a\r\n",
+     {1},
+     "# cookie_list = a\x01b\r\nproxy = http://proxy:3128\r\nsearch_host = 127.0.0.1:8443\r\n"
+     "cookie_list = " +
+         std::string(kSecret) + "\r\n"},
+    {"AnAcceptedLineIsNeverCommented",
+     "proxy = a\nbad line\n",
+     {1, 2},
+     "proxy = http://proxy:3128\n# bad line\nsearch_host = 127.0.0.1:8443\ncookie_list = " +
+         std::string(kSecret) + "\n"},
+    {"LastLineWithoutLineEnd", "x", {1}, "# x\n" + kAdded},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, CommentOutTable, ::testing::ValuesIn(kCommentOutCases),
+                         [](const ::testing::TestParamInfo<CommentOutCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Texts, ComposeTable, ::testing::ValuesIn(kComposeCases),
                          [](const ::testing::TestParamInfo<ComposeCase>& info) {
@@ -177,6 +224,65 @@ TEST_F(SaveSettingsTest, RefusesWhatCannotBeWritten) {
   EXPECT_EQ(Read(path_), broken);
 
   EXPECT_FALSE(SaveSettings("", Edited(), &error));
+}
+
+// A file with a line the loader refuses is saved once the user was told of
+// the line: that line becomes a comment, every other line stays.
+TEST_F(SaveSettingsTest, TheRefusedLinesTheUserWasToldOfBecomeComments) {
+  const std::string broken = "# mine\ncookie_list = S3CR3T\x01\nproxy = old\nstray line\n";
+  Write(broken, 0644);
+  std::string error;
+  // Told of line 2 only: line 4 still stops the save.
+  EXPECT_FALSE(SaveSettings(path_, Edited(), &error, FileSystemCalls::Real(), {2}));
+  EXPECT_NE(error.find("line 4"), std::string::npos) << error;
+  EXPECT_EQ(Read(path_), broken);
+
+  ASSERT_TRUE(SaveSettings(path_, Edited(), &error, FileSystemCalls::Real(), {2, 4})) << error;
+  EXPECT_EQ(Read(path_),
+            "# mine\n# cookie_list = S3CR3T\x01\nproxy = http://proxy:3128\n"
+            "# stray line\nsearch_host = 127.0.0.1:8443\ncookie_list = " +
+                std::string(kSecret) + "\n");
+  struct stat info {};
+  ASSERT_EQ(stat(path_.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  Settings loaded;
+  ASSERT_TRUE(LoadSettings(path_, &loaded, &error)) << error;
+  EXPECT_EQ(loaded.cookie_list, kSecret);
+  ExpectOnlyTheSettingsFile();
+}
+
+// What a settings dialog opens with: the file's own values whenever the file
+// can be read, also when the loader refuses it, else the window's.
+TEST_F(SaveSettingsTest, TheFormStartsFromTheFileWheneverItCanBeRead) {
+  Settings current;
+  current.proxy = "http://window:1";
+
+  Write("search_host = s.example\ncookie_list = " + std::string(kSecret) + "\n", 0644);
+  SettingsFormStart start = StartSettingsForm(path_, current);
+  EXPECT_EQ(start.settings.search_host, "s.example");
+  EXPECT_EQ(start.settings.cookie_list, kSecret);
+  EXPECT_EQ(start.settings.proxy, "");
+  EXPECT_TRUE(start.needs_private_file);
+  EXPECT_TRUE(start.refused.empty());
+  EXPECT_EQ(start.read_error, "");
+
+  Write("proxy = http://file:1\n# c\nsearch_host = a b\n", 0600);
+  start = StartSettingsForm(path_, current);
+  EXPECT_EQ(start.settings.proxy, "http://file:1");
+  EXPECT_EQ(start.settings.search_host, Settings().search_host);
+  EXPECT_FALSE(start.needs_private_file);
+  EXPECT_EQ(start.CommentOut(), std::vector<int>{3});
+
+  start = StartSettingsForm(dir_ + "/missing.ini", current);
+  EXPECT_EQ(start.settings.proxy, "http://window:1");
+  EXPECT_TRUE(start.refused.empty());
+  start = StartSettingsForm("", current);
+  EXPECT_EQ(start.settings.proxy, "http://window:1");
+
+  fs::create_directory(dir_ + "/folder.ini");
+  start = StartSettingsForm(dir_ + "/folder.ini", current);
+  EXPECT_EQ(start.settings.proxy, "http://window:1");
+  EXPECT_NE(start.read_error.find("folder.ini"), std::string::npos) << start.read_error;
 }
 
 TEST(SettingsFormTest, ChecksEachFieldWithTheSettingsFileRules) {

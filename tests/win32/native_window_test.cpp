@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shared/sentence_spans.h"
+#include "app/shared/settings_file_problem.h"
 #include "app/shared/utf16_text.h"
 #include "app/shared/window_layout.h"
 #include "app/win32/main_window.h"
@@ -1085,6 +1086,46 @@ TEST_F(NativeWindowTest, SettingsDialogKeepsTheOldStateWhenTheFileCannotBeWritte
   window_->OpenSettings();
   EXPECT_EQ(ReadFile(folder.path() / L"plainfile"), "x");
   EXPECT_EQ(window_->controller()->settings().cookie_list, "");
+}
+
+// A settings file with lines the loader refuses: the start-up message names
+// them and points at the dialog, the dialog shows the rest and names them
+// (never the cookie list in them), and saving turns only them into comments.
+TEST_F(NativeWindowTest, SettingsDialogNamesRefusedLinesAndSavingCommentsOnlyThemOut) {
+  TempFolder folder;
+  const fs::path path = folder.path() / L"settings.ini";
+  const std::string original =
+      "# mine\nsearch_host = s.example\ncookie_list = " + std::string(kSecret) +
+      "\x01\nthis line has no equals sign\nproxy = http://p:1\n";
+  std::ofstream(path, std::ios::binary) << original;
+  const std::string path_utf8 = WideToUtf8(path.wstring());
+
+  WindowSettings start = LoadWindowSettings(path_utf8);
+  EXPECT_EQ(start.settings.search_host, Settings().search_host);
+  const std::wstring problem = WideFromUtf16(start.problem);
+  EXPECT_NE(problem.find(L"第 3 行（cookie_list）：值含有控制字符"), std::wstring::npos)
+      << Narrow(problem);
+  EXPECT_NE(problem.find(L"“设置…”（Ctrl+,"), std::wstring::npos) << Narrow(problem);
+  EXPECT_EQ(problem.find(L"S3CR3T"), std::wstring::npos);
+
+  OpenWindow(start.settings, WideFromUtf16(start.problem), path_utf8);
+  act_ = [](SettingsWindow* dialog) {
+    const std::wstring notice = dialog->Notice();
+    EXPECT_EQ(notice.rfind(L"设置文件中有无法识别的行，保存时将改为注释", 0), 0u) << Narrow(notice);
+    EXPECT_NE(notice.find(L"第 3 行（cookie_list）：值含有控制字符"), std::wstring::npos)
+        << Narrow(notice);
+    EXPECT_NE(notice.find(L"第 4 行："), std::wstring::npos) << Narrow(notice);
+    EXPECT_EQ(notice.find(L"S3CR3T"), std::wstring::npos);
+    EXPECT_EQ(TextOf(dialog->Field(SettingField::kSearchHost)), L"s.example");
+    EXPECT_EQ(TextOf(dialog->Field(SettingField::kProxy)), L"http://p:1");
+    EXPECT_EQ(TextOf(dialog->Field(SettingField::kCookieList)), L"");
+    EXPECT_TRUE(dialog->Save()) << Narrow(dialog->Notice());
+  };
+  window_->OpenSettings();
+  EXPECT_EQ(ReadFile(path),
+            "# mine\nsearch_host = s.example\n# cookie_list = " + std::string(kSecret) +
+                "\x01\n# this line has no equals sign\nproxy = http://p:1\n");
+  EXPECT_EQ(window_->settings().search_host, "s.example");
 }
 
 // Whole checks against the local service, whose corpus holds the sample
