@@ -404,7 +404,7 @@ TEST_F(WindowTest, FinishedCheckWritesItsVerdict) {
       {CheckVerdict::kNoSentences, 0, QStringLiteral("没有可检测的句子：每句至少需要14个汉字。")},
       {CheckVerdict::kFound, 0, kFoundStatus},
       {CheckVerdict::kFound, 0, kAlreadyListedStatus, FailureCause::kNone, 1},
-      {CheckVerdict::kStopped, 0, kFoundStatus},
+      {CheckVerdict::kStopped, 0, QStringLiteral("检测已停止。")},
       {CheckVerdict::kInconclusive, 2,
        QStringLiteral("检测未完成：部分句子未能检索（无法解析域名），结果不可靠。"),
        FailureCause::kNameNotResolved},
