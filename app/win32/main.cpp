@@ -6,10 +6,14 @@
 #include "app/shared/window_captions.h"
 #include "app/win32/main_window.h"
 #include "app/win32/wide_text.h"
+#include "data/translation.h"
 #include "engine/settings.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   using namespace articlecheck;
+  // The window is Chinese whatever the system's language: so are the texts
+  // it shows from below app/ (settings errors, failure messages).
+  SetUpTranslation(Language::kSimplifiedChinese);
   Settings settings;
   std::string error;
   std::wstring problem;
