@@ -28,7 +28,7 @@ demo-gui: build
 run: build
 	@$(BUILD)/app/articlecheck
 
-# The programs, menu entry, icon, metadata, manual pages and catalogs below
+# The programs, menu entry, icon, metadata and manual pages below
 # PREFIX (DESTDIR is honoured).
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)

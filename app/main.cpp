@@ -6,9 +6,13 @@
 #include "app/application_setup.h"
 #include "app/main_window.h"
 #include "app/startup_settings.h"
+#include "data/translation.h"
 #include "engine/memory_location.h"
 
 int main(int argc, char** argv) {
+  // The window is Chinese whatever the locale: so are the texts it shows from
+  // below app/ (settings errors, failure messages).
+  articlecheck::SetUpTranslation(articlecheck::Language::kSimplifiedChinese);
   QApplication application(argc, argv);
   articlecheck::PrepareApplication(application);
   QString problem;

@@ -5,9 +5,27 @@
 #include "cli/console.h"
 #include "data/charset_codec.h"
 #include "data/translation.h"
+#include "engine/check_controller.h"
 #include "engine/check_json.h"
+#include "engine/worker.h"
 
 namespace articlecheck {
+namespace {
+
+// The terminal's own line for a status text of the check, in the user's
+// language: the window's texts are Chinese whatever the locale and speak of
+// the window ("double-click"). nullptr for a text the terminal does not show.
+const char* StatusLine(const Text& status) {
+  if (status == kStartingStatus) return _("starting the check...");
+  if (status == kSearchingStatus) {
+    return _("searching the sentences and comparing the articles found...");
+  }
+  if (status == kFoundStatus)
+    return _("found a published article that holds enough of the sentences");
+  return nullptr;
+}
+
+}  // namespace
 
 TerminalView::TerminalView(Text text, Output output) : text_(std::move(text)), output_(output) {}
 
@@ -19,9 +37,10 @@ void TerminalView::SetStatusText(int part, const Text& text) {
   // change once.
   if (part != 1 || text == last_status_) return;
   last_status_ = text;
-  if (output_.quiet) return;
+  const char* line = StatusLine(text);
+  if (output_.quiet || line == nullptr) return;
   ClearProgressLocked();
-  WriteText(output_.err, GbkToUtf8(text) + "\n");
+  WriteText(output_.err, std::string(line) + "\n");
   DrawProgressLocked();
   std::fflush(output_.err);
 }

@@ -1,7 +1,9 @@
 // TerminalView: the command-line tool's CheckView. Found addresses go to
-// standard output (one per line, or one JSON object per line); status texts
-// and, on a terminal, a live progress line go to standard error. Everything
-// written is UTF-8; the check's texts arrive in GBK.
+// standard output (one per line, or one JSON object per line); a line for
+// each step of the check (started, searching, found: the terminal's own
+// words in the user's language, not the window's status texts) and, on a
+// terminal, a live progress line go to standard error. Everything written is
+// UTF-8; the check's texts arrive in GBK.
 #ifndef ARTICLECHECK_CLI_TERMINAL_VIEW_H_
 #define ARTICLECHECK_CLI_TERMINAL_VIEW_H_
 
@@ -31,6 +33,8 @@ class TerminalView : public CheckView {
 
   // CheckView; callable from any thread.
   Text ReadText() override;
+  // Shows the terminal's line for the step a status text of the check
+  // marks (check_controller.h, worker.h), once for each change.
   void SetStatusText(int part, const Text& text) override;
   int AddRow() override;
   void SetItemText(int row, int column, const Text& text) override;

@@ -1,14 +1,19 @@
-// Windows builds carry no message catalogs: every text is English.
+// The command-line tool's language on Windows: the locale variables when a
+// shell of POSIX ways sets them (and under wine), else the language of
+// Windows' user interface.
+#include <windows.h>
+
+#include "data/language_choice.h"
 #include "data/translation.h"
 
 namespace articlecheck {
 
-void SetUpTranslation() {}
-
-const char* Translate(const char* english) { return english; }
-
-const char* TranslatePlural(const char* singular, const char* plural, unsigned long count) {
-  return count == 1 ? singular : plural;
+void SetUpTranslation() {
+  if (const std::optional<Language> asked = LanguageFromLocaleVariables(ProcessLocaleVariables())) {
+    SetUpTranslation(*asked);
+    return;
+  }
+  SetUpTranslation(LanguageFromWindowsUiLanguage(GetUserDefaultUILanguage()));
 }
 
 }  // namespace articlecheck

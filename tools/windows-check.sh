@@ -101,7 +101,15 @@ cli "${service_args[@]}" "Z:$root/tools/corpus/sample_article.txt"
 [ "$status" = 0 ] || { cat "$work/err"; fail "the sample was not found (exit $status)"; }
 [ "$(cat "$work/out")" = "https://localhost:$port/s?id=1001" ] ||
   fail "unexpected addresses: $(cat "$work/out")"
-grep -q "检测成功" "$work/err" || fail "no Chinese status text in UTF-8 on a pipe: $(cat "$work/err")"
+# The tool speaks the language of its environment (LANG here, zh_CN.UTF-8):
+# its own words for the steps of the check, not the window's status texts.
+grep -q "检测成功" "$work/err" || fail "no Chinese step line in UTF-8 on a pipe: $(cat "$work/err")"
+! grep -q "双击" "$work/err" || fail "the window's status text in the terminal: $(cat "$work/err")"
+grep -q "结论：找到" "$work/err" || fail "no Chinese verdict: $(cat "$work/err")"
+LANG=C cli --help
+[[ "$(cat "$work/out")" == Usage:* ]] || fail "not English under LANG=C: $(head -n 1 "$work/out")"
+cli --help
+[[ "$(cat "$work/out")" == 用法* ]] || fail "not Chinese under zh_CN.UTF-8: $(head -n 1 "$work/out")"
 
 # A report in a folder and under a file name of Chinese characters: the
 # arguments, UTF-8 from the wide command line, reach the wide file calls
@@ -119,8 +127,8 @@ grep -q "检测 报告/文章报告.html" "$work/err" ||
   fail "no note naming the report in UTF-8: $(cat "$work/err")"
 # The same text a second time: its searches come from the memory of the
 # first check, kept under %LOCALAPPDATA%.
-! grep -q "without the memory" "$work/err" || fail "the memory did not open: $(cat "$work/err")"
-grep -q "from memory: [1-9]" "$work/err" ||
+! grep -q "未能使用以往检测的记录" "$work/err" || fail "the memory did not open: $(cat "$work/err")"
+grep -q "来自记录：搜索 [1-9]" "$work/err" ||
   fail "the second check took nothing from memory: $(cat "$work/err")"
 
 printf '清晨的公园里总有一群老人在湖边慢慢地打着太极拳，动作舒缓而整齐。湖面上几只白色的鸭子悠闲地游来游去，偶尔把头扎进水里寻找吃的东西。\n' >"$work/unpublished.txt"
@@ -177,7 +185,7 @@ status=$?
 set -e
 echo "Ctrl-C: the tool ended $((SECONDS - interrupted)) s after it"
 [ "$status" = 130 ] || { cat "$work/err"; fail "Ctrl-C: exit $status, expected 130"; }
-grep -q "verdict: stopped before the check ended" "$work/err" ||
+grep -q "结论：检测在结束前被停止" "$work/err" ||
   fail "Ctrl-C: no stopped verdict (threads still running?): $(cat "$work/err")"
 echo "command-line checks passed"
 

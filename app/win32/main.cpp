@@ -6,6 +6,7 @@
 #include "app/shared/settings_file_problem.h"
 #include "app/win32/main_window.h"
 #include "app/win32/wide_text.h"
+#include "data/translation.h"
 #include "engine/settings.h"
 
 namespace {
@@ -31,6 +32,9 @@ int RunWindow(articlecheck::MainWindow& window, HINSTANCE instance, int show) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   using namespace articlecheck;
+  // The window is Chinese whatever the system's language: so are the texts
+  // it shows from below app/ (settings errors, failure messages).
+  SetUpTranslation(Language::kSimplifiedChinese);
   const std::string settings_path = DefaultSettingsPath();
   WindowSettings start = LoadWindowSettings(settings_path);
   // The shell's objects (the taskbar button's progress) want COM on the

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# `cmake --install` of a build puts the programs, the catalogs, the manual
-# pages, the menu entry, the icon and the metadata in the standard places
-# below the prefix (and below DESTDIR), nothing else, and the installed
-# command-line tool finds its own catalog there.
+# `cmake --install` of a build puts the programs, the manual pages, the menu
+# entry, the icon and the metadata in the standard places below the prefix
+# (and below DESTDIR), nothing else, and the installed command-line tool
+# speaks both its languages (its catalog is compiled in: no catalog file).
 #
 #   install_tree_test.sh BUILD_DIR APP_ID WITH_WINDOW(ON|OFF)
 set -euo pipefail
@@ -22,7 +22,6 @@ expected=(
   bin/articlecheck-cli
   share/doc/articlecheck/changelog.gz
   share/doc/articlecheck/copyright
-  share/locale/zh_CN/LC_MESSAGES/articlecheck.mo
   share/man/man1/articlecheck-cli.1.gz
 )
 if [ "$with_window" = ON ]; then
@@ -49,7 +48,7 @@ fi
 DESTDIR=$tmp/stage cmake --install "$build" --prefix /usr >/dev/null
 [ -x "$tmp/stage/usr/bin/articlecheck-cli" ] || fail "DESTDIR install: no usr/bin/articlecheck-cli"
 
-# Installed somewhere else than the build, the tool still reads its own catalog.
+# Installed somewhere else than the build, the tool still speaks Chinese.
 help=$(LANG=zh_CN.UTF-8 LC_ALL='' LANGUAGE='' "$prefix/bin/articlecheck-cli" --help)
 [[ "$help" == 用法* ]] || fail "the installed articlecheck-cli does not speak Chinese under zh_CN.UTF-8: $help"
 help=$(LANG=C LC_ALL='' LANGUAGE='' "$prefix/bin/articlecheck-cli" --help)

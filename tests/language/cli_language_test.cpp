@@ -32,7 +32,8 @@ CliRun RunCli(const std::vector<std::string>& args, const std::vector<std::strin
 class CliLanguageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Every message would silently stay English without the locale.
+    // The C library's own texts (strerror) would silently stay English
+    // without the locale.
     const std::string before = std::setlocale(LC_MESSAGES, nullptr);
     ASSERT_NE(std::setlocale(LC_MESSAGES, "zh_CN.UTF-8"), nullptr)
         << "the locale zh_CN.UTF-8 is missing: run tools/install-deps.sh";
@@ -52,9 +53,13 @@ TEST_F(CliLanguageTest, HelpFollowsTheLocale) {
       // The language of messages alone may be chosen.
       {{"LANG=C", "LC_MESSAGES=zh_CN.UTF-8"}, "用法：", "Usage:"},
       {{"LANG=zh_CN.UTF-8", "LC_ALL=C"}, "Usage:", "用法"},
-      // A language without a catalog, or a locale the machine lacks: English.
+      // A language without a catalog: English.
       {{"LANG=C.UTF-8"}, "Usage:", "用法"},
       {{"LANG=xx_YY.UTF-8"}, "Usage:", "用法"},
+      {{"LANG=zh_TW.UTF-8"}, "Usage:", "用法"},
+      // LANGUAGE lists preferences, but not under the C locale.
+      {{"LANG=de_DE.UTF-8", "LANGUAGE=zh_CN:en"}, "用法：", "Usage:"},
+      {{"LANG=C", "LANGUAGE=zh_CN"}, "Usage:", "用法"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.env.back());

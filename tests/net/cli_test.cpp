@@ -128,8 +128,16 @@ TEST(CliTest, FindsThePublishedSampleAndListsOnlyIt) {
   // The partial copy (1002) shares four sentences and is compared first; it
   // must not be listed.
   EXPECT_EQ(result.out, SampleUrl(service) + "\n");
-  EXPECT_NE(result.err.find("检测成功"), std::string::npos) << result.err;
-  EXPECT_NE(result.err.find("verdict: found"), std::string::npos) << result.err;
+  // Under LANG=C every step of the check is an English line: none of the
+  // window's Chinese status texts.
+  for (const char* line :
+       {"starting the check...\n", "searching the sentences and comparing the articles found...\n",
+        "found a published article that holds enough of the sentences\n", "verdict: found"}) {
+    EXPECT_NE(result.err.find(line), std::string::npos) << line << "\n" << result.err;
+  }
+  EXPECT_TRUE(std::all_of(result.err.begin(), result.err.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+  })) << result.err;
 }
 
 // The lines of --json output, each parsed; a line that is no JSON fails.
@@ -323,11 +331,18 @@ TEST(CliTest, ChineseLocaleTranslatesTheMessagesButNotTheOutput) {
   EXPECT_EQ(chinese_lines[1]["verdict"], "found");
   EXPECT_EQ(chinese_lines[1]["verdict"], english_lines[1]["verdict"]);
   EXPECT_EQ(chinese_lines[1]["sentences"].size(), english_lines[1]["sentences"].size());
-  // The summary is Chinese; the status texts of the check are the same.
+  // The summary is Chinese, and so are the steps of the check.
   EXPECT_NE(english.err.find("verdict: found"), std::string::npos) << english.err;
   EXPECT_EQ(chinese.err.find("verdict"), std::string::npos) << chinese.err;
   EXPECT_NE(chinese.err.find("结论：找到"), std::string::npos) << chinese.err;
-  EXPECT_NE(chinese.err.find("检测成功"), std::string::npos) << chinese.err;
+  // The steps of the check in the terminal's own Chinese words, which speak
+  // of no double-click: none of the window's status texts.
+  for (const char* line : {"开始检测……\n", "正在逐句搜索，并比对搜索到的文章……\n",
+                           "检测成功：找到一篇包含足够多句子的已发表文章\n"}) {
+    EXPECT_NE(chinese.err.find(line), std::string::npos) << line << "\n" << chinese.err;
+  }
+  EXPECT_EQ(chinese.err.find("双击"), std::string::npos) << chinese.err;
+  EXPECT_EQ(chinese.err.find("正在启动多线程"), std::string::npos) << chinese.err;
 }
 
 TEST(CliTest, VerdictsWithoutAFind) {
