@@ -86,6 +86,15 @@ const FaultGroup kGroups[] = {
     {"verification", CheckVerdict::kInconclusive},
     {"verificationredirect", CheckVerdict::kInconclusive},
     {"loginlist", CheckVerdict::kInconclusive},
+    {"searchlarge", CheckVerdict::kInconclusive},
+    {"searchloop", CheckVerdict::kInconclusive},
+    {"searchredirectfile", CheckVerdict::kInconclusive},
+    {"searchredirectftp", CheckVerdict::kInconclusive},
+    {"searchchunked", CheckVerdict::kInconclusive},
+    {"searchbadlength", CheckVerdict::kInconclusive},
+    {"searchlonglocation", CheckVerdict::kInconclusive},
+    {"longlid", CheckVerdict::kInconclusive},
+    {"articleelsewhere", CheckVerdict::kInconclusive},
 };
 
 const char* VerdictName(CheckVerdict verdict) {
