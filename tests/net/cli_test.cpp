@@ -457,7 +457,8 @@ TEST(CliTest, AnInconclusiveCheckEndsWithOneLineNamingTheCauseAndWhatToDo) {
        SampleOpening(),
        {"searches failed: no connection to " + closed.host(), "proxy setting"},
        "connection_failed"},
-      // Both requests of the one search wait out the idle time-out: 30 s.
+      // The search page waits out the idle time-out (15 s); no result list
+      // is asked for after it.
       {"timed out",
        {},
        {silent.host()},

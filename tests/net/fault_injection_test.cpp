@@ -94,9 +94,10 @@ struct Row {
 };
 
 // Most runs take about a second. The slow ones are bounded by the HTTP
-// client's idle time-out (15 s, twice in a row for a silent search host) or
-// by a check's 30 s bound on one transfer (drip); the limits leave room for
-// a loaded machine but stay below what an unbounded transfer would take.
+// client's idle time-out (15 s; once for a silent search host, whose failed
+// search page ends its search) or by a check's 30 s bound on one transfer
+// (drip); the limits leave room for a loaded machine but stay below what an
+// unbounded transfer would take.
 const Row kRows[] = {
     {"no fault", {}, Target::kService, 0, "verdict: found", true, true, 30s},
     {"empty search page", {"emptysearch"}, Target::kService, 3, "inconclusive", false, false, 30s},
