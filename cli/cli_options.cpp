@@ -27,7 +27,9 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--ca-file PEM", N_("extra certificate authorities to trust")},
     {"--proxy URL", N_("send every request through this proxy")},
     {"--settings PATH", N_("settings file instead of the default one")},
-    {"--encoding utf-8|gbk", N_("encoding of the input (default utf-8)")},
+    {"--encoding utf-8|gbk", N_("encoding of the input (default utf-8); input that\n"
+                                "begins with a byte order mark is read as the\n"
+                                "UTF-8 or UTF-16 (LE or BE) it names")},
     {"--json", N_("print each found article as a JSON object as soon as it\n"
                   "is found, then one summary object")},
     {"--report FILE.html", N_("write the check's evidence to FILE.html, a new or\n"

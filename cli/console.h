@@ -34,10 +34,8 @@ void WriteText(std::FILE* stream, std::string_view utf8);
 // set when it cannot.
 std::FILE* OpenForReading(const std::string& path);
 
-// Whether something exists at `path`, and whether it can be opened for
-// reading.
+// Whether something exists at `path`.
 bool PathExists(const std::string& path);
-bool PathReadable(const std::string& path);
 
 // The user's request to stop: SIGINT and SIGTERM on POSIX (blocked in every
 // thread started after construction, and taken here), Ctrl-C, Ctrl-Break and

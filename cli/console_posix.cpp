@@ -43,8 +43,6 @@ std::FILE* OpenForReading(const std::string& path) {
 
 bool PathExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
-bool PathReadable(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
-
 // The signals are blocked before any thread starts, so every check thread
 // inherits the mask and they arrive only through sigtimedwait here.
 StopRequests::StopRequests() {

@@ -97,13 +97,6 @@ bool PathExists(const std::string& path) {
   return GetFileAttributesW(Utf8ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool PathReadable(const std::string& path) {
-  std::FILE* file = OpenForReading(path);
-  if (file == nullptr) return false;
-  std::fclose(file);
-  return true;
-}
-
 StopRequests::StopRequests() {
   g_stop_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   SetConsoleCtrlHandler(&OnConsoleControl, TRUE);

@@ -4,6 +4,7 @@
 
 #include "data/translation.h"
 #include "engine/check_json.h"
+#include "engine/search_requests.h"
 
 namespace articlecheck {
 namespace {
@@ -37,6 +38,21 @@ std::string WhatToDo(FailureCause cause, bool search) {
       return search ? _("the service may be refusing automated requests; try again later, or "
                         "open it in a browser to see whether it asks for a verification")
                     : _("try again later");
+    case FailureCause::kSentenceTooLong:
+      return _("split it into shorter sentences with punctuation marks");
+    case FailureCause::kProxyRefused:
+      return _(
+          "check the proxy setting, or ask the proxy's administrator to let these "
+          "requests through");
+    case FailureCause::kProxyNameNotResolved:
+      return _("check the proxy setting and the network connection");
+    case FailureCause::kCertNameMismatch:
+      return _(
+          "give the host by a name its certificate holds, not by an IP address (Windows "
+          "does not match IP addresses in certificates)");
+    case FailureCause::kCookieListTooLong:
+      return Format(_("keep only the search service's cookies in cookie_list (at most %zu KiB)"),
+                    kMaxCookieListBytes / 1024);
     case FailureCause::kConnectionLost:
     case FailureCause::kResponseTooLarge:
     case FailureCause::kBadAddress:
@@ -87,14 +103,25 @@ std::string FailureAdvice(const CheckOutcome& outcome, const Settings& settings)
   }
   const bool search = f.search_failed > 0;
   const int count = search ? f.search_failed : f.articles_failed;
-  const std::string words =
-      FailureCauseWords(cause, search ? settings.search_host : settings.article_host);
-  std::string line =
-      search
-          ? Format(P_("%d search failed: %s", "%d searches failed: %s", count), count,
-                   words.c_str())
-          : Format(P_("%d article download failed: %s", "%d article downloads failed: %s", count),
-                   count, words.c_str());
+  // The server the failures concerned, which a redirect may have changed.
+  const FailureHosts& hosts = search ? outcome.search_failure_hosts : outcome.article_failure_hosts;
+  std::string words = FailureCauseWords(
+      cause, hosts.Named(cause, search ? settings.search_host : settings.article_host));
+  // Which sentence, and how long: the check's own words, not libcurl's.
+  const std::string& message = outcome.failure_messages[static_cast<int>(cause)];
+  if (cause == FailureCause::kSentenceTooLong && !message.empty()) {
+    words += " (" + message + ")";
+  }
+  std::string line;
+  if (search && f.searched == 0 && f.not_searched == 0 && count > 1) {
+    line = Format(_("all %d searches failed: %s"), count, words.c_str());
+  } else if (search) {
+    line =
+        Format(P_("%d search failed: %s", "%d searches failed: %s", count), count, words.c_str());
+  } else {
+    line = Format(P_("%d article download failed: %s", "%d article downloads failed: %s", count),
+                  count, words.c_str());
+  }
   const std::string what = WhatToDo(cause, search);
   // TRANSLATORS: joins what went wrong and what to do about it.
   if (!what.empty()) line += Format(_("; %s"), what.c_str());

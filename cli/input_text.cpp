@@ -61,14 +61,53 @@ bool ReadInput(const std::string& path, std::string* bytes, std::string* error) 
   return ok;
 }
 
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+
+// UTF-16 text after its byte-order mark (`skipped` bytes) as GBK.
+bool DecodeUtf16(std::string_view bytes, bool big_endian, std::size_t skipped,
+                 const std::string& name, Text* gbk, std::string* error) {
+  // A zero code unit is looked for first, where its offset is still known.
+  for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
+    if (bytes[at] == '\0' && bytes[at + 1] == '\0') {
+      *error = Format(_("%s: holds a zero character at byte offset %zu; is it a text file?"),
+                      name.c_str(), at + skipped);
+      return false;
+    }
+  }
+  std::string utf8;
+  if (std::optional<std::size_t> bad = Utf16BytesToUtf8(bytes, big_endian, &utf8)) {
+    *error = Format(big_endian ? _("%s: not valid UTF-16 (big-endian, as its byte order mark "
+                                   "says) at byte offset %zu")
+                               : _("%s: not valid UTF-16 (little-endian, as its byte order mark "
+                                   "says) at byte offset %zu"),
+                    name.c_str(), *bad + skipped);
+    return false;
+  }
+  *gbk = Utf8ToGbk(utf8);
+  return true;
+}
+
+}  // namespace
+
 bool DecodeInput(std::string_view bytes, InputEncoding encoding, const std::string& name, Text* gbk,
                  std::string* error) {
+  // A byte order mark names the encoding the text was saved in, whatever
+  // --encoding says: no GBK text begins with one in practice, and UTF-16
+  // ("Unicode" to Windows' Notepad) has no other sign.
+  if (bytes.substr(0, 2) == kUtf16LeMark || bytes.substr(0, 2) == kUtf16BeMark) {
+    return DecodeUtf16(bytes.substr(2), bytes.substr(0, 2) == kUtf16BeMark, 2, name, gbk, error);
+  }
   std::size_t skipped = 0;
-  if (encoding == InputEncoding::kUtf8 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+  bool utf8 = encoding == InputEncoding::kUtf8;
+  if (bytes.substr(0, 3) == kUtf8Mark) {
     bytes.remove_prefix(3);
     skipped = 3;
+    utf8 = true;
   }
-  const bool utf8 = encoding == InputEncoding::kUtf8;
   std::optional<std::size_t> bad = utf8 ? FindInvalidUtf8(bytes) : FindInvalidGbk(bytes);
   if (bad) {
     const unsigned bad_byte = static_cast<unsigned char>(bytes[*bad]);

@@ -27,10 +27,13 @@ std::optional<std::size_t> FindInvalidGbk(std::string_view bytes);
 // kMaxInputBytes.
 bool ReadInput(const std::string& path, std::string* bytes, std::string* error);
 
-// Checks `bytes` in `encoding` and gives the GBK text to check. A leading
-// UTF-8 byte order mark is dropped. False with *error naming the byte offset
-// for input that is not valid in its encoding or holds a zero byte;
-// characters that GBK cannot hold become "?". `name` is used in messages.
+// Checks `bytes` and gives the GBK text to check. A leading byte order mark
+// decides the encoding whatever `encoding` says, and is dropped: EF BB BF
+// UTF-8, FF FE UTF-16 little-endian, FE FF UTF-16 big-endian; without one the
+// text is in `encoding`. False with *error naming the byte offset for input
+// that is not valid in its encoding or holds a zero byte (or, in UTF-16, a
+// zero character); characters that GBK cannot hold become "?". `name` is used
+// in messages.
 bool DecodeInput(std::string_view bytes, InputEncoding encoding, const std::string& name, Text* gbk,
                  std::string* error);
 

@@ -72,12 +72,15 @@ bool BuildSettings(const CliOptions& options, Settings* settings, std::string* e
   if (options.search_host) settings->search_host = *options.search_host;
   if (options.article_host) settings->article_host = *options.article_host;
   if (options.proxy) settings->proxy = *options.proxy;
-  if (options.ca_file) {
-    if (!PathReadable(*options.ca_file)) {
-      *error = Format(_("%s: cannot read the CA file"), options.ca_file->c_str());
-      return false;
-    }
-    settings->ca_file = *options.ca_file;
+  if (options.ca_file) settings->ca_file = *options.ca_file;
+  // The rule the check itself starts with (CheckController::StartCheck),
+  // applied now so that the one line names where the file was given; every
+  // request would fail on it.
+  if (CheckCaFileReadable(settings->ca_file) != SettingProblem::kNone) {
+    *error = options.ca_file ? Format(_("%s: cannot read the CA file"), settings->ca_file.c_str())
+                             : Format(_("%s: cannot read the CA file named by ca_file in %s"),
+                                      settings->ca_file.c_str(), path.c_str());
+    return false;
   }
   if (options.cookies_file &&
       !ReadCookieFile(*options.cookies_file, &settings->cookie_list, error)) {
@@ -88,9 +91,10 @@ bool BuildSettings(const CliOptions& options, Settings* settings, std::string* e
 
 // "3 searches failed: the host name m.baidu.com could not be resolved", with
 // one "(count)" per cause when there were several. Nothing for no failure.
-// `line` is the translated "%d ... failed: %s" for failures.Total().
-void NoteFailures(TerminalView& view, const FailureCounts& failures, const char* line,
-                  std::string_view host) {
+// `line` is the translated "%d ... failed: %s" for failures.Total(). Each
+// cause names the host its failures concerned (`hosts`), else `host`.
+void NoteFailures(TerminalView& view, const FailureCounts& failures, const FailureHosts& hosts,
+                  const char* line, std::string_view host) {
   const int total = failures.Total();
   if (total == 0) return;
   std::string causes;
@@ -101,7 +105,8 @@ void NoteFailures(TerminalView& view, const FailureCounts& failures, const char*
     if (count == 0) continue;
     // TRANSLATORS: the separator between two causes of failed requests.
     if (!causes.empty()) causes += _("; ");
-    causes += FailureCauseWords(static_cast<FailureCause>(i), host);
+    const auto cause = static_cast<FailureCause>(i);
+    causes += FailureCauseWords(cause, hosts.Named(cause, host));
     // TRANSLATORS: how many requests failed for the cause just named.
     if (kinds > 1) causes += Format(_(" (%d)"), count);
   }
@@ -151,10 +156,10 @@ void PrintSummary(TerminalView& view, const CheckOutcome& outcome, const Setting
       view.Note(_("verdict: stopped before the check ended"));
       break;
   }
-  NoteFailures(view, f.search_failures,
+  NoteFailures(view, f.search_failures, outcome.search_failure_hosts,
                P_("%d search failed: %s", "%d searches failed: %s", f.search_failures.Total()),
                settings.search_host);
-  NoteFailures(view, f.article_failures,
+  NoteFailures(view, f.article_failures, outcome.article_failure_hosts,
                P_("%d article download failed: %s", "%d article downloads failed: %s",
                   f.article_failures.Total()),
                settings.article_host);
@@ -262,7 +267,7 @@ std::optional<int> LoadInput(Request* request) {
 
 // How the check of phase three ended.
 struct CheckEnd {
-  bool started = true;
+  CheckController::StartResult start = CheckController::StartResult::kStarted;
   int stop_status = 0;        // the exit status a stop request asked for; 0 when none came
   bool threads_ended = true;  // false when threads outlived the grace after a stop
   std::chrono::steady_clock::duration elapsed{};
@@ -274,10 +279,8 @@ CheckEnd RunUntilIdle(CheckController& controller, TerminalView& view,
                       StopRequests& stop_requests) {
   CheckEnd end;
   const auto started = std::chrono::steady_clock::now();
-  if (controller.StartCheck() != CheckController::StartResult::kStarted) {
-    end.started = false;
-    return end;
-  }
+  end.start = controller.StartCheck();
+  if (end.start != CheckController::StartResult::kStarted) return end;
   // Short waits, so that the tool ends soon after the check; the progress
   // line is redrawn every fifth.
   for (int wait = 1; !controller.WaitUntilIdle(std::chrono::milliseconds(0)); ++wait) {
@@ -336,7 +339,12 @@ bool WriteEvidence(TerminalView& view, const CheckOutcome& outcome, const CliOpt
 // Phase four: the summary and the evidence; returns the exit status.
 int Report(TerminalView& view, const CheckEnd& end, const Settings& settings,
            const CliOptions& options) {
-  if (!end.started) {
+  if (end.start == CheckController::StartResult::kCaFileUnreadable) {
+    // The file went away after the settings were read.
+    PrintError(Format(_("%s: cannot read the CA file"), settings.ca_file.c_str()));
+    return kExitUsage;
+  }
+  if (end.start != CheckController::StartResult::kStarted) {
     PrintError(_("cannot start the check (no thread could be created)"));
     return kExitInconclusive;
   }

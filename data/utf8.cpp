@@ -39,4 +39,32 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
   return out;
 }
 
+std::optional<std::size_t> Utf16BytesToUtf8(std::string_view bytes, bool big_endian,
+                                            std::string* utf8) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  auto unit = [&](std::size_t at) -> std::uint32_t {
+    return big_endian ? (p[at] << 8 | p[at + 1]) : (p[at + 1] << 8 | p[at]);
+  };
+  utf8->clear();
+  utf8->reserve(n / 2 * 3);
+  char buffer[4];
+  for (std::size_t at = 0; at < n;) {
+    if (at + 1 >= n) return at;
+    std::uint32_t code = unit(at);
+    std::size_t width = 2;
+    if (code >= 0xDC00 && code <= 0xDFFF) return at;
+    if (code >= 0xD800 && code <= 0xDBFF) {
+      if (at + 3 >= n) return at;
+      const std::uint32_t low = unit(at + 2);
+      if (low < 0xDC00 || low > 0xDFFF) return at;
+      code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+      width = 4;
+    }
+    utf8->append(buffer, AppendUtf8(code, buffer));
+    at += width;
+  }
+  return std::nullopt;
+}
+
 }  // namespace articlecheck

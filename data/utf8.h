@@ -75,6 +75,14 @@ std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes);
 // above U+FFFF become surrogate pairs. "" for "".
 std::u16string Utf8ToUtf16(std::string_view utf8);
 
+// UTF-16 text given as bytes, two per code unit, little-endian or (with
+// `big_endian`) big-endian, as UTF-8 in *utf8. nullopt when all of it is
+// well-formed; else the 0-based byte offset of the first code unit that is a
+// surrogate without its pair, or of a last byte that has no partner (*utf8
+// then holds what came before).
+std::optional<std::size_t> Utf16BytesToUtf8(std::string_view bytes, bool big_endian,
+                                            std::string* utf8);
+
 }  // namespace articlecheck
 
 #endif  // ARTICLECHECK_DATA_UTF8_H_

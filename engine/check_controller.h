@@ -24,6 +24,9 @@ namespace articlecheck {
 // Status text written when a check starts: " 正在启动多线程处理检测文本……"
 // (GBK, with the leading space).
 extern const char kStartingStatus[];
+// Status text when the settings' CA file cannot be read and no check starts:
+// "无法读取 CA 证书文件，检测没有开始：请在设置（Ctrl+,）中改正 CA 证书文件。" (GBK).
+extern const char kCaFileUnreadableStatus[];
 
 class CheckController {
  public:
@@ -38,9 +41,12 @@ class CheckController {
   CheckController& operator=(const CheckController&) = delete;
 
   enum class StartResult {
-    kStarted,      // the dispatcher runs; status part 1 says so
-    kEmptyText,    // the view's text is "": nothing started, nothing written
-    kStartFailed,  // the dispatcher thread could not be created
+    kStarted,           // the dispatcher runs; status part 1 says so
+    kEmptyText,         // the view's text is "": nothing started, nothing written
+    kStartFailed,       // the dispatcher thread could not be created
+    kCaFileUnreadable,  // the settings name a CA file that cannot be read
+                        // (CheckCaFileReadable): nothing started, status
+                        // part 1 says so
   };
 
   // The Check button minus the window's own work (emptying its list, the
@@ -48,7 +54,8 @@ class CheckController {
   // empty text nothing starts: a running check goes on untouched, while
   // after a finished one its sentences and worker handles are forgotten.
   // Otherwise the running check, if any, is first retired (RetireCurrentCheck)
-  // and a dispatcher is started that segments the text.
+  // and, unless the settings' CA file cannot be read, a dispatcher is started
+  // that segments the text.
   StartResult StartCheck();
 
   // Ends the current check so that a new one can take its place: stops its

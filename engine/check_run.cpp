@@ -53,7 +53,7 @@ void CheckRun::CountSearch(const RequestError& error) {
     return;
   }
   counters_.search_failures[static_cast<int>(error.cause)].fetch_add(1);
-  KeepMessage(error);
+  KeepMessage(error, &Counters::search_hosts);
 }
 
 void CheckRun::CountArticle(const RequestError& error) {
@@ -62,13 +62,14 @@ void CheckRun::CountArticle(const RequestError& error) {
     return;
   }
   counters_.article_failures[static_cast<int>(error.cause)].fetch_add(1);
-  KeepMessage(error);
+  KeepMessage(error, &Counters::article_hosts);
 }
 
-void CheckRun::KeepMessage(const RequestError& error) {
+void CheckRun::KeepMessage(const RequestError& error, FailureHosts Counters::*hosts) {
   std::lock_guard lock(counters_.messages_mutex);
   std::string& kept = counters_.first_messages[static_cast<int>(error.cause)];
   if (kept.empty()) kept = error.message;
+  (counters_.*hosts).Add(error.cause, error.host);
 }
 
 CheckProgress CheckRun::Snapshot() const {
@@ -120,6 +121,8 @@ void CheckRun::ThreadEnded() {
   {
     std::lock_guard lock(counters_.messages_mutex);
     outcome.failure_messages = counters_.first_messages;
+    outcome.search_failure_hosts = counters_.search_hosts;
+    outcome.article_failure_hosts = counters_.article_hosts;
   }
   outcome.ledger = LedgerSnapshot();
   // Made by the dispatcher before its first worker; absent when it was

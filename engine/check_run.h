@@ -75,7 +75,8 @@ class CheckRun {
 
   // The check's own figures; any thread. A search or an article download
   // counts once, as done (kNone) or failed with its cause; `error.message` is
-  // kept for the first failure of each cause.
+  // kept for the first failure of each cause, `error.host` for the hosts of
+  // each cause (FailureHosts).
   void CountSearch(const RequestError& error);
   void CountArticle(const RequestError& error);
   void CountReported() { counters_.reported.fetch_add(1); }
@@ -144,8 +145,10 @@ class CheckRun {
     std::array<std::atomic<int>, kFailureCauseCount> article_failures{};
     mutable std::mutex messages_mutex;  // a leaf lock: nothing is called under it
     std::array<std::string, kFailureCauseCount> first_messages;
+    FailureHosts search_hosts;
+    FailureHosts article_hosts;
   };
-  void KeepMessage(const RequestError& error);
+  void KeepMessage(const RequestError& error, FailureHosts Counters::*hosts);
 
   RunState* state_;
   ViewGate* view_gate_;

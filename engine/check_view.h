@@ -62,6 +62,10 @@ struct CheckOutcome {
   // cause, indexed like FailureCounts ("" for a cause that did not occur).
   // Never holds a request header, so never the cookie list.
   std::array<std::string, kFailureCauseCount> failure_messages;
+  // The servers the failed searches and the failed article downloads
+  // concerned, per cause (a redirect may lead a request to another host).
+  FailureHosts search_failure_hosts;
+  FailureHosts article_failure_hosts;
   // The evidence: every sentence's search and where it was found, every
   // article compared or attempted. Never null in an outcome a check gives.
   std::shared_ptr<const CheckLedger> ledger;

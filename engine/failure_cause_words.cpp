@@ -41,6 +41,16 @@ std::string_view FailureCauseChineseWords(FailureCause cause, bool search) {
       return "搜索服务要求安全验证";
     case FailureCause::kInsecureRedirect:
       return "拒绝从https转到http";
+    case FailureCause::kSentenceTooLong:
+      return "句子过长，无法检索";
+    case FailureCause::kProxyRefused:
+      return "代理服务器拒绝连接";
+    case FailureCause::kProxyNameNotResolved:
+      return "无法解析代理服务器域名";
+    case FailureCause::kCertNameMismatch:
+      return "证书与主机名不符";
+    case FailureCause::kCookieListTooLong:
+      return "Cookie 过长";
   }
   return "";
 }

@@ -4,9 +4,11 @@
 #include <optional>
 
 #include "data/ascii.h"
+#include "data/char_starts.h"
 #include "data/number.h"
 #include "data/translation.h"
 #include "engine/verification_answer.h"
+#include "web/address_host.h"
 #include "web/charset.h"
 #include "web/page_charset.h"
 #include "web/request_address.h"
@@ -66,7 +68,14 @@ HttpResult Exchange(const RequestContext& context, const HttpOptions& options,
   if (status != nullptr) {
     status->sent = true;
     status->http_status = result.Status;
+    status->host =
+        AddressHost(result.RedirectChain.empty() ? options.Url : result.RedirectChain.back());
     status->error = std::move(result.Error);
+    // A fetch that named no host (canned answers) failed where it ended.
+    if (status->error.cause != FailureCause::kNone && status->error.host.empty() &&
+        !IsProxyCause(status->error.cause)) {
+      status->error.host = status->host;
+    }
   }
   return result;
 }
@@ -89,6 +98,15 @@ void NetworkFetch(const HttpOptions& options, HttpResult* result) { HttpRequest(
 void PrepareRequests(const Settings& settings) {
   HttpGlobalInit();
   PrepareTrustStore(settings.ca_file);
+}
+
+RequestError CheckSearchableSentence(int sentence_number, std::string_view sentence) {
+  int characters = 0;
+  for (std::size_t at = 0; at < sentence.size(); at += CharWidthAt(sentence, at)) ++characters;
+  if (characters <= kMaxSearchCharacters) return {};
+  return {FailureCause::kSentenceTooLong,
+          Format(_("sentence %d has %d characters; a search takes at most %d"), sentence_number,
+                 characters, kMaxSearchCharacters)};
 }
 
 bool IsSuccessStatus(int http_status) { return http_status >= 200 && http_status <= 299; }
@@ -117,6 +135,15 @@ Text ResultListUrl(std::string_view search_host, std::string_view sentence, std:
 
 Text SearchPageRequest(const RequestContext& context, std::string_view sentence,
                        RequestStatus* status) {
+  if (context.settings != nullptr && context.settings->cookie_list.size() > kMaxCookieListBytes) {
+    if (status != nullptr) {
+      *status = RequestStatus{};
+      status->error = {FailureCause::kCookieListTooLong,
+                       Format(_("the cookie list is %zu bytes long; at most %zu are sent"),
+                              context.settings->cookie_list.size(), kMaxCookieListBytes)};
+    }
+    return Text();
+  }
   HttpOptions options = BaseOptions(context, SearchPageUrl(Host(context), sentence));
   options.Method = HttpMethod::kGet;
   options.HeaderBlock = SearchHeaderBlock(Host(context));

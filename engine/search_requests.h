@@ -10,8 +10,10 @@
 #define ARTICLECHECK_ENGINE_SEARCH_REQUESTS_H_
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <stop_token>
+#include <string>
 #include <string_view>
 
 #include "data/json_document.h"
@@ -49,10 +51,32 @@ struct RequestStatus {
   RequestError error;   // the exchange's own cause (kBadAddress for a refused
                         // address); kNone when it went through with a status
                         // below 400
+  std::string host;     // "host[:port]" where the exchange ended (after
+                        // redirects); the address's own when nothing came
 };
 
 // True for 2xx statuses.
 bool IsSuccessStatus(int http_status);
+
+// The longest sentence a search sends, in characters (a two-byte GBK
+// character counts one). Its encoded form keeps each search address below
+// 5 KB, while a search service reads no more than the first few tens of
+// characters of a query anyway.
+inline constexpr int kMaxSearchCharacters = 500;
+// The longest lid token a search page may give, in bytes; the service's own
+// are about twenty digits. A page with a longer one is no usable answer.
+inline constexpr std::size_t kMaxLidBytes = 256;
+
+// The longest cookie list a search page request carries, in bytes. A
+// browser's cookies for one site are a few kilobytes, and servers refuse
+// header lines much shorter than this; a longer list is not sent
+// (kCookieListTooLong).
+inline constexpr std::size_t kMaxCookieListBytes = 64 * 1024;
+
+// kNone when sentence number `sentence_number` (1-based), `sentence`, may be
+// searched; kSentenceTooLong, with a message naming its number and its
+// length in characters, when it is longer than kMaxSearchCharacters.
+RequestError CheckSearchableSentence(int sentence_number, std::string_view sentence);
 
 // The fixed header block of the search page request: seven lines joined by
 // CR LF (none after the last), the first "Host: " + search_host.
@@ -69,7 +93,8 @@ Text ResultListUrl(std::string_view search_host, std::string_view sentence, std:
 
 // GETs the search page with SearchHeaderBlock and the settings' cookie list
 // (sent as a "Cookie" header even when empty). Returns the page, "" on
-// failure.
+// failure. A cookie list longer than kMaxCookieListBytes is not sent: the
+// request is not made (status->sent stays false, kCookieListTooLong).
 Text SearchPageRequest(const RequestContext& context, std::string_view sentence,
                        RequestStatus* status = nullptr);
 

@@ -17,7 +17,7 @@ namespace articlecheck {
 
 struct Settings {
   // Host of the search service and of the article platform; either may carry
-  // a port ("127.0.0.1:8443").
+  // a port ("localhost:8443").
   Text search_host = "m.baidu.com";
   Text article_host = "baijiahao.baidu.com";
   // Cookies sent with the search page request: name=value pairs joined by

@@ -133,12 +133,13 @@ Text TakeSentence(CheckRun& run, int sentence_number) {
 // Why a request gave nothing to work with: the exchange's own failure, a
 // status outside 2xx, or a body that is not what was asked for (`usable`
 // false, described by `unusable`). kNone when it gave something.
-RequestError AnswerError(const RequestStatus& status, bool usable, const char* unusable) {
+RequestError AnswerError(const RequestStatus& status, bool usable, const std::string& unusable) {
   if (status.error.cause != FailureCause::kNone) return status.error;
   if (!IsSuccessStatus(status.http_status)) {
-    return {FailureCause::kHttpErrorStatus, "HTTP status " + std::to_string(status.http_status)};
+    return {FailureCause::kHttpErrorStatus, "HTTP status " + std::to_string(status.http_status),
+            status.host};
   }
-  if (!usable) return {FailureCause::kUnexpectedAnswer, unusable};
+  if (!usable) return {FailureCause::kUnexpectedAnswer, unusable, status.host};
   return {};
 }
 
@@ -169,6 +170,14 @@ bool AskedForVerification(CheckRun& run, const RequestStatus& status) {
   return true;
 }
 
+// Counts and records a search that failed before its result list was asked
+// for.
+void FailSearch(CheckRun& run, int sentence_number, const RequestError& error) {
+  run.CountSearch(error);
+  run.ledger_recorder().RecordSearch(sentence_number, SearchState::kFailed, error.cause);
+  run.NotifyProgress();
+}
+
 // Phase two: the article addresses of the sentence's result list, from the
 // memory of earlier checks when it answered this sentence, else from the
 // search page (for its lid token) and the result list. Counts the search as
@@ -190,6 +199,12 @@ TextList Search(CheckRun& run, const RequestContext& context, int sentence_numbe
     run.NotifyProgress();
     return urls;
   }
+  // A sentence too long to search is not sent: it fails on its own.
+  if (RequestError error = CheckSearchableSentence(sentence_number, sentence);
+      error.cause != FailureCause::kNone) {
+    FailSearch(run, sentence_number, error);
+    return urls;
+  }
   RequestStatus page_status;
   Text page = SearchPageRequest(context, sentence, &page_status);
   PumpPendingInput();  // a stop aborted the transfer: its empty page means nothing
@@ -200,6 +215,17 @@ TextList Search(CheckRun& run, const RequestContext& context, int sentence_numbe
   }
   if (run.verification_required()) return urls;
   Text lid = ExtractLid(page);
+  // A search page that failed, or whose lid no service gives, ends the
+  // search with its own cause: a result list asked for with no lid (or
+  // that lid) would only be refused, and its refusal named instead.
+  if (RequestError error = AnswerError(
+          page_status, lid.size() <= kMaxLidBytes,
+          Format(_("the search page's lid token is %zu bytes long; at most %zu are taken"),
+                 lid.size(), kMaxLidBytes));
+      error.cause != FailureCause::kNone) {
+    FailSearch(run, sentence_number, error);
+    return urls;
+  }
 
   RequestStatus list_status;
   Text list = ResultListRequest(context, sentence, lid, &list_status);

@@ -45,12 +45,10 @@ constexpr std::array<CauseText, kFailureCauseCount> kCauses = {{
     {FailureCause::kHttpErrorStatus, "http_error_status", N_("%h answered with an error status"),
      N_("the server answered with an error status")},
     {FailureCause::kUnexpectedAnswer, "unexpected_answer",
-     N_("%h answered, but not with what was asked for (it may be refusing automated requests)"),
-     N_("the server answered, but not with what was asked for (it may be refusing automated "
-        "requests)")},
-    {FailureCause::kSetupFailed, "setup_failed",
-     N_("the request could not be prepared (check the CA file and proxy settings)"),
-     N_("the request could not be prepared (check the CA file and proxy settings)")},
+     N_("%h answered, but not with what was asked for"),
+     N_("the server answered, but not with what was asked for")},
+    {FailureCause::kSetupFailed, "setup_failed", N_("the request could not be prepared"),
+     N_("the request could not be prepared")},
     {FailureCause::kOther, "other", N_("the exchange with %h failed"), N_("the exchange failed")},
     {FailureCause::kVerificationRequired, "verification_required",
      N_("%h asked for a verification instead of answering (it takes the searches for automated "
@@ -60,6 +58,18 @@ constexpr std::array<CauseText, kFailureCauseCount> kCauses = {{
     {FailureCause::kInsecureRedirect, "insecure_redirect",
      N_("%h redirected from https to plain http, which is not followed"),
      N_("the server redirected from https to plain http, which is not followed")},
+    {FailureCause::kSentenceTooLong, "sentence_too_long", N_("a sentence is too long to search"),
+     N_("a sentence is too long to search")},
+    {FailureCause::kProxyRefused, "proxy_refused",
+     N_("the proxy %h refused to open the connection"),
+     N_("the proxy refused to open the connection")},
+    {FailureCause::kProxyNameNotResolved, "proxy_name_not_resolved",
+     N_("the proxy name %h could not be resolved"), N_("the proxy name could not be resolved")},
+    {FailureCause::kCertNameMismatch, "certificate_name_mismatch",
+     N_("the certificate of %h is not made out for the name the address gives"),
+     N_("the server's certificate is not made out for the name the address gives")},
+    {FailureCause::kCookieListTooLong, "cookie_list_too_long",
+     N_("the cookie list is too long to send"), N_("the cookie list is too long to send")},
 }};
 
 constexpr bool TableInOrder() {
@@ -77,6 +87,10 @@ const CauseText& Row(FailureCause cause) {
 }
 
 }  // namespace
+
+bool IsProxyCause(FailureCause cause) {
+  return cause == FailureCause::kProxyRefused || cause == FailureCause::kProxyNameNotResolved;
+}
 
 std::string_view FailureCauseName(FailureCause cause) { return Row(cause).name; }
 

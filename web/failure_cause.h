@@ -18,7 +18,7 @@ enum class FailureCause : std::uint8_t {
   kStopped,                // a stop was requested before or during the exchange
   kTimedOut,               // connecting took too long, the line went silent, or
                            // the whole exchange outlasted its bound
-  kNameNotResolved,        // the host (or proxy) name could not be resolved
+  kNameNotResolved,        // the host name could not be resolved
   kConnectionFailed,       // no connection: refused or unreachable
   kConnectionLost,         // the connection broke before the answer was complete
   kCertificateNotTrusted,  // the server's certificate failed verification
@@ -30,14 +30,23 @@ enum class FailureCause : std::uint8_t {
   kHttpErrorStatus,        // a complete answer with a status of 400 or more
   kUnexpectedAnswer,       // never set by HttpRequest: a reader of the body found
                            // it is not what was asked for (no result list)
-  kSetupFailed,            // the request could not be prepared (an unreadable CA
-                           // file, out of memory)
+  kSetupFailed,            // the request could not be prepared (an unreadable or
+                           // unusable CA file, an unusable proxy, out of memory)
   kOther,                  // any other failure; the message says more
   kVerificationRequired,   // never set by HttpRequest: the search service answered
                            // with its verification page (or led there) instead
                            // of results; asking again only prolongs the block
   kInsecureRedirect,       // a request that began on https was redirected to
                            // plain http; that redirect is never followed
+  kSentenceTooLong,        // never set by HttpRequest: the sentence is longer than
+                           // a search takes, so it was not sent
+  kProxyRefused,           // the proxy refused to open a tunnel (403, 407, ...)
+  kProxyNameNotResolved,   // the proxy's host name could not be resolved
+  kCertNameMismatch,       // the certificate is valid but made out for other
+                           // names than the address gives (Windows' TLS does
+                           // not match an IP address in one)
+  kCookieListTooLong,      // never set by HttpRequest: the cookie list is longer
+                           // than a request carries, so nothing was sent
   kCount                   // not a cause: the number of causes
 };
 
@@ -49,14 +58,22 @@ inline constexpr int kFailureCauseCount = static_cast<int>(FailureCause::kCount)
 struct RequestError {
   FailureCause cause = FailureCause::kNone;
   std::string message;
+  // The server the failure concerns, "host" or "host:port" as the address
+  // wrote it: where the exchange ended (after redirects), the proxy for a
+  // proxy cause. "" when not known. Never holds user or password.
+  std::string host = {};
 };
+
+// True for the causes that concern the proxy rather than the server asked
+// (kProxyRefused, kProxyNameNotResolved): their host is the proxy's.
+bool IsProxyCause(FailureCause cause);
 
 // A stable lower-case name ("timed_out"), for machine-readable output.
 std::string_view FailureCauseName(FailureCause cause);
 
 // The cause in plain English words, ready to follow "failed: ". `host` (may
-// be "") names the server asked, in the causes that concern it: "the host
-// name m.baidu.com could not be resolved".
+// be "") names the server concerned (the proxy for a proxy cause), in the
+// causes that concern one: "the host name m.baidu.com could not be resolved".
 std::string FailureCauseWords(FailureCause cause, std::string_view host);
 
 }  // namespace articlecheck

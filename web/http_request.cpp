@@ -7,6 +7,7 @@
 
 #include "data/ascii.h"
 #include "data/translation.h"
+#include "web/address_host.h"
 #include "web/cookies.h"
 #include "web/curl_handle.h"
 #include "web/default_headers.h"
@@ -167,10 +168,33 @@ bool Configure(const HttpOptions& options, CURL* easy, Transfer* transfer, Reque
   return set.ok();
 }
 
-// The cause of a transfer that did not go through. The body and header
+// True when libcurl's `message` for a failed certificate check says the
+// certificate is made out for other names: the words of OpenSSL's and of
+// Windows' Schannel (which never matches an IP address against one).
+bool NamesMismatch(std::string_view message) {
+  for (std::string_view words :
+       {"does not match target host name", "no alternative certificate subject name matches",
+        "failed to match connection hostname"}) {
+    if (message.find(words) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// The cause of a transfer that did not go through, from libcurl's code, its
+// message, the status a proxy answered the tunnel request with (0 when none
+// was asked) and whether an answer had begun to arrive. The body and header
 // callbacks refuse only what passes their bounds, so a write error means a
 // response that was too large.
-FailureCause CauseOf(CURLcode code) {
+FailureCause CauseOf(CURLcode code, std::string_view message, long proxy_status,
+                     bool answer_began) {
+  // A refused tunnel ends as a receive or connect error in libcurl's codes.
+  if (code != CURLE_OK && code != CURLE_ABORTED_BY_CALLBACK && proxy_status >= 300) {
+    return FailureCause::kProxyRefused;
+  }
+  // libcurl's own bounds on a header line (a Location of a megabyte) and on
+  // the request a redirect leads to end in its "out of memory": the answer
+  // was too large, not the request wrongly prepared.
+  if (code == CURLE_OUT_OF_MEMORY && answer_began) return FailureCause::kResponseTooLarge;
   switch (code) {
     case CURLE_OK:
       return FailureCause::kNone;
@@ -179,8 +203,9 @@ FailureCause CauseOf(CURLcode code) {
     case CURLE_OPERATION_TIMEDOUT:
       return FailureCause::kTimedOut;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
       return FailureCause::kNameNotResolved;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return FailureCause::kProxyNameNotResolved;
     case CURLE_COULDNT_CONNECT:
       return FailureCause::kConnectionFailed;
     case CURLE_RECV_ERROR:
@@ -191,7 +216,8 @@ FailureCause CauseOf(CURLcode code) {
     case CURLE_HTTP2_STREAM:
       return FailureCause::kConnectionLost;
     case CURLE_PEER_FAILED_VERIFICATION:
-      return FailureCause::kCertificateNotTrusted;
+      return NamesMismatch(message) ? FailureCause::kCertNameMismatch
+                                    : FailureCause::kCertificateNotTrusted;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:
@@ -270,7 +296,18 @@ Bytes HttpRequest(const HttpOptions& options, HttpResult* result) {
   }
   out.RedirectChain = std::move(transfer.addresses());
   long status = 0;
+  long proxy_status = 0;
+  long answered = 0;  // the status of the last answer that began, 0 when none
+  if (code != CURLE_OK) {
+    if (curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &proxy_status) != CURLE_OK) {
+      proxy_status = 0;
+    }
+    if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &answered) != CURLE_OK) answered = 0;
+  }
   if (code == CURLE_OK) code = curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  // Where the exchange ended: the last redirect target, else the address.
+  const std::string_view last_address =
+      out.RedirectChain.empty() ? std::string_view(options.Url) : out.RedirectChain.back();
   // A failed exchange hands back nothing of what arrived: half a page read
   // as a whole one would be worse than none.
   if (code == CURLE_OK) {
@@ -279,21 +316,30 @@ Bytes HttpRequest(const HttpOptions& options, HttpResult* result) {
     out.Status = static_cast<int>(status);
     out.Error = {};
     if (status >= 400) {
-      out.Error = {FailureCause::kHttpErrorStatus, "HTTP status " + std::to_string(status)};
+      out.Error = {FailureCause::kHttpErrorStatus, "HTTP status " + std::to_string(status),
+                   AddressHost(last_address)};
     }
   } else {
     out.Body.clear();
     out.ResponseHeaders.clear();
     out.Status = 0;
-    out.Error.cause = CauseOf(code);
     // The transfer's own ends (a stop, a silent line) set no libcurl message.
     out.Error.message = parts.error[0] != '\0' ? parts.error : curl_easy_strerror(code);
+    out.Error.cause = CauseOf(code, out.Error.message, proxy_status, answered != 0);
+    if (code == CURLE_OUT_OF_MEMORY && out.Error.cause == FailureCause::kResponseTooLarge) {
+      out.Error.message =
+          _("a header line of the answer, or the address it redirects to, was "
+            "longer than libcurl takes");
+    }
+    out.Error.host =
+        AddressHost(IsProxyCause(out.Error.cause) ? std::string_view(options.Proxy) : last_address);
     // libcurl refuses the redirect as a protocol it was not allowed; the
     // address it was headed for tells a downgrade from any other scheme.
     if (code == CURLE_UNSUPPORTED_PROTOCOL && StartsSecure(options.Url) &&
         out.RedirectChain.size() >= 2 &&
         StartsWithIgnoringAsciiCase(out.RedirectChain.back(), "http://")) {
-      out.Error = {FailureCause::kInsecureRedirect, _("a redirect from https to http was refused")};
+      out.Error.cause = FailureCause::kInsecureRedirect;
+      out.Error.message = _("a redirect from https to http was refused");
     }
   }
   // The handle must not keep pointers into this call's lists and buffers.

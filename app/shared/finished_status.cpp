@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/shared/utf16_text.h"
+#include "engine/search_requests.h"
 
 namespace articlecheck {
 namespace {
@@ -17,6 +18,8 @@ const char16_t kNoSentencesText[] = u"没有可检测的句子：每句至少需
 // none runs.
 const char16_t kStoppedText[] = u"检测已停止。";
 const char16_t kSearchesFailedPrefix[] = u"检测未完成：部分句子未能检索";
+// No search answered: every sentence failed (or was never searched).
+const char16_t kAllSearchesFailedPrefix[] = u"检测未完成：所有句子都未能检索";
 // Every search answered, but some article pages could not be downloaded, so
 // an article that was not compared may still hold the text.
 const char16_t kDownloadsFailedPrefix[] = u"检测未完成：部分文章未能下载";
@@ -66,6 +69,16 @@ std::u16string CauseWords(FailureCause cause, bool search) {
       return u"搜索服务要求安全验证";
     case FailureCause::kInsecureRedirect:
       return u"拒绝从https转到http";
+    case FailureCause::kSentenceTooLong:
+      return u"句子过长，无法检索";
+    case FailureCause::kProxyRefused:
+      return u"代理服务器拒绝连接";
+    case FailureCause::kProxyNameNotResolved:
+      return u"无法解析代理服务器域名";
+    case FailureCause::kCertNameMismatch:
+      return u"证书与主机名不符";
+    case FailureCause::kCookieListTooLong:
+      return u"Cookie 过长";
   }
   return u"";
 }
@@ -82,7 +95,8 @@ std::u16string WithValue(std::u16string_view text, std::u16string_view value) {
   }
 }
 
-// What to do about `cause`, `host` standing for the server concerned; "" when
+// What to do about `cause`, `host` standing for the server concerned (the
+// proxy for a proxy cause; "" when the failures concerned several); "" when
 // there is nothing useful to add to the status text.
 std::u16string CauseAdvice(FailureCause cause, bool search, const std::u16string& host) {
   std::u16string_view advice;
@@ -146,8 +160,37 @@ std::u16string CauseAdvice(FailureCause cause, bool search, const std::u16string
           u"%1 把加密的 https 请求转到了不加密的 http 地址，没有跟随。"
           u"可能是网络（如公共网络的登录页）或代理在拦截，请检查网络后再试。";
       break;
+    case FailureCause::kSentenceTooLong:
+      return u"有的句子超过 " + Utf16Number(kMaxSearchCharacters) +
+             u" 个字，太长，无法检索。请用标点把它分成较短的句子后再试。";
+    case FailureCause::kProxyRefused:
+      // The proxy's name stands between spaces, or nothing when not known.
+      return WithValue(
+          u"代理服务器%1拒绝为检测建立连接。请检查设置（Ctrl+,）中的代理，"
+          u"或请代理的管理员放行。",
+          host.empty() ? host : u" " + host + u" ");
+    case FailureCause::kProxyNameNotResolved:
+      return WithValue(u"无法解析代理服务器%1的域名。请检查设置（Ctrl+,）中的代理地址和网络连接。",
+                       host.empty() ? host : u" " + host + u" ");
+    case FailureCause::kCertNameMismatch:
+      advice =
+          u"%1 的证书不是为地址中的主机名签发的。Windows 不按 IP 地址匹配证书："
+          u"请在设置（Ctrl+,）中改用证书上的主机名，不要用 IP 地址。";
+      break;
+    case FailureCause::kCookieListTooLong:
+      return u"设置中的 Cookie 超过 " + Utf16Number(kMaxCookieListBytes / 1024) +
+             u" KB，太长，无法发送。请在设置（Ctrl+,）中只保留搜索服务的 Cookie。";
   }
-  return WithValue(advice, host);
+  if (!host.empty()) return WithValue(advice, host);
+  // Failures on several servers: the general word, without the spaces that
+  // set a host name apart.
+  std::u16string general(advice);
+  for (std::u16string_view spaced : {u" %1", u"%1 "}) {
+    for (size_t at = general.find(spaced); at != std::u16string::npos; at = general.find(spaced)) {
+      general.replace(at, spaced.size(), u"%1");
+    }
+  }
+  return WithValue(general, u"服务器");
 }
 
 std::u16string FiguresLine(const CheckProgress& figures) {
@@ -180,7 +223,8 @@ std::u16string FinishedStatusText(const CheckOutcome& outcome) {
         // Without causes a failed search is taken for a refusal, the usual one.
         FailureCause main = figures.search_failures.Main();
         if (main == FailureCause::kNone) main = FailureCause::kUnexpectedAnswer;
-        return FailedText(kSearchesFailedPrefix, CauseWords(main, true));
+        return FailedText(figures.searched == 0 ? kAllSearchesFailedPrefix : kSearchesFailedPrefix,
+                          CauseWords(main, true));
       }
       return FailedText(kDownloadsFailedPrefix, CauseWords(figures.article_failures.Main(), false));
     case CheckVerdict::kNoSentences:
@@ -216,8 +260,10 @@ std::u16string FinishedStatusTip(const CheckOutcome& outcome, const Settings& se
   const bool search = figures.search_failed > 0;
   const FailureCause main =
       search ? figures.search_failures.Main() : figures.article_failures.Main();
-  std::u16string advice =
-      CauseAdvice(main, search, Utf8ToUtf16(search ? settings.search_host : settings.article_host));
+  const FailureHosts& hosts = search ? outcome.search_failure_hosts : outcome.article_failure_hosts;
+  std::u16string advice = CauseAdvice(
+      main, search,
+      Utf8ToUtf16(hosts.Named(main, search ? settings.search_host : settings.article_host)));
   if (!advice.empty()) advice += u"\n\n";
   return advice + FiguresLine(figures);
 }

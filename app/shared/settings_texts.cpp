@@ -48,7 +48,7 @@ std::u16string SettingProblemText(SettingProblem problem) {
     case SettingProblem::kControlCharacter:
       return u"含有控制字符（如换行），不能使用。";
     case SettingProblem::kNotHost:
-      return u"应为主机名，可带端口，例如 m.baidu.com 或 127.0.0.1:8443。";
+      return u"应为主机名，可带端口，例如 m.baidu.com 或 localhost:8443。";
     case SettingProblem::kUnreadableFile:
       return u"无法读取这个文件。";
     case SettingProblem::kNotMinutes:

@@ -341,6 +341,22 @@ TEST_F(WindowTest, KeysPressCheckAndTabStaysInTheEditBox) {
   EXPECT_EQ(Edit()->toPlainText(), QStringLiteral("\t"));
 }
 
+// A CA file that cannot be read would fail every request: Check starts no
+// check and the status bar says what to mend.
+TEST_F(WindowTest, UnreadableCaFileStartsNoCheckAndSaysSo) {
+  Settings settings = window_->controller()->settings();
+  settings.ca_file = "/nonexistent/extra-ca.pem";
+  window_->controller()->SetSettings(settings);
+  Click("按钮_检测");
+  Drain();
+  EXPECT_EQ(
+      Status1(),
+      QStringLiteral("无法读取 CA 证书文件，检测没有开始：请在设置（Ctrl+,）中改正 CA 证书文件。"));
+  EXPECT_EQ(window_->controller()->DispatcherHandle(), kNoThread);
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(List()->rowCount(), 0);
+}
+
 TEST_F(WindowTest, RowsFromManyThreadsLandInOrderAndAnEmptiedListDropsLateOnes) {
   // Each thread adds a row and sets its text; the indexes handed out are the
   // rows the texts land in.
@@ -398,7 +414,7 @@ TEST_F(WindowTest, FinishedCheckWritesItsVerdict) {
   const Case cases[] = {
       {CheckVerdict::kNotFound, 0, QStringLiteral("检测完成，未发现相似文章。")},
       {CheckVerdict::kInconclusive, 2,
-       QStringLiteral("检测未完成：部分句子未能检索（搜索服务拒绝），结果不可靠。")},
+       QStringLiteral("检测未完成：所有句子都未能检索（搜索服务拒绝），结果不可靠。")},
       {CheckVerdict::kInconclusive, 0,
        QStringLiteral("检测未完成：部分文章未能下载，结果不可靠。")},
       {CheckVerdict::kNoSentences, 0, QStringLiteral("没有可检测的句子：每句至少需要14个汉字。")},
@@ -406,10 +422,10 @@ TEST_F(WindowTest, FinishedCheckWritesItsVerdict) {
       {CheckVerdict::kFound, 0, kAlreadyListedStatus, FailureCause::kNone, 1},
       {CheckVerdict::kStopped, 0, QStringLiteral("检测已停止。")},
       {CheckVerdict::kInconclusive, 2,
-       QStringLiteral("检测未完成：部分句子未能检索（无法解析域名），结果不可靠。"),
+       QStringLiteral("检测未完成：所有句子都未能检索（无法解析域名），结果不可靠。"),
        FailureCause::kNameNotResolved},
       {CheckVerdict::kInconclusive, 2,
-       QStringLiteral("检测未完成：部分句子未能检索（搜索服务拒绝），结果不可靠。"),
+       QStringLiteral("检测未完成：所有句子都未能检索（搜索服务拒绝），结果不可靠。"),
        FailureCause::kUnexpectedAnswer},
       {CheckVerdict::kInconclusive, 0,
        QStringLiteral("检测未完成：部分文章未能下载（服务器响应超时），结果不可靠。"),

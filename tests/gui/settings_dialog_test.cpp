@@ -399,7 +399,7 @@ TEST_F(SettingsDialogTest, TheNextCheckUsesTheSavedValuesAndTheRunningOneKeepsIt
   Drain();
   EXPECT_EQ(List()->rowCount(), 0);
   EXPECT_EQ(Status1(),
-            QStringLiteral("检测未完成：部分句子未能检索（无法连接服务器），结果不可靠。"));
+            QStringLiteral("检测未完成：所有句子都未能检索（无法连接服务器），结果不可靠。"));
 }
 
 TEST_F(SettingsDialogTest, DialogScreenshot) {

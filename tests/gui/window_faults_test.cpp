@@ -51,7 +51,7 @@ CorpusEnvironment* const corpus_env =
 const QString kFound = QStringLiteral("检测成功，双击查看相似文章……");
 const QString kNotFound = QStringLiteral("检测完成，未发现相似文章。");
 const QString kInconclusive =
-    QStringLiteral("检测未完成：部分句子未能检索（搜索服务拒绝），结果不可靠。");
+    QStringLiteral("检测未完成：所有句子都未能检索（搜索服务拒绝），结果不可靠。");
 // A failed download names its cause.
 QString DownloadsFailed(const char* cause) {
   return QStringLiteral("检测未完成：部分文章未能下载（") + QString::fromUtf8(cause) +

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "data/charset_codec.h"
+#include "data/utf8.h"
 #include "tests/support/cli_process.h"
 #include "tests/support/service_process.h"
 #include "tests/support/test_files.h"
@@ -471,7 +472,8 @@ TEST(CliTest, AnInconclusiveCheckEndsWithOneLineNamingTheCauseAndWhatToDo) {
        SampleOpening(),
        {"searches failed: no connection to " + closed.host(), "proxy setting"},
        "connection_failed"},
-      // Both requests of the one search wait out the idle time-out: 30 s.
+      // The search page waits out the idle time-out (15 s); no result list
+      // is asked for after it.
       {"timed out",
        {},
        {silent.host()},
@@ -609,6 +611,66 @@ TEST(CliTest, GbkInputIsCheckedAsIs) {
       runner.Run(Concat(CliRunner::ServiceArgs(service), {"--encoding", "gbk", "-q"}), gbk);
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, SampleUrl(service) + "\n");
+}
+
+// Text saved as UTF-16 with its byte order mark (Notepad's "Unicode"), in
+// either byte order, is checked like the same text in UTF-8.
+TEST(CliTest, Utf16InputWithItsByteOrderMarkIsChecked) {
+  ServiceProcess& service = service_env->service();
+  const std::u16string text = Utf8ToUtf16(SampleOpening());
+  for (bool big_endian : {false, true}) {
+    SCOPED_TRACE(big_endian ? "big-endian" : "little-endian");
+    std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+      const char high = static_cast<char>(unit >> 8);
+      const char low = static_cast<char>(unit & 0xFF);
+      bytes += big_endian ? std::string{high, low} : std::string{low, high};
+    }
+    CliRunner runner;
+    CliResult result = runner.Run(Concat(CliRunner::ServiceArgs(service), {"-q"}), bytes);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, SampleUrl(service) + "\n");
+  }
+}
+
+// A CA file that cannot be read would fail every request: whether a flag or
+// the settings file names it, the run ends before any request with one line
+// naming the file.
+TEST(CliTest, ACaFileThatCannotBeReadEndsTheRunBeforeAnyRequest) {
+  ServiceProcess& service = service_env->service();
+  const std::size_t before = service.LoggedCount();
+  CliRunner runner;
+  const std::string settings = runner.dir() + "/settings.ini";
+  const std::string missing = runner.dir() + "/missing-ca.pem";
+  struct Case {
+    const char* name;
+    std::string settings_line;  // "" no settings file
+    std::vector<std::string> flags;
+    std::string err_part;
+  };
+  const Case cases[] = {
+      {"flag", "", {"--ca-file", missing}, missing + ": cannot read the CA file\n"},
+      {"settings file",
+       "ca_file = " + missing,
+       {},
+       missing + ": cannot read the CA file named by ca_file in " + settings + "\n"},
+      {"settings file naming a folder",
+       "ca_file = " + runner.dir(),
+       {},
+       runner.dir() + ": cannot read the CA file named by ca_file in " + settings + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(settings, c.settings_line + "\n");
+    CliResult result = runner.Run(Concat({"--settings", settings, "--search-host", service.host(),
+                                          "--article-host", service.host()},
+                                         c.flags),
+                                  SampleOpening());
+    EXPECT_EQ(result.status, 2) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "articlecheck-cli: " + c.err_part);
+  }
+  EXPECT_EQ(service.LoggedCount(), before) << "a refused run sent requests";
 }
 
 TEST(CliTest, CookieListIsSentButNeverShownAndMustBePrivate) {

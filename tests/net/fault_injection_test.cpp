@@ -21,9 +21,13 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/support/cli_process.h"
 #include "tests/support/corpus_environment.h"
+#include "tests/support/refusing_proxy.h"
 #include "tests/support/service_process.h"
+#include "tests/support/test_files.h"
 
 namespace articlecheck {
 namespace {
@@ -90,9 +94,10 @@ struct Row {
 };
 
 // Most runs take about a second. The slow ones are bounded by the HTTP
-// client's idle time-out (15 s, twice in a row for a silent search host) or
-// by a check's 30 s bound on one transfer (drip); the limits leave room for
-// a loaded machine but stay below what an unbounded transfer would take.
+// client's idle time-out (15 s; once for a silent search host, whose failed
+// search page ends its search) or by a check's 30 s bound on one transfer
+// (drip); the limits leave room for a loaded machine but stay below what an
+// unbounded transfer would take.
 const Row kRows[] = {
     {"no fault", {}, Target::kService, 0, "verdict: found", true, true, 30s},
     {"empty search page", {"emptysearch"}, Target::kService, 3, "inconclusive", false, false, 30s},
@@ -238,6 +243,8 @@ const Row kRows[] = {
      30s},
     {"article redirects to plain http",
      {"articledowngrade"},
+    {"article redirects to a host where nothing listens",
+     {"articleelsewhere"},
      Target::kService,
      3,
      "inconclusive",
@@ -264,6 +271,8 @@ const std::map<std::string, std::string> kCauseWords = {
     {"article answers 500 with its whole page", "answered with an error status"},
     {"search redirects to plain http", "from https to plain http, which is not followed"},
     {"article redirects to plain http", "from https to plain http, which is not followed"},
+    // The host the download failed on, not the article host.
+    {"article redirects to a host where nothing listens", "no connection to 127.0.0.2:"},
 };
 
 // All rows run at once, each with its own service, so the slow ones overlap.
@@ -345,6 +354,195 @@ TEST(FaultInjectionTest, EveryFaultEndsInTimeWithTheVerdictItsContentDictates) {
     std::cout << "[ figures  ] " << row.name << ": " << result.elapsed.count() << " ms, peak "
               << result.max_rss_kb / 1024 << " MiB\n";
   }
+}
+
+// A search whose search page fails (or that cannot be sent at all) ends with
+// the search page's own cause: the result list is never asked for, since a
+// request without the page's lid could only be refused and its refusal would
+// be named instead. Every row checks the one cause line of standard error,
+// the summary's stable cause name, and what reached the service.
+TEST(FaultInjectionTest, AFailedSearchPageEndsItsSearchWithItsOwnCause) {
+  RefusingProxy proxy;
+  ASSERT_GT(proxy.port(), 0);
+  const std::string files = CliProcess::MakeTempDir();
+  // Far beyond what a request carries, and what libcurl would take.
+  const std::string cookies_file = files + "/cookies";
+  WriteFile(cookies_file, "BAIDUID=" + std::string(2 << 20, 'c') + "\n");
+  // One sentence without punctuation, 14 characters over the bound.
+  std::string long_sentence;
+  for (int i = 0; i < 514; ++i) long_sentence += "长";
+  const std::string sentence_too_long = long_sentence + "。";
+
+  struct Row {
+    const char* name;
+    std::vector<std::string> service_args;  // beyond the corpus
+    std::vector<std::string> cli_args;      // beyond the hosts and the CA file
+    std::string input;                      // "" the article's text
+    std::vector<std::string> words;         // in the cause line, in this order
+    const char* cause;                      // the summary's "cause"
+    bool reaches_service;                   // a request reached the service at all
+  };
+  // Search page requests wait out the client's 15 s idle time-out at most.
+  const Row rows[] = {
+      {"search page never answered",
+       {"--fault", "searchmute"},
+       {},
+       "",
+       {"did not answer in time", "try again later"},
+       "timed_out",
+       true},
+      {"search page of 100 MiB",
+       {"--fault", "searchlarge"},
+       {},
+       "",
+       {"was too large"},
+       "response_too_large",
+       true},
+      {"search page redirects for ever",
+       {"--fault", "searchloop"},
+       {},
+       "",
+       {"redirected too many times"},
+       "too_many_redirects",
+       true},
+      {"search page redirects to a file: address",
+       {"--fault", "searchredirectfile"},
+       {},
+       "",
+       {"not a valid http or https address"},
+       "bad_address",
+       true},
+      {"search page redirects to an ftp: address",
+       {"--fault", "searchredirectftp"},
+       {},
+       "",
+       {"not a valid http or https address"},
+       "bad_address",
+       true},
+      {"broken chunked encoding",
+       {"--fault", "searchchunked"},
+       {},
+       "",
+       {"broke before the answer was complete"},
+       "connection_lost",
+       true},
+      {"Content-Length larger than the page",
+       {"--fault", "searchbadlength"},
+       {},
+       "",
+       {"broke before the answer was complete"},
+       "connection_lost",
+       true},
+      {"redirect to an address of 1 MiB",
+       {"--fault", "searchlonglocation"},
+       {},
+       "",
+       {"was too large"},
+       "response_too_large",
+       true},
+      {"lid of 7 MiB",
+       {"--fault", "longlid"},
+       {},
+       "",
+       {"answered, but not with what was asked for"},
+       "unexpected_answer",
+       true},
+      {"cookie list of 2 MiB",
+       {},
+       {"--cookies-file", cookies_file},
+       "",
+       {"the cookie list is too long to send", "cookie_list"},
+       "cookie_list_too_long",
+       false},
+      {"sentence of 514 characters",
+       {},
+       {},
+       sentence_too_long,
+       {"a sentence is too long to search", "sentence 1 has 514 characters", "at most 500",
+        "punctuation"},
+       "sentence_too_long",
+       false},
+      {"proxy refuses the tunnel",
+       {},
+       {"--proxy", "http://" + proxy.address()},
+       "",
+       {"the proxy " + proxy.address() + " refused to open the connection", "proxy setting"},
+       "proxy_refused",
+       false},
+      // 64 letters: a label longer than a name may hold, refused before any
+      // name server is asked.
+      {"proxy name not resolved",
+       {},
+       {"--proxy", "http://" + std::string(64, 'p') + ".example:3128"},
+       "",
+       {"the proxy name " + std::string(64, 'p') + ".example:3128 could not be resolved",
+        "proxy setting"},
+       "proxy_name_not_resolved",
+       false},
+      {"certificate without the address's IP",
+       {"--cert-names", "DNS:localhost"},
+       {},
+       "",
+       {"is not made out for the name the address gives", "not by an IP address"},
+       "certificate_name_mismatch",
+       false},
+  };
+
+  struct Running {
+    const Row* row;
+    std::unique_ptr<ServiceProcess> service;
+    std::unique_ptr<CliProcess> cli;
+  };
+  std::vector<Running> runs;
+  for (const Row& row : rows) {
+    std::vector<std::string> args = {"--corpus", corpus_env->dir()};
+    args.insert(args.end(), row.service_args.begin(), row.service_args.end());
+    auto service = std::make_unique<ServiceProcess>(args);
+    ASSERT_TRUE(service->started()) << row.name << ": " << service->error();
+    runs.push_back({&row, std::move(service), nullptr});
+  }
+  for (Running& run : runs) {
+    std::vector<std::string> args = {
+        "--search-host", run.service->host(),    "--article-host", run.service->host(),
+        "--ca-file",     run.service->ca_file(), "--json",         "-q"};
+    args.insert(args.end(), run.row->cli_args.begin(), run.row->cli_args.end());
+    run.cli = std::make_unique<CliProcess>(
+        args, run.row->input.empty() ? std::string(kArticleText) : run.row->input);
+    ASSERT_TRUE(run.cli->started()) << run.row->name;
+  }
+  for (Running& run : runs) run.cli->Finish(60s);
+  std::filesystem::remove_all(files);
+
+  for (Running& run : runs) {
+    const Row& row = *run.row;
+    SCOPED_TRACE(row.name);
+    const CliRun& result = run.cli->result();
+    ASSERT_TRUE(result.ended) << result.err;
+    EXPECT_EQ(result.status, 3) << result.err;
+    // The one line: what failed, then what to do; the cause said once.
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    size_t at = 0;
+    for (const std::string& part : row.words) {
+      const size_t found = result.err.find(part, at);
+      EXPECT_NE(found, std::string::npos) << "\"" << part << "\" in " << result.err;
+      if (found != std::string::npos) at = found + part.size();
+    }
+    nlohmann::json summary = nlohmann::json::parse(result.out, nullptr, false);
+    ASSERT_TRUE(summary.is_object()) << result.out;
+    EXPECT_EQ(summary["cause"], row.cause);
+    EXPECT_EQ(summary["search_failures"].size(), 1u) << summary["search_failures"];
+
+    const std::vector<LoggedRequest> logged = run.service->LoggedRequests();
+    for (const LoggedRequest& request : logged) {
+      EXPECT_EQ(request.query.find("data_type=json"), std::string::npos)
+          << "the result list was asked for: " << request.query.substr(0, 200);
+    }
+    EXPECT_EQ(!logged.empty(), row.reaches_service) << logged.size() << " requests";
+  }
+  // The proxy was asked for a tunnel to the search host, and refused it.
+  EXPECT_GE(proxy.answered(), 1);
+  EXPECT_EQ(proxy.first_request_line().rfind("CONNECT 127.0.0.1:", 0), 0u)
+      << proxy.first_request_line();
 }
 
 }  // namespace

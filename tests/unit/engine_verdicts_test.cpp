@@ -342,6 +342,27 @@ TEST(EngineVerdictsTest, AddressesOutsideAsciiGoOutEncodedAndAreListedAsGiven) {
   EXPECT_EQ(view.rows(), std::vector<Text>{Utf8ToGbk(listed)});
 }
 
+// A CA file that cannot be read would fail every request of the check: the
+// window's Check starts none and says why in the status bar, as the
+// command-line tool refuses before its check.
+TEST(EngineVerdictsTest, ACaFileThatCannotBeReadStartsNoCheck) {
+  CannedService service(ResultList({}), {});
+  RecordingView view(Utf8ToGbk(SentencesUtf8(0, 3)));
+  Settings settings = TestSettings();
+  settings.ca_file = "/nonexistent/extra-ca.pem";
+  CheckController controller(&view, settings, service.Fetch());
+  EXPECT_EQ(controller.StartCheck(), CheckController::StartResult::kCaFileUnreadable);
+  EXPECT_TRUE(controller.WaitUntilIdle(kHang));
+  EXPECT_EQ(view.statuses(), std::vector<std::string>{std::string("1:") + kCaFileUnreadableStatus});
+  EXPECT_EQ(service.requests(), 0);
+  EXPECT_TRUE(view.outcomes().empty());
+
+  // Once the file is mended, the next Check runs.
+  settings.ca_file.clear();
+  controller.SetSettings(settings);
+  EXPECT_EQ(RunCheck(controller, view).verdict, CheckVerdict::kNotFound);
+}
+
 // Search pages that wait, while `hold` is set, until their worker is stopped
 // and then take `linger` more to end, as a transfer that is slow to abort;
 // every other request gets an empty result list at once. Records when each

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "data/charset_codec.h"
 
@@ -113,6 +114,107 @@ TEST(FinishedStatusTest, EachEndHasItsTextAndInconclusiveOnesTheirAdvice) {
                 tip.compare(tip.size() - figures.size(), figures.size(), figures) == 0)
         << Utf8(tip);
     EXPECT_FALSE(Holds(tip, u"secret-cookie-value")) << Utf8(tip);
+    EXPECT_FALSE(Holds(tip, u"%1")) << Utf8(tip);
+  }
+}
+
+// The causes as they happened: a check in which no search answered says so,
+// and the advice names the server the failures concerned (the proxy for a
+// proxy cause), not the setting's host.
+TEST(FinishedStatusTest, SaysWhenNoSearchAnsweredAndNamesTheServerThatFailed) {
+  struct Case {
+    const char* name;
+    bool search;  // the failures are searches (else article downloads)
+    FailureCause cause;
+    std::vector<const char*> hosts;  // the failures' hosts, in order
+    int searched;
+    std::u16string text;
+    std::u16string advice;  // a part of the tooltip
+    std::u16string absent;  // never in the tooltip; "" none
+  };
+  const Case cases[] = {
+      {"no search answered",
+       true,
+       FailureCause::kNameNotResolved,
+       {},
+       0,
+       u"检测未完成：所有句子都未能检索（无法解析域名），结果不可靠。",
+       u"无法解析 search.example:8443 的域名。",
+       u""},
+      {"download failed on another host",
+       false,
+       FailureCause::kConnectionFailed,
+       {"127.0.0.2:8443", "127.0.0.2:8443"},
+       7,
+       u"检测未完成：部分文章未能下载（无法连接服务器），结果不可靠。",
+       u"无法连接 127.0.0.2:8443（",
+       u"articles.example"},
+      {"downloads failed on two hosts",
+       false,
+       FailureCause::kTimedOut,
+       {"a.example", "b.example"},
+       7,
+       u"检测未完成：部分文章未能下载（服务器响应超时），结果不可靠。",
+       u"服务器没有及时响应。",
+       u"articles.example"},
+      {"proxy refused",
+       true,
+       FailureCause::kProxyRefused,
+       {"proxy.example:3128"},
+       0,
+       u"检测未完成：所有句子都未能检索（代理服务器拒绝连接），结果不可靠。",
+       u"代理服务器 proxy.example:3128 拒绝为检测建立连接。",
+       u"search.example"},
+      {"proxy name of the environment",
+       true,
+       FailureCause::kProxyNameNotResolved,
+       {},
+       2,
+       u"检测未完成：部分句子未能检索（无法解析代理服务器域名），结果不可靠。",
+       u"无法解析代理服务器的域名。",
+       u"search.example"},
+      {"certificate for other names",
+       true,
+       FailureCause::kCertNameMismatch,
+       {"127.0.0.1:8443"},
+       0,
+       u"检测未完成：所有句子都未能检索（证书与主机名不符），结果不可靠。",
+       u"127.0.0.1:8443 的证书不是为地址中的主机名签发的。",
+       u""},
+      {"sentence too long",
+       true,
+       FailureCause::kSentenceTooLong,
+       {},
+       7,
+       u"检测未完成：部分句子未能检索（句子过长，无法检索），结果不可靠。",
+       u"超过 500 个字",
+       u""},
+      {"cookie list too long",
+       true,
+       FailureCause::kCookieListTooLong,
+       {},
+       0,
+       u"检测未完成：所有句子都未能检索（Cookie 过长），结果不可靠。",
+       u"超过 64 KB",
+       u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CheckOutcome outcome;
+    outcome.verdict = CheckVerdict::kInconclusive;
+    outcome.figures.searched = c.searched;
+    FailureCounts& counts =
+        c.search ? outcome.figures.search_failures : outcome.figures.article_failures;
+    FailureHosts& hosts = c.search ? outcome.search_failure_hosts : outcome.article_failure_hosts;
+    counts[c.cause] = 2;
+    (c.search ? outcome.figures.search_failed : outcome.figures.articles_failed) = 2;
+    for (const char* host : c.hosts) hosts.Add(c.cause, host);
+    EXPECT_EQ(Utf8(FinishedStatusText(outcome)), Utf8(c.text));
+    const std::u16string tip = FinishedStatusTip(outcome, CheckSettings());
+    EXPECT_TRUE(Holds(tip, c.advice)) << Utf8(tip);
+    if (!c.absent.empty()) {
+      EXPECT_FALSE(Holds(tip, c.absent)) << Utf8(tip);
+    }
     EXPECT_FALSE(Holds(tip, u"%1")) << Utf8(tip);
   }
 }

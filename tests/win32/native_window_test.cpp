@@ -511,7 +511,7 @@ TEST_F(NativeWindowTest, FinishedCheckWritesItsVerdictAfterTheCheckOwnTexts) {
   const Case cases[] = {
       {CheckVerdict::kNotFound, FailureCause::kNone, L"检测完成，未发现相似文章。", L""},
       {CheckVerdict::kInconclusive, FailureCause::kNameNotResolved,
-       L"检测未完成：部分句子未能检索（无法解析域名），结果不可靠。",
+       L"检测未完成：所有句子都未能检索（无法解析域名），结果不可靠。",
        L"无法解析 m.baidu.com 的域名。"},
       {CheckVerdict::kInconclusive, FailureCause::kVerificationRequired,
        L"搜索服务要求安全验证：请在浏览器中验证，再在设置中更新Cookie后重试",

@@ -38,7 +38,7 @@ bool AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
 // A certificate for `key` named `common_name`; self-signed when `issuer` is
 // null. Random serial numbers keep certificates of different runs apart.
 CertPtr MakeCertificate(EVP_PKEY* key, const char* common_name, X509* issuer, EVP_PKEY* issuer_key,
-                        bool is_ca) {
+                        bool is_ca, const std::string& names = "") {
   CertPtr cert(X509_new());
   if (!cert) return nullptr;
   unsigned char serial[8];
@@ -67,7 +67,7 @@ CertPtr MakeCertificate(EVP_PKEY* key, const char* common_name, X509* issuer, EV
     ok = ok && AddExtension(cert.get(), signer, NID_key_usage,
                             "critical,digitalSignature,keyEncipherment");
     ok = ok && AddExtension(cert.get(), signer, NID_ext_key_usage, "serverAuth");
-    ok = ok && AddExtension(cert.get(), signer, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+    ok = ok && AddExtension(cert.get(), signer, NID_subject_alt_name, names.c_str());
   }
   ok = ok && X509_sign(cert.get(), issuer_key != nullptr ? issuer_key : key, EVP_sha256()) > 0;
   if (!ok) return nullptr;
@@ -92,7 +92,8 @@ bool WritePem(const std::string& path, X509* cert, EVP_PKEY* key) {
 
 }  // namespace
 
-CertificateFiles GenerateCertificates(const std::string& dir, std::string* error) {
+CertificateFiles GenerateCertificates(const std::string& dir, const std::string& names,
+                                      std::string* error) {
   KeyPtr ca_key(EVP_EC_gen("P-256"));
   KeyPtr server_key(EVP_EC_gen("P-256"));
   if (!ca_key || !server_key) {
@@ -106,7 +107,7 @@ CertificateFiles GenerateCertificates(const std::string& dir, std::string* error
     return {};
   }
   CertPtr server = MakeCertificate(server_key.get(), "127.0.0.1", ca.get(), ca_key.get(),
-                                   /*is_ca=*/false);
+                                   /*is_ca=*/false, names);
   if (!server) {
     *error = "cannot create the server certificate";
     return {};

@@ -39,7 +39,7 @@ const char kUsage[] =
     "usage: articlecheck-sample-service [--port N] [--cert-dir DIR] [--corpus DIR]\n"
     "         [--latency-ms N] [--results N] [--shared-results N] [--fault NAME]...\n"
     "         [--verify-after N]\n"
-    "         [--log FILE]\n"
+    "         [--log FILE] [--cert-names NAMES]\n"
     "         [--cert FILE --key FILE --ca FILE]\n"
     "       articlecheck-sample-service --help\n"
     "The fault names and what each changes are listed at the top of\n"
@@ -96,6 +96,10 @@ ParseOutcome ParseCommandLine(int argc, char** argv, CommandLine* line) {
       line->service.faults.insert(value);
     } else if (name == "--log") {
       line->service.log_file = value;
+    } else if (name == "--cert-names") {
+      // The server certificate's names, e.g. "DNS:localhost" for one that an
+      // address naming 127.0.0.1 does not match.
+      line->service.cert_names = value;
     } else if (name == "--cert") {
       line->cert_file = value;
     } else if (name == "--key") {
@@ -188,7 +192,9 @@ int Run(int argc, char** argv) {
       return 1;
     }
     std::string error;
-    CertificateFiles files = GenerateCertificates(options.cert_dir, &error);
+    CertificateFiles files = GenerateCertificates(
+        options.cert_dir,
+        options.cert_names.empty() ? kDefaultCertificateNames : options.cert_names, &error);
     if (files.ca.empty()) {
       std::cerr << error << "\n";
       return 1;

@@ -101,6 +101,33 @@
 //   articledowngrade
 //                 articles: 302 to the same address with "http://"
 //
+// Search page faults: each ends the search page request in its own way, and
+// a client that asked for the result list after it would be seen asking.
+//
+//   searchmute    the search page request is read and never answered; the
+//                 handler gives up after 60 seconds or when the service stops
+//   searchlarge   the search page announces 100 MiB (sent only while the
+//                 client reads)
+//   searchloop    the search page redirects to itself with "&hop=K+1", for
+//                 ever
+//   searchredirectfile
+//                 the search page redirects to a "file:" address (the corpus)
+//   searchredirectftp
+//                 the search page redirects to an "ftp:" address
+//   searchchunked the search page is sent chunked, with a chunk size that is
+//                 no hexadecimal number
+//   searchbadlength
+//                 the search page announces twice its length, sends it and
+//                 closes the connection
+//   searchlonglocation
+//                 the search page redirects to an address of 1 MiB
+//   longlid       the search page's lid is 7 MiB long
+//
+//   articleelsewhere
+//                 articles: 302 to the same article on 127.0.0.2 at the
+//                 service's port, where nothing listens (the service listens
+//                 on 127.0.0.1 alone), so the download fails on another host
+//
 // Faults combine; an unknown name changes nothing. With --verify-after N the
 // three verification faults above leave the first N search requests alone
 // (the search page and the result list count one each), as a real service
@@ -130,6 +157,9 @@ constexpr std::size_t kBigArticleBytes = 50u << 20;
 constexpr int kMuteLimitMs = 60000;
 constexpr int kDripIntervalMs = 2000;
 constexpr std::size_t kLongUrlPadding = 6000;
+constexpr std::size_t kLargeSearchPageBytes = 100u << 20;
+constexpr std::size_t kLongLocationBytes = 1u << 20;
+constexpr std::size_t kLongLidBytes = 7u << 20;
 
 const char kHtml[] = "text/html; charset=utf-8";
 const char kJson[] = "application/json; charset=utf-8";
@@ -261,6 +291,69 @@ void AnswerResultList(const SearchService& service, const httplib::Request& requ
   response.set_content(ResultListJson(word, articles, style), kJson);
 }
 
+// The search page faults; false when none of them is on.
+bool AnswerSearchPageFault(const SearchService& service, const httplib::Request& request,
+                           httplib::Response& response) {
+  if (service.Fault("searchmute")) {
+    SleepUnlessStopping(kMuteLimitMs);
+    return true;
+  }
+  if (service.Fault("searchlarge")) {
+    response.set_content_provider(kLargeSearchPageBytes, kHtml,
+                                  [](std::size_t, std::size_t length, httplib::DataSink& sink) {
+                                    static const std::string block(64 * 1024, ' ');
+                                    return sink.write(block.data(), std::min(length, block.size()));
+                                  });
+    return true;
+  }
+  if (service.Fault("searchloop")) {
+    const int hop = std::atoi(request.get_param_value("hop").c_str());
+    response.set_redirect("/sf/vsearch?word=" + PercentEncode(request.get_param_value("word")) +
+                              "&hop=" + std::to_string(hop + 1),
+                          302);
+    return true;
+  }
+  if (service.Fault("searchredirectfile")) {
+    response.set_redirect("file://" + CorpusFileOf(service, kSampleArticleId), 302);
+    return true;
+  }
+  if (service.Fault("searchredirectftp")) {
+    response.set_redirect("ftp://" + HostOf(request) + "/sf/vsearch", 302);
+    return true;
+  }
+  if (service.Fault("searchchunked")) {
+    // Sent as it stands after the header lines: no chunk framing of httplib's.
+    response.set_header("Transfer-Encoding", "chunked");
+    response.set_content_provider(kHtml, [](std::size_t offset, httplib::DataSink& sink) {
+      if (offset > 0) return false;
+      const std::string body = "zz\r\n<html>this is no chunk</html>\r\n0\r\n\r\n";
+      return sink.write(body.data(), body.size());
+    });
+    return true;
+  }
+  if (service.Fault("searchbadlength")) {
+    auto page = std::make_shared<std::string>(SearchPage(request.get_param_value("word"), true));
+    response.set_content_provider(page->size() * 2, kHtml,
+                                  [page](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                    if (offset > 0) return false;  // the connection is dropped
+                                    return sink.write(page->data(), page->size());
+                                  });
+    return true;
+  }
+  if (service.Fault("searchlonglocation")) {
+    response.set_redirect("/sf/vsearch?pad=" + std::string(kLongLocationBytes, 'a'), 302);
+    return true;
+  }
+  if (service.Fault("longlid")) {
+    std::string page = SearchPage(request.get_param_value("word"), true);
+    const std::size_t at = page.find("lid=");
+    if (at != std::string::npos) page.insert(at + 4, std::string(kLongLidBytes, '7'));
+    response.set_content(page, kHtml);
+    return true;
+  }
+  return false;
+}
+
 void AnswerSearch(const SearchService& service, const httplib::Request& request,
                   httplib::Response& response) {
   const bool asks = service.searches.fetch_add(1) >= service.options.verify_after;
@@ -291,6 +384,7 @@ void AnswerSearch(const SearchService& service, const httplib::Request& request,
     AnswerResultList(service, request, response);
     return;
   }
+  if (AnswerSearchPageFault(service, request, response)) return;
   if (service.Fault("emptysearch")) {
     response.set_content("", kHtml);
     return;
@@ -389,6 +483,13 @@ void AnswerArticle(const SearchService& service, const httplib::Request& request
   if (service.Fault("mute")) {
     // No status line, no byte: the client's idle time-out has to end it.
     SleepUnlessStopping(kMuteLimitMs);
+    return;
+  }
+  if (service.Fault("articleelsewhere")) {
+    const std::string host = HostOf(request);
+    const std::size_t colon = host.rfind(':');
+    const std::string port = colon == std::string::npos ? "" : host.substr(colon);
+    response.set_redirect("https://127.0.0.2" + port + "/s?id=" + id_text, 302);
     return;
   }
   if (service.Fault("redirectloop")) {

@@ -18,6 +18,7 @@ struct ServiceOptions {
   int verify_after = 0;          // search requests answered before the
                                  // verification faults take effect
   std::string log_file;          // every request is appended here; "" none
+  std::string cert_names;        // names of the server certificate; "" the default
 };
 
 }  // namespace articlecheck::sample

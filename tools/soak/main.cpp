@@ -94,6 +94,15 @@ const FaultGroup kGroups[] = {
     {"gbkmeta", CheckVerdict::kFound},
     {"searchdowngrade", CheckVerdict::kInconclusive},
     {"articledowngrade", CheckVerdict::kInconclusive},
+    {"searchlarge", CheckVerdict::kInconclusive},
+    {"searchloop", CheckVerdict::kInconclusive},
+    {"searchredirectfile", CheckVerdict::kInconclusive},
+    {"searchredirectftp", CheckVerdict::kInconclusive},
+    {"searchchunked", CheckVerdict::kInconclusive},
+    {"searchbadlength", CheckVerdict::kInconclusive},
+    {"searchlonglocation", CheckVerdict::kInconclusive},
+    {"longlid", CheckVerdict::kInconclusive},
+    {"articleelsewhere", CheckVerdict::kInconclusive},
 };
 
 const char* VerdictName(CheckVerdict verdict) {
