@@ -30,13 +30,13 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--encoding utf-8|gbk", N_("encoding of the input (default utf-8); input that\n"
                                 "begins with a byte order mark is read as the\n"
                                 "UTF-8 or UTF-16 (LE or BE) it names")},
-    {"--json", N_("print each found article as a JSON object as soon as it\n"
-                  "is found, then one summary object")},
+    {"--json", N_("print each found article at once as a JSON object,\n"
+                  "then one summary object")},
     {"--report FILE.html", N_("write the check's evidence to FILE.html, a new or\n"
                               "regular file in an existing folder; \"-\": stdout")},
     {"-q, --quiet", N_("print only the found addresses and errors")},
     {"--fresh", N_("ignore what earlier checks remembered")},
-    {"--help", N_("show this help and exit")},
+    {"-h, --help", N_("show this help and exit")},
     {"--version", N_("show the version and exit")},
 };
 

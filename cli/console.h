@@ -25,6 +25,10 @@ void PrepareStreams();
 // True when `stream` is a terminal (a console on Windows).
 bool IsTerminal(std::FILE* stream);
 
+// The keys that end typed input on this system's terminal, for telling the
+// user ("Ctrl-D"; "Ctrl-Z, then Return" on Windows). Not translated.
+const char* EndOfInputKeys();
+
 // Writes `utf8` to `stream`: the bytes as they are, except to a Windows
 // console, which gets the text as wide characters (so Chinese shows whatever
 // the console's code page). Not thread-safe per stream; callers serialise.

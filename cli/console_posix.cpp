@@ -29,6 +29,9 @@ void PrepareStreams() { signal(SIGPIPE, SIG_IGN); }
 
 bool IsTerminal(std::FILE* stream) { return ::isatty(fileno(stream)) == 1; }
 
+// At the start of a line; elsewhere the first Ctrl-D hands over the line.
+const char* EndOfInputKeys() { return "Ctrl-D"; }
+
 void WriteText(std::FILE* stream, std::string_view utf8) {
   std::fwrite(utf8.data(), 1, utf8.size(), stream);
 }

@@ -69,6 +69,8 @@ void PrepareStreams() {
 
 bool IsTerminal(std::FILE* stream) { return ConsoleOf(stream) != nullptr; }
 
+const char* EndOfInputKeys() { return "Ctrl-Z, then Return"; }
+
 void WriteText(std::FILE* stream, std::string_view utf8) {
   HANDLE console = ConsoleOf(stream);
   if (console == nullptr) {

@@ -56,6 +56,9 @@ bool ReadInput(const std::string& path, std::string* bytes, std::string* error) 
       break;
     }
     bytes->append(buffer, got);
+    // The end of input ends the reading at once: on a terminal, a second
+    // read would wait for the end-of-input key a second time.
+    if (got < sizeof(buffer) && std::feof(file)) break;
   }
   if (!from_stdin) std::fclose(file);
   return ok;

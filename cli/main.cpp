@@ -143,9 +143,15 @@ void PrintSummary(TerminalView& view, const CheckOutcome& outcome, const Setting
           SentencesNeeded(f), f.sentences));
       break;
     case CheckVerdict::kInconclusive:
-      view.Note(Format(_("verdict: inconclusive: nothing was found, but %d of %d searches and %d "
-                         "article downloads failed; try again later"),
-                       f.search_failed, f.handed_out, f.articles_failed));
+      // Each count with the noun that agrees with it.
+      view.Note(Format(_("verdict: inconclusive: nothing was found, but %s and %s failed; try "
+                         "again later"),
+                       Format(P_("%d of %d search", "%d of %d searches", f.handed_out),
+                              f.search_failed, f.handed_out)
+                           .c_str(),
+                       Format(P_("%d article download", "%d article downloads", f.articles_failed),
+                              f.articles_failed)
+                           .c_str()));
       break;
     case CheckVerdict::kNoSentences:
       view.Note(
@@ -171,8 +177,12 @@ void PrintSummary(TerminalView& view, const CheckOutcome& outcome, const Setting
   view.Note(
       Format(_("articles: %d compared, %d failed, %d taken from another search of this check"),
              f.articles_compared, f.articles_failed, f.articles_shared));
-  view.Note(Format(_("from memory: %d searches, %d article downloads"), f.searches_remembered,
-                   f.articles_remembered));
+  view.Note(Format(
+      _("from memory: %s, %s"),
+      Format(P_("%d search", "%d searches", f.searches_remembered), f.searches_remembered).c_str(),
+      Format(P_("%d article download", "%d article downloads", f.articles_remembered),
+             f.articles_remembered)
+          .c_str()));
   view.Note(Format(_("requests: %d"), f.requests));
   // libcurl's own words for the most frequent failure, for whoever digs deeper.
   FailureCounts all = f.search_failures;
@@ -249,6 +259,12 @@ std::optional<int> LoadInput(Request* request) {
     return kExitUsage;
   }
   std::string bytes;
+  if (options.input == "-" && IsTerminal(stdin) && !options.quiet) {
+    // Waiting in silence would look like a hang.
+    PrintError(Format(_("reading the text from the terminal: paste or type it, then press %s on "
+                        "a line of its own"),
+                      EndOfInputKeys()));
+  }
   if (!ReadInput(options.input, &bytes, &error)) {
     PrintError(error);
     return kExitUsage;

@@ -96,6 +96,32 @@ TEST_F(CliLanguageTest, ChineseHelpKeepsTheOptionColumns) {
   EXPECT_EQ(english.size(), kOptions.size() + 5);
 }
 
+// Every line of the help fits an 80-column terminal, a Chinese character
+// taking two columns, and -h is listed beside --help.
+TEST_F(CliLanguageTest, HelpFitsEightyColumnsInEveryLanguage) {
+  const auto columns = [](const std::string& line) {
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(line[i]);
+      if (byte < 0x80) {
+        ++width;
+      } else if (byte >= 0xE0) {  // the start of a three-byte CJK character or mark
+        width += 2;
+      }
+    }
+    return width;
+  };
+  for (const char* lang : {"LANG=C", "LANG=zh_CN.UTF-8"}) {
+    SCOPED_TRACE(lang);
+    const std::string help = RunCli({"--help"}, {lang}).out;
+    EXPECT_NE(help.find("  -h, --help "), std::string::npos) << help;
+    std::istringstream in(help);
+    for (std::string line; std::getline(in, line);) {
+      EXPECT_LE(columns(line), 80u) << line;
+    }
+  }
+}
+
 TEST_F(CliLanguageTest, ErrorsFollowTheLocale) {
   struct Case {
     std::vector<std::string> args;

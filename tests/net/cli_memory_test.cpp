@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,6 +92,14 @@ TEST_F(CliMemoryTest, ASecondRunAsksNothingAndFreshAsksEverythingAgain) {
   EXPECT_EQ(second, 0);
   EXPECT_NE(run.out.find("/s?id=1001"), std::string::npos) << "the same verdict, from memory";
   EXPECT_EQ(run.err.find("from memory: 0 searches"), std::string::npos) << run.err;
+  // Each count with the noun that agrees with it.
+  std::smatch remembered;
+  ASSERT_TRUE(std::regex_search(run.err, remembered,
+                                std::regex("from memory: (\\d+) (searches|search), (\\d+) "
+                                           "(article downloads|article download)\\n")))
+      << run.err;
+  EXPECT_EQ(remembered[2] == "search", remembered[1] == "1") << remembered[0];
+  EXPECT_EQ(remembered[4] == "article download", remembered[3] == "1") << remembered[0];
   EXPECT_NE(run.err.find("requests: 0"), std::string::npos) << run.err;
 
   run = Run({"--fresh"}, &fresh);
