@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/translation.h"
+#include "engine/check_bounds.h"
 #include "engine/check_json.h"
 
 namespace articlecheck {
@@ -37,6 +38,10 @@ std::string WhatToDo(FailureCause cause, bool search) {
       return search ? _("the service may be refusing automated requests; try again later, or "
                         "open it in a browser to see whether it asks for a verification")
                     : _("try again later");
+    case FailureCause::kResultListTooLarge:
+      return _("check that search_host names the search service, then try again later");
+    case FailureCause::kOutOfMemory:
+      return _("close other programs and check again");
     case FailureCause::kConnectionLost:
     case FailureCause::kResponseTooLarge:
     case FailureCause::kBadAddress:
@@ -65,6 +70,8 @@ FailureCause MainCause(const CheckOutcome& outcome) {
   if (f.search_failures[FailureCause::kVerificationRequired] > 0) {
     return FailureCause::kVerificationRequired;
   }
+  // What stopped the check is why the rest was never tried.
+  if (f.stopped_by != FailureCause::kNone) return f.stopped_by;
   if (f.search_failed > 0) return f.search_failures.Main();
   return f.article_failures.Main();
 }
@@ -81,6 +88,11 @@ std::string FailureAdvice(const CheckOutcome& outcome, const Settings& settings)
                   settings.search_host.c_str(), f.not_searched, f.sentences,
                   settings.search_host.c_str());
   }
+  if (cause == FailureCause::kOutOfMemory) {
+    return Format(_("the memory ran out during the check, so it stopped (%d of %d sentences "
+                    "not searched); %s"),
+                  f.not_searched, f.sentences, WhatToDo(cause, true).c_str());
+  }
   const bool search = f.search_failed > 0;
   const int count = search ? f.search_failed : f.articles_failed;
   const std::string words =
@@ -91,6 +103,12 @@ std::string FailureAdvice(const CheckOutcome& outcome, const Settings& settings)
                    words.c_str())
           : Format(P_("%d article download failed: %s", "%d article downloads failed: %s", count),
                    count, words.c_str());
+  if (search && cause == f.stopped_by) {
+    // The first searches all failed the same way on the network.
+    line += Format(_("; the first %d searches all failed this way, so the check stopped searching "
+                     "(%d of %d sentences not searched)"),
+                   kNetworkStopSearches, f.not_searched, f.sentences);
+  }
   const std::string what = WhatToDo(cause, search);
   // TRANSLATORS: joins what went wrong and what to do about it.
   if (!what.empty()) line += Format(_("; %s"), what.c_str());

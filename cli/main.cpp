@@ -17,6 +17,7 @@
 #include "cli/input_text.h"
 #include "cli/terminal_view.h"
 #include "data/translation.h"
+#include "engine/check_bounds.h"
 #include "engine/check_controller.h"
 #include "engine/check_json.h"
 #include "engine/check_report.h"
@@ -150,6 +151,11 @@ void PrintSummary(TerminalView& view, const CheckOutcome& outcome, const Setting
   view.Note(
       Format(_("articles: %d compared, %d failed, %d taken from another search of this check"),
              f.articles_compared, f.articles_failed, f.articles_shared));
+  if (f.skipped_articles > 0) {
+    view.Note(Format(_("articles skipped: %d (a check takes at most %d article addresses from one "
+                       "result list and downloads at most %d pages)"),
+                     f.skipped_articles, kMaxArticlesPerList, kMaxDownloadsPerCheck));
+  }
   view.Note(Format(_("from memory: %d searches, %d article downloads"), f.searches_remembered,
                    f.articles_remembered));
   view.Note(Format(_("requests: %d"), f.requests));

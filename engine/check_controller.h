@@ -40,7 +40,8 @@ class CheckController {
   enum class StartResult {
     kStarted,      // the dispatcher runs; status part 1 says so
     kEmptyText,    // the view's text is "": nothing started, nothing written
-    kStartFailed,  // the dispatcher thread could not be created
+    kStartFailed,  // the dispatcher thread could not be created, or memory
+                   // ran out while the check was set up
   };
 
   // The Check button minus the window's own work (emptying its list, the
@@ -102,6 +103,7 @@ class CheckController {
   void SetSettings(Settings settings) { settings_ = std::move(settings); }
 
  private:
+  StartResult StartNewCheck();
   void ReapEarlierThreads();
 
   CheckView* view_;

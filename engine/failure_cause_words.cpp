@@ -39,6 +39,10 @@ std::string_view FailureCauseChineseWords(FailureCause cause, bool search) {
       return "网络错误";
     case FailureCause::kVerificationRequired:
       return "搜索服务要求安全验证";
+    case FailureCause::kResultListTooLarge:
+      return "搜索结果过大";
+    case FailureCause::kOutOfMemory:
+      return "内存不足";
   }
   return "";
 }

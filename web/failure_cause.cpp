@@ -57,6 +57,11 @@ constexpr std::array<CauseText, kFailureCauseCount> kCauses = {{
         "ones)"),
      N_("the search service asked for a verification instead of answering (it takes the "
         "searches for automated ones)")},
+    {FailureCause::kResultListTooLarge, "result_list_too_large",
+     N_("%h sent a result list far larger than a real one, which was not read"),
+     N_("the search service sent a result list far larger than a real one, which was not read")},
+    {FailureCause::kOutOfMemory, "out_of_memory", N_("the memory ran out"),
+     N_("the memory ran out")},
 }};
 
 constexpr bool TableInOrder() {

@@ -36,6 +36,10 @@ enum class FailureCause : std::uint8_t {
   kVerificationRequired,   // never set by HttpRequest: the search service answered
                            // with its verification page (or led there) instead
                            // of results; asking again only prolongs the block
+  kResultListTooLarge,     // never set by HttpRequest: a result list longer than
+                           // a check takes in (the search's own bound on the body)
+  kOutOfMemory,            // never set by HttpRequest: memory ran out during the
+                           // check, which then stopped
   kCount                   // not a cause: the number of causes
 };
 
