@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/translation.h"
+#include "engine/check_bounds.h"
 #include "engine/check_json.h"
 #include "engine/search_requests.h"
 
@@ -53,6 +54,10 @@ std::string WhatToDo(FailureCause cause, bool search) {
     case FailureCause::kCookieListTooLong:
       return Format(_("keep only the search service's cookies in cookie_list (at most %zu KiB)"),
                     kMaxCookieListBytes / 1024);
+    case FailureCause::kResultListTooLarge:
+      return _("check that search_host names the search service, then try again later");
+    case FailureCause::kOutOfMemory:
+      return _("close other programs and check again");
     case FailureCause::kConnectionLost:
     case FailureCause::kResponseTooLarge:
     case FailureCause::kBadAddress:
@@ -85,6 +90,8 @@ FailureCause MainCause(const CheckOutcome& outcome) {
   if (f.search_failures[FailureCause::kVerificationRequired] > 0) {
     return FailureCause::kVerificationRequired;
   }
+  // What stopped the check is why the rest was never tried.
+  if (f.stopped_by != FailureCause::kNone) return f.stopped_by;
   if (f.search_failed > 0) return f.search_failures.Main();
   return f.article_failures.Main();
 }
@@ -100,6 +107,11 @@ std::string FailureAdvice(const CheckOutcome& outcome, const Settings& settings)
                     "the settings file (or a file for --cookies-file), then check again"),
                   settings.search_host.c_str(), f.not_searched, f.sentences,
                   settings.search_host.c_str());
+  }
+  if (cause == FailureCause::kOutOfMemory) {
+    return Format(_("the memory ran out during the check, so it stopped (%d of %d sentences "
+                    "not searched); %s"),
+                  f.not_searched, f.sentences, WhatToDo(cause, true).c_str());
   }
   const bool search = f.search_failed > 0;
   const int count = search ? f.search_failed : f.articles_failed;
@@ -121,6 +133,12 @@ std::string FailureAdvice(const CheckOutcome& outcome, const Settings& settings)
   } else {
     line = Format(P_("%d article download failed: %s", "%d article downloads failed: %s", count),
                   count, words.c_str());
+  }
+  if (search && cause == f.stopped_by) {
+    // The first searches all failed the same way on the network.
+    line += Format(_("; the first %d searches all failed this way, so the check stopped searching "
+                     "(%d of %d sentences not searched)"),
+                   kNetworkStopSearches, f.not_searched, f.sentences);
   }
   const std::string what = WhatToDo(cause, search);
   // TRANSLATORS: joins what went wrong and what to do about it.

@@ -19,6 +19,7 @@
 #include "cli/input_text.h"
 #include "cli/terminal_view.h"
 #include "data/translation.h"
+#include "engine/check_bounds.h"
 #include "engine/check_controller.h"
 #include "engine/check_json.h"
 #include "engine/check_report.h"
@@ -177,6 +178,11 @@ void PrintSummary(TerminalView& view, const CheckOutcome& outcome, const Setting
   view.Note(
       Format(_("articles: %d compared, %d failed, %d taken from another search of this check"),
              f.articles_compared, f.articles_failed, f.articles_shared));
+  if (f.skipped_articles > 0) {
+    view.Note(Format(_("articles skipped: %d (a check takes at most %d article addresses from one "
+                       "result list and downloads at most %d pages)"),
+                     f.skipped_articles, kMaxArticlesPerList, kMaxDownloadsPerCheck));
+  }
   view.Note(Format(
       _("from memory: %s, %s"),
       Format(P_("%d search", "%d searches", f.searches_remembered), f.searches_remembered).c_str(),

@@ -1,6 +1,8 @@
 #include "data/json_document.h"
 
+#include <array>
 #include <exception>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <string>
@@ -17,15 +19,75 @@ namespace articlecheck {
 
 using Json = nlohmann::json;
 
-struct JsonDocument::Value {
-  Json json;  // null when the document holds no value
-};
-
 namespace {
 
 // Deeper input is refused rather than built: reading and writing a value
 // recurse over its nesting, and a hostile page must not exhaust the stack.
 constexpr std::size_t kMaxDepth = 1000;
+
+// The last element or member of a container; nullptr for an empty one and
+// for a string, number, boolean or null.
+Json* LastChild(Json& value) {
+  if (value.is_array()) {
+    auto& elements = value.get_ref<Json::array_t&>();
+    return elements.empty() ? nullptr : &elements.back();
+  }
+  if (value.is_object()) {
+    auto& members = value.get_ref<Json::object_t&>();
+    return members.empty() ? nullptr : &std::prev(members.end())->second;
+  }
+  return nullptr;
+}
+
+// Removes the last element or member of a non-empty container. Neither a
+// vector's pop_back nor a map's erase allocates.
+void DropLastChild(Json& value) noexcept {
+  if (value.is_array()) {
+    value.get_ref<Json::array_t&>().pop_back();
+  } else {
+    auto& members = value.get_ref<Json::object_t&>();
+    members.erase(std::prev(members.end()));
+  }
+}
+
+// Frees `root`'s whole tree, leaving null, without allocating: the library's
+// own teardown first moves every element of a container into a vector of its
+// own, which for a list of millions of entries asks for tens of megabytes
+// more just when memory may have run out, inside a destructor that must not
+// throw. Here the tree is taken apart from its last leaves: a value with no
+// children is dropped from its parent's end, a container with children is
+// entered. The path of entered containers lives on the stack; a parsed
+// document is never deeper than kMaxDepth, so it always fits.
+void ReleaseTree(Json& root) noexcept {
+  std::array<Json*, kMaxDepth + 2> path;
+  std::size_t depth = 0;
+  path[depth++] = &root;
+  while (depth > 0) {
+    Json& node = *path[depth - 1];
+    Json* child = LastChild(node);
+    if (child == nullptr) {
+      --depth;  // emptied; its parent drops it next
+      if (depth > 0) DropLastChild(*path[depth - 1]);
+    } else if (LastChild(*child) == nullptr) {
+      DropLastChild(node);  // a leaf or an empty container
+    } else if (depth < path.size()) {
+      path[depth++] = child;
+    } else {
+      // Deeper than anything Parse builds; the library's own teardown.
+      DropLastChild(node);
+    }
+  }
+  root = nullptr;  // an empty container or a leaf: nothing left to allocate for
+}
+
+// Owns a tree and frees it with ReleaseTree, also when unwinding.
+struct OwnedJson {
+  Json json;
+  OwnedJson() = default;
+  OwnedJson(const OwnedJson&) = delete;
+  OwnedJson& operator=(const OwnedJson&) = delete;
+  ~OwnedJson() { ReleaseTree(json); }
+};
 
 // Builds the value from the parser's events. The parser itself keeps its
 // nesting on the heap; this builder refuses to open a container beyond
@@ -68,6 +130,7 @@ class DomBuilder : public nlohmann::json_sax<Json> {
       return &elements.back();
     }
     Json& slot = parent.get_ref<Json::object_t&>()[key_];
+    ReleaseTree(slot);  // a repeated name: its earlier value may be large
     slot = std::move(value);
     return &slot;
   }
@@ -100,6 +163,13 @@ struct Resolved {
   const Json* value = nullptr;
   bool broken = false;
 };
+
+}  // namespace
+
+// `json` is null when the document holds no value.
+struct JsonDocument::Value : OwnedJson {};
+
+namespace {
 
 const Json* Child(const Json& parent, const JsonPathStep& step) {
   if (parent.is_array()) {
@@ -159,15 +229,16 @@ void JsonDocument::Init() {
 
 bool JsonDocument::Parse(std::string_view json) {
   if (!value_) return false;
-  value_->json = nullptr;  // every Parse starts afresh, whatever it finds
+  ReleaseTree(value_->json);  // every Parse starts afresh, whatever it finds
   try {
     const std::string utf8 = GbkToUtf8(json);
-    Json parsed;
-    DomBuilder builder(&parsed);
+    OwnedJson parsed;
+    DomBuilder builder(&parsed.json);
     if (!Json::sax_parse(utf8, &builder)) return false;
-    value_->json = std::move(parsed);
-  } catch (const std::exception&) {  // out of memory, or the library's own
-    value_->json = nullptr;
+    value_->json.swap(parsed.json);
+  } catch (const std::bad_alloc&) {
+    throw;                           // the caller names it; what was built is gone by now
+  } catch (const std::exception&) {  // the library's own
     return false;
   }
   return !value_->json.is_null();

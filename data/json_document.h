@@ -12,10 +12,12 @@
 // Input is strict JSON (RFC 8259) nested at most 1000 levels deep; a repeated
 // member name keeps its last value.
 //
-// Texts crossing in and out are GBK. Nothing here throws: input that is not
-// JSON, truncated, empty or nested too deeply simply leaves the document
-// without a value, and every read then gives the empty value of its kind.
-// A document belongs to the thread that uses it.
+// Texts crossing in and out are GBK. Nothing here throws but Parse, and that
+// only std::bad_alloc: input that is not JSON, truncated, empty or nested too
+// deeply simply leaves the document without a value, and every read then
+// gives the empty value of its kind. Releasing a value (Parse, Init, Destroy,
+// the destructor) never allocates, however large the value. A document
+// belongs to the thread that uses it.
 #ifndef ARTICLECHECK_DATA_JSON_DOCUMENT_H_
 #define ARTICLECHECK_DATA_JSON_DOCUMENT_H_
 
@@ -51,6 +53,8 @@ class JsonDocument {
   // holds a value other than null. Whatever the document held before is gone
   // either way: empty, "null", truncated, invalid or too deeply nested text
   // leaves it without a value. False after Destroy until the next Init.
+  // Throws std::bad_alloc when memory runs out while the value is built; the
+  // document is then without a value, and what was built is given back.
   bool Parse(std::string_view json);
   // Own members of an object or elements of an array at the path; 0 for a
   // missing value, a string, number or boolean, or a document without a value.

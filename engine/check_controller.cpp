@@ -1,6 +1,7 @@
 #include "engine/check_controller.h"
 
 #include <algorithm>
+#include <new>
 #include <thread>
 
 #include "engine/dispatcher.h"
@@ -74,6 +75,16 @@ void CheckController::RetireCurrentCheck() {
 }
 
 CheckController::StartResult CheckController::StartCheck() {
+  // Memory that runs out while the check is set up ends that check, never
+  // the program.
+  try {
+    return StartNewCheck();
+  } catch (const std::bad_alloc&) {
+    return StartResult::kStartFailed;
+  }
+}
+
+CheckController::StartResult CheckController::StartNewCheck() {
   Text text = view_->ReadText();
   if (text.empty()) {
     // An empty box is no reason to end a running check.

@@ -43,7 +43,8 @@ class CheckController {
   enum class StartResult {
     kStarted,           // the dispatcher runs; status part 1 says so
     kEmptyText,         // the view's text is "": nothing started, nothing written
-    kStartFailed,       // the dispatcher thread could not be created
+    kStartFailed,       // the dispatcher thread could not be created, or memory
+                        // ran out while the check was set up
     kCaFileUnreadable,  // the settings name a CA file that cannot be read
                         // (CheckCaFileReadable): nothing started, status
                         // part 1 says so
@@ -109,6 +110,7 @@ class CheckController {
   void SetSettings(Settings settings) { settings_ = std::move(settings); }
 
  private:
+  StartResult StartNewCheck();
   void ReapEarlierThreads();
 
   CheckView* view_;

@@ -86,7 +86,8 @@ std::string SummaryJsonLine(CheckVerdict verdict, const CheckLedger& ledger, int
                {"sentences", std::move(sentences)},
                {"articles", std::move(articles)},
                {"requests", requests},
-               {"threshold", ledger.threshold}};
+               {"threshold", ledger.threshold},
+               {"skipped_articles", ledger.skipped_articles}};
   return Dump(line);
 }
 

@@ -16,7 +16,9 @@
 //    "articles": [{"url", "title", "download": "ok" | "failed" | "memory",
 //                  "cause" (when failed), "matched_sentences", "similarity",
 //                  "reached_threshold"}],
-//    "requests", "threshold"}
+//    "requests", "threshold",
+//    "skipped_articles" (addresses never compared because of the check's
+//                        bounds, engine/check_bounds.h)}
 // Causes are the names of FailureCauseName ("timed_out", ...).
 #ifndef ARTICLECHECK_ENGINE_CHECK_JSON_H_
 #define ARTICLECHECK_ENGINE_CHECK_JSON_H_

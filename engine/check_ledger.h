@@ -77,6 +77,9 @@ struct CheckLedger {
   // One entry per address, in the order the addresses were first compared;
   // an address compared by several workers appears once.
   std::vector<LedgerArticle> articles;
+  // Article addresses never compared because of the check's bounds
+  // (engine/check_bounds.h); they are not in `articles`.
+  int skipped_articles = 0;
 
   // matched / sentence count, from 0 to 1; 0 when the text has no sentence.
   double Similarity(const LedgerArticle& article) const;

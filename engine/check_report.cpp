@@ -241,6 +241,11 @@ void WriteHeader(Page& page, CheckVerdict verdict, const CheckLedger& ledger) {
   if (int failed = ledger.CountDownloads(DownloadState::kFailed); failed > 0) {
     page.Raw("（另有 ").Raw(Number(failed)).Raw(" 篇未能下载）");
   }
+  if (ledger.skipped_articles > 0) {
+    page.Raw("（另有 ")
+        .Raw(Number(ledger.skipped_articles))
+        .Raw(" 个文章地址超出检测上限，未比对）");
+  }
   page.Raw("</td></tr>\n</table>\n<p class=\"share\">")
       .Bar(share, "big")
       .Raw(" 全文 <strong>")

@@ -1,6 +1,7 @@
 #include "engine/check_run.h"
 
 #include <algorithm>
+#include <new>
 
 #include "engine/segmentation.h"
 #include "engine/thread_kit.h"
@@ -65,6 +66,23 @@ void CheckRun::CountArticle(const RequestError& error) {
   KeepMessage(error, &Counters::article_hosts);
 }
 
+void CheckRun::Halt(FailureCause cause) {
+  FailureCause none = FailureCause::kNone;
+  halt_cause_.compare_exchange_strong(none, cause);
+  halted_.store(true);
+  search_stop_.request_stop();
+}
+
+void CheckRun::NoteSearchEnd(FailureCause cause) {
+  if (network_stop_.NoteSearch(cause)) Halt(cause);
+}
+
+void CheckRun::CountSkipped(int count) {
+  if (count <= 0) return;
+  counters_.skipped_articles.fetch_add(count);
+  ledger_recorder_.RecordSkipped(count);
+}
+
 void CheckRun::KeepMessage(const RequestError& error, FailureHosts Counters::*hosts) {
   std::lock_guard lock(counters_.messages_mutex);
   std::string& kept = counters_.first_messages[static_cast<int>(error.cause)];
@@ -93,6 +111,8 @@ CheckProgress CheckRun::Snapshot() const {
   progress.not_searched =
       std::max(0, progress.sentences - progress.searched - progress.search_failed);
   progress.articles_failed = progress.article_failures.Total();
+  progress.skipped_articles = counters_.skipped_articles.load();
+  progress.stopped_by = halt_cause();
   return progress;
 }
 
@@ -105,6 +125,9 @@ CheckVerdict CheckRun::Verdict() const {
     return CheckVerdict::kFound;
   }
   if (stopped()) return CheckVerdict::kStopped;
+  // Work lost to a lack of memory (maybe the cutting of the text itself)
+  // proves nothing either way.
+  if (halt_cause() == FailureCause::kOutOfMemory) return CheckVerdict::kInconclusive;
   if (SentenceCount.load() == 0) return CheckVerdict::kNoSentences;
   // A failed search or an article that could not be downloaded may have
   // hidden the match: the absence of a report then proves nothing.
@@ -115,20 +138,27 @@ CheckVerdict CheckRun::Verdict() const {
 
 void CheckRun::ThreadEnded() {
   if (live_threads_.fetch_sub(1) != 1) return;
-  CheckOutcome outcome;
-  outcome.verdict = Verdict();
-  outcome.figures = Snapshot();
-  {
-    std::lock_guard lock(counters_.messages_mutex);
-    outcome.failure_messages = counters_.first_messages;
-    outcome.search_failure_hosts = counters_.search_hosts;
-    outcome.article_failure_hosts = counters_.article_hosts;
+  // Called on the way out of a thread, unwinding included: nothing may leave.
+  try {
+    CheckOutcome outcome;
+    outcome.verdict = Verdict();
+    outcome.figures = Snapshot();
+    {
+      std::lock_guard lock(counters_.messages_mutex);
+      outcome.failure_messages = counters_.first_messages;
+      outcome.search_failure_hosts = counters_.search_hosts;
+      outcome.article_failure_hosts = counters_.article_hosts;
+    }
+    outcome.ledger = LedgerSnapshot();
+    // Made by the dispatcher before its first worker; absent when it was
+    // stopped before.
+    if (memory_ != nullptr) outcome.memory_problem = memory_->problem();
+    CallView([&outcome](CheckView& view) { view.OnCheckFinished(outcome); });
+  } catch (const std::bad_alloc&) {
+    // Memory ran out even for the verdict (what ran out before is given
+    // back by now, so this is rare): the check ends without one, which
+    // every view takes for a check that proved nothing.
   }
-  outcome.ledger = LedgerSnapshot();
-  // Made by the dispatcher before its first worker; absent when it was
-  // stopped before.
-  if (memory_ != nullptr) outcome.memory_problem = memory_->problem();
-  CallView([&outcome](CheckView& view) { view.OnCheckFinished(outcome); });
   idle_.store(true);
 }
 

@@ -10,14 +10,17 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <utility>
 
 #include "data/text.h"
 #include "engine/article_ledger.h"
+#include "engine/check_bounds.h"
 #include "engine/check_memory.h"
 #include "engine/check_view.h"
 #include "engine/ledger_recorder.h"
+#include "engine/network_stop.h"
 #include "engine/search_requests.h"
 #include "engine/sentence_matcher.h"
 #include "engine/settings.h"
@@ -117,10 +120,29 @@ class CheckRun {
   // The stop sequence ended this check (reported as kStopped).
   void MarkStopped() { stopped_.store(true); }
   bool stopped() const { return stopped_.load(); }
-  // The search service answered a search with its verification page: no
-  // further worker starts and no further search request is made. Any thread.
-  void MarkVerificationRequired() { verification_required_.store(true); }
-  bool verification_required() const { return verification_required_.load(); }
+  // Stops the check's searching for `cause`: the search service's
+  // verification answer (kVerificationRequired), the network cause of the
+  // check's first searches (NoteSearchEnd), or kOutOfMemory. No further
+  // worker starts, no further search request is made, and searches under way
+  // are abandoned (their transfers aborted through search_stop(); they stay
+  // uncounted, as never searched). Downloads under way finish. The first
+  // cause stays. Allocates nothing. Any thread.
+  void Halt(FailureCause cause);
+  bool halted() const { return halted_.load(); }
+  // The cause given to the first Halt; kNone while not halted.
+  FailureCause halt_cause() const { return halt_cause_.load(); }
+  // Stopped by Halt; for the transfers of the check's searches.
+  std::stop_token search_stop() const { return search_stop_.get_token(); }
+  // A search that sent a request ended with `cause` (kNone when answered):
+  // halts the check when it completes the rule of engine/network_stop.h.
+  // Any thread.
+  void NoteSearchEnd(FailureCause cause);
+
+  // Takes one of the check's article downloads (kMaxDownloadsPerCheck);
+  // false once they are all taken. Any thread.
+  bool TakeDownload() { return downloads_taken_.fetch_add(1) < kMaxDownloadsPerCheck; }
+  // `count` article addresses were skipped because of the check's bounds.
+  void CountSkipped(int count);
   // The check is being replaced: after this returns nothing of it (no
   // status text, row, progress or verdict) reaches the view. UI thread.
   void Retire();
@@ -141,6 +163,7 @@ class CheckRun {
     std::atomic<int> searches_remembered{0};
     std::atomic<int> articles_remembered{0};
     std::atomic<int> articles_shared{0};
+    std::atomic<int> skipped_articles{0};
     std::array<std::atomic<int>, kFailureCauseCount> search_failures{};
     std::array<std::atomic<int>, kFailureCauseCount> article_failures{};
     mutable std::mutex messages_mutex;  // a leaf lock: nothing is called under it
@@ -164,7 +187,11 @@ class CheckRun {
   std::atomic<bool> sentences_stored_{false};
   std::atomic<int> live_threads_{0};
   std::atomic<bool> stopped_{false};
-  std::atomic<bool> verification_required_{false};
+  std::atomic<bool> halted_{false};
+  std::atomic<FailureCause> halt_cause_{FailureCause::kNone};
+  std::stop_source search_stop_;
+  NetworkStop network_stop_;
+  std::atomic<int> downloads_taken_{0};
   std::atomic<bool> idle_{false};
   Counters counters_;
   const std::chrono::system_clock::time_point started_ = std::chrono::system_clock::now();

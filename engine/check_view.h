@@ -43,6 +43,15 @@ struct CheckProgress {
                                    // search service asked for a verification)
   FailureCounts search_failures;   // the failed searches by cause
   FailureCounts article_failures;  // the failed article downloads by cause
+  int skipped_articles = 0;        // article addresses never compared because
+                                   // of the bounds (engine/check_bounds.h): past
+                                   // the first of a result list, or past the
+                                   // check's downloads
+  // What made the check stop searching before every sentence was searched:
+  // kVerificationRequired (the search service's verification answer), the
+  // network cause its first searches all failed with (engine/network_stop.h),
+  // or kOutOfMemory. kNone while it runs its course.
+  FailureCause stopped_by = FailureCause::kNone;
 };
 
 // How a check ended.
@@ -50,7 +59,8 @@ enum class CheckVerdict {
   kFound,         // at least one article was listed, by this check or (see
                   // already_listed) earlier in this process
   kNotFound,      // nothing listed and every search succeeded
-  kInconclusive,  // nothing listed and some searches or article downloads failed
+  kInconclusive,  // nothing listed and some searches or article downloads failed,
+                  // or memory ran out
   kNoSentences,   // the text has no qualifying sentence
   kStopped,       // stopped before it ended by itself
 };

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <new>
 
 #include "data/number.h"
 #include "data/translation.h"
@@ -26,10 +27,8 @@ struct DispatcherExit {
   ~DispatcherExit() { run.ThreadEnded(); }
 };
 
-}  // namespace
-
-void Dispatcher(const std::shared_ptr<CheckRun>& run) {
-  DispatcherExit exit{*run};
+// The dispatcher's work: cuts the text and starts one worker per sentence.
+void HandOutSentences(const std::shared_ptr<CheckRun>& run) {
   RunState& state = run->state();
 
   run->SetSentences(SegmentText(run->text()));
@@ -47,9 +46,10 @@ void Dispatcher(const std::shared_ptr<CheckRun>& run) {
 
   while (run->StartedCount.load() < sentence_count) {
     if (run->FoundFlag.load() != 0) break;
-    // The search service asked for a verification: every further search
-    // would only prolong the block.
-    if (run->verification_required()) break;
+    // The check stopped searching (a verification answer, the network, or
+    // memory): every further search would only prolong the block, or fail
+    // the same way.
+    if (run->halted()) break;
     std::chrono::milliseconds wait;
     int sentence_number = 0;
     const std::uint64_t given_back = state.places.GivenBackCount();
@@ -71,13 +71,20 @@ void Dispatcher(const std::shared_ptr<CheckRun>& run) {
     // The workers are linked to this thread's stop, so stopping the
     // dispatcher also reaches a worker it started after the stop sequence
     // read the handle list.
-    bool started = state.kit.StartThread([run](int number) { Worker(run, number); },
-                                         sentence_number, &handle, true, CurrentStopToken());
+    bool started = false;
+    try {
+      started = state.kit.StartThread([run](int number) { Worker(run, number); }, sentence_number,
+                                      &handle, true, CurrentStopToken());
+    } catch (const std::bad_alloc&) {
+      run->Halt(FailureCause::kOutOfMemory);  // no thread: a failed start
+    }
     if (!started) {
       // The place is given back and the sentence stays unsearched.
       run->ThreadEnded();
-      run->CountSearch({FailureCause::kOther, _("no thread could be started for the search")});
       state.places.GiveBack();
+      if (!run->halted()) {
+        run->CountSearch({FailureCause::kOther, _("no thread could be started for the search")});
+      }
     }
     run->WorkerHandles.Append(handle);
     run->NotifyProgress();
@@ -87,6 +94,19 @@ void Dispatcher(const std::shared_ptr<CheckRun>& run) {
     // (a slow thread start, a busy machine) and ran into the next slot.
     Delay(kStartIntervalMs);
     PumpPendingInput();
+  }
+}
+
+}  // namespace
+
+void Dispatcher(const std::shared_ptr<CheckRun>& run) {
+  DispatcherExit exit{*run};
+  try {
+    HandOutSentences(run);
+  } catch (const std::bad_alloc&) {
+    // Before `exit` gives the verdict: the check ends inconclusive, and the
+    // workers already started end as their searches stop.
+    run->Halt(FailureCause::kOutOfMemory);
   }
 }
 

@@ -51,6 +51,10 @@ std::string_view FailureCauseChineseWords(FailureCause cause, bool search) {
       return "证书与主机名不符";
     case FailureCause::kCookieListTooLong:
       return "Cookie 过长";
+    case FailureCause::kResultListTooLarge:
+      return "搜索结果过大";
+    case FailureCause::kOutOfMemory:
+      return "内存不足";
   }
   return "";
 }

@@ -11,6 +11,7 @@ void LedgerRecorder::Begin(int sentence_count) {
   causes_.assign(count, FailureCause::kNone);
   articles_.clear();
   article_index_.clear();
+  skipped_ = 0;
 }
 
 void LedgerRecorder::RecordSearch(int number, SearchState state, FailureCause cause) {
@@ -49,6 +50,11 @@ void LedgerRecorder::RecordArticle(const Text& url, Text title, DownloadState st
   }
 }
 
+void LedgerRecorder::RecordSkipped(int count) {
+  MutexLock lock(mutex_);
+  skipped_ += count;
+}
+
 Text LedgerRecorder::TitleOf(const Text& url) const {
   MutexLock lock(mutex_);
   const auto found = article_index_.find(url);
@@ -60,6 +66,7 @@ CheckLedger LedgerRecorder::Build(const TextList& sentences) const {
   {
     MutexLock lock(mutex_);
     ledger.articles = articles_;
+    ledger.skipped_articles = skipped_;
     ledger.sentences.resize(sentences.size());
     for (size_t i = 0; i < sentences.size() && i < search_.size(); ++i) {
       ledger.sentences[i].search = search_[i];

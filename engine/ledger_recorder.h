@@ -34,6 +34,10 @@ class LedgerRecorder {
   void RecordArticle(const Text& url, Text title, DownloadState state, FailureCause cause,
                      const std::vector<char>& found, bool reached_threshold);
 
+  // `count` more article addresses skipped because of the check's bounds.
+  // Any thread.
+  void RecordSkipped(int count);
+
   // The title recorded for `url`; "" when none was (yet). Any thread.
   Text TitleOf(const Text& url) const;
 
@@ -51,6 +55,7 @@ class LedgerRecorder {
   std::vector<FailureCause> causes_ GUARDED_BY(mutex_);  // by sentence number - 1
   std::vector<LedgerArticle> articles_ GUARDED_BY(mutex_);
   std::map<Text, size_t> article_index_ GUARDED_BY(mutex_);  // url -> index in articles_
+  int skipped_ GUARDED_BY(mutex_) = 0;
 };
 
 }  // namespace articlecheck

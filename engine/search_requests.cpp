@@ -7,6 +7,7 @@
 #include "data/char_starts.h"
 #include "data/number.h"
 #include "data/translation.h"
+#include "engine/check_bounds.h"
 #include "engine/verification_answer.h"
 #include "web/address_host.h"
 #include "web/charset.h"
@@ -156,8 +157,18 @@ Text ExtractLid(std::string_view search_page) { return TextBetween(search_page, 
 
 Text ResultListRequest(const RequestContext& context, std::string_view sentence,
                        std::string_view lid, RequestStatus* status) {
-  return Fetch(context, BaseOptions(context, ResultListUrl(Host(context), sentence, lid)), status,
-               SearchAnswerKind::kResultList);
+  HttpOptions options = BaseOptions(context, ResultListUrl(Host(context), sentence, lid));
+  // Refused as it arrives, so that the body never grows past the bound.
+  options.MaxBodyBytes = kMaxResultListBytes;
+  RequestStatus own;
+  RequestStatus& out = status != nullptr ? *status : own;
+  Text list = Fetch(context, options, &out, SearchAnswerKind::kResultList);
+  if (out.error.cause == FailureCause::kResponseTooLarge) {
+    out.error = {FailureCause::kResultListTooLarge,
+                 Format(_("the result list was longer than %d KiB"),
+                        static_cast<int>(kMaxResultListBytes / 1024))};
+  }
+  return list;
 }
 
 bool IsResultList(const JsonDocument& document) {

@@ -103,7 +103,8 @@ Text SearchPageRequest(const RequestContext& context, std::string_view sentence,
 Text ExtractLid(std::string_view search_page);
 
 // GETs the result list (no header block, no cookies). Returns the JSON text,
-// "" on failure.
+// "" on failure. A list longer than kMaxResultListBytes (engine/check_bounds.h)
+// is refused while it arrives, with the cause kResultListTooLarge.
 Text ResultListRequest(const RequestContext& context, std::string_view sentence,
                        std::string_view lid, RequestStatus* status = nullptr);
 

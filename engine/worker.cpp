@@ -1,6 +1,9 @@
 #include "engine/worker.h"
 
 #include <algorithm>
+#include <new>
+#include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -8,9 +11,11 @@
 #include "data/translation.h"
 #include "engine/article_address.h"
 #include "engine/article_title.h"
+#include "engine/check_bounds.h"
 #include "engine/run_state.h"
 #include "engine/search_requests.h"
 #include "engine/sentence_matcher.h"
+#include "engine/stop_link.h"
 #include "engine/thread_kit.h"
 #include "engine/wait.h"
 
@@ -151,14 +156,25 @@ bool IsWantedArticle(const CheckRun& run, const Text& url) {
   return IsArticleUrl(url, run.settings().article_host) && IsFetchableUrl(url);
 }
 
-// The article addresses of a parsed result list, in the list's order.
-TextList ArticleUrls(const CheckRun& run, const JsonDocument& document) {
+// The article addresses of a parsed result list, in the list's order: the
+// first kMaxArticlesPerList distinct ones. The ones after them are counted
+// as skipped.
+TextList ArticleUrls(CheckRun& run, const JsonDocument& document) {
   TextList urls;
+  int skipped = 0;
   const int result_count = ResultCount(document);
   for (int i = 1; i <= result_count; ++i) {
     Text url = ResultUrl(document, i - 1);
-    if (IsWantedArticle(run, url)) urls.push_back(std::move(url));
+    if (!IsWantedArticle(run, url)) continue;
+    // Named twice in one list, it is still one page.
+    if (std::find(urls.begin(), urls.end(), url) != urls.end()) continue;
+    if (static_cast<int>(urls.size()) == kMaxArticlesPerList) {
+      ++skipped;
+      continue;
+    }
+    urls.push_back(std::move(url));
   }
+  run.CountSkipped(skipped);
   return urls;
 }
 
@@ -166,16 +182,23 @@ TextList ArticleUrls(const CheckRun& run, const JsonDocument& document) {
 // verification answer.
 bool AskedForVerification(CheckRun& run, const RequestStatus& status) {
   if (status.error.cause != FailureCause::kVerificationRequired) return false;
-  run.MarkVerificationRequired();
+  run.Halt(FailureCause::kVerificationRequired);
   return true;
 }
 
 // Counts and records a search that failed before its result list was asked
-// for.
-void FailSearch(CheckRun& run, int sentence_number, const RequestError& error) {
+// for; `sent` when a request went out for it (the network rule counts those).
+void FailSearch(CheckRun& run, int sentence_number, const RequestError& error, bool sent) {
   run.CountSearch(error);
   run.ledger_recorder().RecordSearch(sentence_number, SearchState::kFailed, error.cause);
+  if (sent) run.NoteSearchEnd(error.cause);
   run.NotifyProgress();
+}
+
+// True when the check stopped searching while this request was under way
+// and the request was abandoned for it.
+bool Abandoned(const CheckRun& run, const RequestStatus& status) {
+  return status.error.cause == FailureCause::kStopped && run.halted();
 }
 
 // Phase two: the article addresses of the sentence's result list, from the
@@ -183,13 +206,15 @@ void FailSearch(CheckRun& run, int sentence_number, const RequestError& error) {
 // search page (for its lid token) and the result list. Counts the search as
 // answered when the list came with a success status and holds "data.list"
 // as an array, even an empty one; only an answered search is remembered.
-// Once the search service has asked for a verification (this worker's answer
-// or another's), no further search request goes out: a search not finished
-// by then stays uncounted, as a sentence never searched.
+// Once the check has stopped searching (CheckRun::Halt: the search service
+// asked for a verification, the first searches all failed on the network, or
+// memory ran out), no further search request goes out: a search not finished
+// by then is abandoned and stays uncounted, as a sentence never searched.
+// `context.stop` also ends at that stop.
 TextList Search(CheckRun& run, const RequestContext& context, int sentence_number,
                 const Text& sentence, JsonDocument& document) {
   TextList urls;
-  if (run.verification_required()) return urls;
+  if (run.halted()) return urls;
   if (run.memory().FindSearch(sentence_number, &urls)) {
     // Kept by an earlier check, perhaps under an older address rule: what
     // is downloaded now passes today's.
@@ -202,7 +227,7 @@ TextList Search(CheckRun& run, const RequestContext& context, int sentence_numbe
   // A sentence too long to search is not sent: it fails on its own.
   if (RequestError error = CheckSearchableSentence(sentence_number, sentence);
       error.cause != FailureCause::kNone) {
-    FailSearch(run, sentence_number, error);
+    FailSearch(run, sentence_number, error, false);
     return urls;
   }
   RequestStatus page_status;
@@ -213,7 +238,7 @@ TextList Search(CheckRun& run, const RequestContext& context, int sentence_numbe
     run.NotifyProgress();
     return urls;
   }
-  if (run.verification_required()) return urls;
+  if (run.halted()) return urls;
   Text lid = ExtractLid(page);
   // A search page that failed, or whose lid no service gives, ends the
   // search with its own cause: a result list asked for with no lid (or
@@ -223,7 +248,7 @@ TextList Search(CheckRun& run, const RequestContext& context, int sentence_numbe
           Format(_("the search page's lid token is %zu bytes long; at most %zu are taken"),
                  lid.size(), kMaxLidBytes));
       error.cause != FailureCause::kNone) {
-    FailSearch(run, sentence_number, error);
+    FailSearch(run, sentence_number, error, true);
     return urls;
   }
 
@@ -231,6 +256,7 @@ TextList Search(CheckRun& run, const RequestContext& context, int sentence_numbe
   Text list = ResultListRequest(context, sentence, lid, &list_status);
   PumpPendingInput();
   AskedForVerification(run, list_status);
+  if (Abandoned(run, list_status)) return urls;
   bool parsed = document.Parse(list);
   RequestError error = AnswerError(list_status, parsed && IsResultList(document),
                                    _("the answer is not a result list"));
@@ -241,6 +267,7 @@ TextList Search(CheckRun& run, const RequestContext& context, int sentence_numbe
       sentence_number,
       error.cause == FailureCause::kNone ? SearchState::kAnswered : SearchState::kFailed,
       error.cause);
+  run.NoteSearchEnd(error.cause);
   run.NotifyProgress();
   return urls;
 }
@@ -269,8 +296,11 @@ bool ReachesThreshold(CheckRun& run, const SentenceHits& hits) {
 // no published article. A page the memory knows for every sentence of the
 // check is taken from there without a request. Returns the sentences the
 // page holds; none for a failed download.
-SentenceHits Download(CheckRun& run, const RequestContext& context,
-                      SentenceMatcher::Scratch& scratch, const Text& url) {
+// nullopt when the check's downloads are all taken: the address is counted
+// as skipped and given up in the ledger (a worker waiting for it compares
+// nothing), never requested.
+std::optional<SentenceHits> Download(CheckRun& run, const RequestContext& context,
+                                     SentenceMatcher::Scratch& scratch, const Text& url) {
   SentenceHits hits;
   if (run.memory().FindArticle(url, &hits)) {
     run.CountRememberedArticle();
@@ -280,6 +310,12 @@ SentenceHits Download(CheckRun& run, const RequestContext& context,
     LockHolder hold(run.state().RunLock);
     run.ledger().Settle(url, hits);
     return hits;
+  }
+  if (!run.TakeDownload()) {
+    run.CountSkipped(1);
+    LockHolder hold(run.state().RunLock);
+    run.ledger().Fail(url);
+    return std::nullopt;
   }
   RequestStatus article_status;
   Text article = ArticlePageRequest(context, url, &article_status);
@@ -317,9 +353,9 @@ void CompareResults(CheckRun& run, const RequestContext& context, const TextList
   SentenceMatcher::Scratch scratch(run.sentence_matcher());
   std::vector<Awaited> awaited;
   for (const Text& url : urls) {
-    // After a verification answer no new download starts; one under way
-    // (here or in another worker) finishes.
-    if (run.verification_required()) return;
+    // Once the check stopped searching no new download starts; one under
+    // way (here or in another worker) finishes.
+    if (run.halted()) return;
     SentenceHits hits;
     int attempt = 0;
     ArticleLedger::State state;
@@ -333,8 +369,10 @@ void CompareResults(CheckRun& run, const RequestContext& context, const TextList
     }
     if (state == ArticleLedger::State::kCompared) {
       run.CountSharedArticle();
+    } else if (std::optional<SentenceHits> downloaded = Download(run, context, scratch, url)) {
+      hits = std::move(*downloaded);
     } else {
-      hits = Download(run, context, scratch, url);
+      continue;  // skipped
     }
     run.NotifyProgress();
     Judge(run, url, hits);
@@ -344,7 +382,9 @@ void CompareResults(CheckRun& run, const RequestContext& context, const TextList
   for (Awaited& wait : awaited) {
     SentenceHits hits;
     for (;;) {
-      if (run.FoundFlag.load() != 0) return;
+      // A worker that ran out of memory may have left its download in
+      // flight for good; once the check stopped nobody waits for it.
+      if (run.FoundFlag.load() != 0 || run.halted()) return;
       ArticleLedger::State state;
       {
         LockHolder hold(run.state().RunLock);
@@ -365,23 +405,37 @@ void CompareResults(CheckRun& run, const RequestContext& context, const TextList
 
 void Worker(const std::shared_ptr<CheckRun>& run, int sentence_number) {
   WorkerExit exit(*run);
-  JsonDocument document;
+  try {
+    JsonDocument document;
 
-  if (run->FoundFlag.load() == 0 && !run->verification_required()) {
-    const Text sentence = TakeSentence(*run, sentence_number);
+    if (run->FoundFlag.load() == 0 && !run->halted()) {
+      const Text sentence = TakeSentence(*run, sentence_number);
 
-    RequestContext context;
-    context.settings = &run->settings();
-    context.stop = CurrentStopToken();
-    context.requests = run->request_counter();
-    context.fetch = run->fetch();
+      RequestContext context;
+      context.settings = &run->settings();
+      context.stop = CurrentStopToken();
+      context.requests = run->request_counter();
+      context.fetch = run->fetch();
 
-    const TextList urls = Search(*run, context, sentence_number, sentence, document);
-    CompareResults(*run, context, urls);
+      // The search's transfers also end when the check stops searching.
+      std::stop_source search_stop;
+      const StopLink thread_link(CurrentStopToken(), search_stop);
+      const StopLink check_link(run->search_stop(), search_stop);
+      RequestContext search_context = context;
+      search_context.stop = search_stop.get_token();
+
+      const TextList urls = Search(*run, search_context, sentence_number, sentence, document);
+      CompareResults(*run, context, urls);
+    }
+
+    exit.Finish();
+    document.Destroy();
+  } catch (const std::bad_alloc&) {
+    // Unwinding gave back what this worker held, its place included (by
+    // `exit`, after this). A check that lost part of its work proves
+    // nothing; it ends inconclusive, and the process goes on.
+    run->Halt(FailureCause::kOutOfMemory);
   }
-
-  exit.Finish();
-  document.Destroy();
 }
 
 }  // namespace articlecheck

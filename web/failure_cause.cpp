@@ -70,6 +70,11 @@ constexpr std::array<CauseText, kFailureCauseCount> kCauses = {{
      N_("the server's certificate is not made out for the name the address gives")},
     {FailureCause::kCookieListTooLong, "cookie_list_too_long",
      N_("the cookie list is too long to send"), N_("the cookie list is too long to send")},
+    {FailureCause::kResultListTooLarge, "result_list_too_large",
+     N_("%h sent a result list far larger than a real one, which was not read"),
+     N_("the search service sent a result list far larger than a real one, which was not read")},
+    {FailureCause::kOutOfMemory, "out_of_memory", N_("the memory ran out"),
+     N_("the memory ran out")},
 }};
 
 constexpr bool TableInOrder() {

@@ -47,6 +47,10 @@ enum class FailureCause : std::uint8_t {
                            // not match an IP address in one)
   kCookieListTooLong,      // never set by HttpRequest: the cookie list is longer
                            // than a request carries, so nothing was sent
+  kResultListTooLarge,     // never set by HttpRequest: a result list longer than
+                           // a check takes in (the search's own bound on the body)
+  kOutOfMemory,            // never set by HttpRequest: memory ran out during the
+                           // check, which then stopped
   kCount                   // not a cause: the number of causes
 };
 

@@ -26,6 +26,8 @@ const char16_t kDownloadsFailedPrefix[] = u"检测未完成：部分文章未能
 const char16_t kUnreliableEnd[] = u"，结果不可靠。";
 // The search service asked for a verification: the check stopped searching.
 // What to do, in one line of the status bar; the tooltip says it in full.
+// Memory ran out: the check stopped.
+const char16_t kOutOfMemoryText[] = u"检测未完成：内存不足，检测已停止，结果不可靠。";
 const char16_t kVerificationText[] =
     u"搜索服务要求安全验证：请在浏览器中验证，再在设置中更新Cookie后重试";
 
@@ -79,6 +81,10 @@ std::u16string CauseWords(FailureCause cause, bool search) {
       return u"证书与主机名不符";
     case FailureCause::kCookieListTooLong:
       return u"Cookie 过长";
+    case FailureCause::kResultListTooLarge:
+      return u"搜索结果过大";
+    case FailureCause::kOutOfMemory:
+      return u"内存不足";
   }
   return u"";
 }
@@ -180,6 +186,14 @@ std::u16string CauseAdvice(FailureCause cause, bool search, const std::u16string
     case FailureCause::kCookieListTooLong:
       return u"设置中的 Cookie 超过 " + Utf16Number(kMaxCookieListBytes / 1024) +
              u" KB，太长，无法发送。请在设置（Ctrl+,）中只保留搜索服务的 Cookie。";
+    case FailureCause::kResultListTooLarge:
+      advice =
+          u"%1 返回的搜索结果远大于正常的结果，没有读取。"
+          u"请确认设置（Ctrl+,）中的搜索服务地址无误，稍后再试。";
+      break;
+    case FailureCause::kOutOfMemory:
+      advice = u"检测过程中内存不足，检测已停止。请关闭其他程序后再试。";
+      break;
   }
   if (!host.empty()) return WithValue(advice, host);
   // Failures on several servers: the general word, without the spaces that
@@ -219,6 +233,7 @@ std::u16string FinishedStatusText(const CheckOutcome& outcome) {
       return kNotFoundText;
     case CheckVerdict::kInconclusive:
       if (VerificationRequired(outcome)) return kVerificationText;
+      if (figures.stopped_by == FailureCause::kOutOfMemory) return kOutOfMemoryText;
       if (figures.search_failed > 0) {
         // Without causes a failed search is taken for a refusal, the usual one.
         FailureCause main = figures.search_failures.Main();
@@ -258,13 +273,18 @@ std::u16string FinishedStatusTip(const CheckOutcome& outcome, const Settings& se
            FiguresLine(figures);
   }
   const bool search = figures.search_failed > 0;
-  const FailureCause main =
-      search ? figures.search_failures.Main() : figures.article_failures.Main();
+  FailureCause main = search ? figures.search_failures.Main() : figures.article_failures.Main();
+  if (figures.stopped_by == FailureCause::kOutOfMemory) main = FailureCause::kOutOfMemory;
   const FailureHosts& hosts = search ? outcome.search_failure_hosts : outcome.article_failure_hosts;
   std::u16string advice = CauseAdvice(
       main, search,
       Utf8ToUtf16(hosts.Named(main, search ? settings.search_host : settings.article_host)));
   if (!advice.empty()) advice += u"\n\n";
+  if (figures.stopped_by != FailureCause::kNone && figures.stopped_by == main && search) {
+    // The first searches all failed the same way on the network.
+    advice += u"最先结束的 " + Utf16Number(figures.search_failed) +
+              u" 次检索都因同一网络原因失败，其余检索同样会失败，检测已停止检索。\n\n";
+  }
   return advice + FiguresLine(figures);
 }
 

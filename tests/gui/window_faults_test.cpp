@@ -57,6 +57,8 @@ QString DownloadsFailed(const char* cause) {
   return QStringLiteral("检测未完成：部分文章未能下载（") + QString::fromUtf8(cause) +
          QStringLiteral("），结果不可靠。");
 }
+const QString kListTooLarge =
+    QStringLiteral("检测未完成：部分句子未能检索（搜索结果过大），结果不可靠。");
 const QString kArticleError = DownloadsFailed("服务器返回错误");
 const QString kArticleTooLarge = DownloadsFailed("页面过大");
 const QString kConnectionLost = DownloadsFailed("连接中断");
@@ -85,7 +87,9 @@ TEST(WindowFaultsTest, EachFaultEndsTheCheckWithItsVerdictAndNoThreadLeft) {
       {"lidnoamp", &kInconclusive, false, "figures"},
       {"nonjson", &kInconclusive, false, "figures"},
       {"deep", &kInconclusive, false, "figures"},
-      {"huge", &kFound, true},
+      {"huge", &kListTooLarge, false, "figures"},
+      {"hugebytes", &kListTooLarge, false, "figures"},
+      {"manyarticles", &kNotFound, false},
       {"notitleurl", &kNotFound, false},
       {"article500", &kArticleError, false, "figures"},
       {"bigarticle", &kArticleTooLarge, false, "figures"},

@@ -22,8 +22,14 @@ std::string CliProcess::MakeTempDir() {
 }
 
 pid_t SpawnCli(const std::vector<std::string>& args, const std::string& dir,
-               const std::vector<std::string>& env) {
+               const std::vector<std::string>& env, long address_space_kb) {
   std::vector<std::string> argv_strings = {ARTICLECHECK_CLI_BIN};
+  if (address_space_kb > 0) {
+    // The limit is set in the child alone: "$0" is the tool, "$@" its args.
+    argv_strings = {"/bin/sh", "-c",
+                    "ulimit -v " + std::to_string(address_space_kb) + " && exec \"$0\" \"$@\"",
+                    ARTICLECHECK_CLI_BIN};
+  }
   argv_strings.insert(argv_strings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& arg : argv_strings) argv.push_back(arg.data());
@@ -70,12 +76,12 @@ pid_t SpawnCli(const std::vector<std::string>& args, const std::string& dir,
 }
 
 CliProcess::CliProcess(const std::vector<std::string>& args, const std::string& input,
-                       const std::vector<std::string>& env)
+                       const std::vector<std::string>& env, long address_space_kb)
     : dir_(MakeTempDir()) {
   if (dir_.empty()) return;
   std::ofstream(dir_ + "/stdin", std::ios::binary) << input;
   start_ = std::chrono::steady_clock::now();
-  pid_ = SpawnCli(args, dir_, env);
+  pid_ = SpawnCli(args, dir_, env, address_space_kb);
 }
 
 CliProcess::~CliProcess() {

@@ -30,16 +30,19 @@ struct CliRun {
 // XDG_CACHE_HOME set to `dir` (so every run starts with an empty memory of
 // earlier checks, unless `env` names a cache folder to share). The child speaks English whatever
 // the machine's locale (LANG=C, the other locale variables removed) unless `env` ("NAME=value"
-// entries, set last) says otherwise. The child's id, or -1 when it could not start.
+// entries, set last) says otherwise. With `address_space_kb` above 0 the
+// tool runs with its address space limited to that many KiB (RLIMIT_AS, set
+// by the shell's `ulimit -v` right before the tool replaces it). The child's
+// id, or -1 when it could not start.
 pid_t SpawnCli(const std::vector<std::string>& args, const std::string& dir,
-               const std::vector<std::string>& env = {});
+               const std::vector<std::string>& env = {}, long address_space_kb = 0);
 
 class CliProcess {
  public:
-  // Starts the tool with `args`, `input` on standard input and `env` as for
-  // SpawnCli.
+  // Starts the tool with `args`, `input` on standard input, and `env` and
+  // `address_space_kb` as for SpawnCli.
   CliProcess(const std::vector<std::string>& args, const std::string& input,
-             const std::vector<std::string>& env = {});
+             const std::vector<std::string>& env = {}, long address_space_kb = 0);
   // Kills the child when it still runs, and removes the folder.
   ~CliProcess();
   CliProcess(const CliProcess&) = delete;

@@ -67,6 +67,7 @@ CheckLedger SampleLedger() {
   hostile.download = DownloadState::kMemory;
   hostile.matched_sentences = {1};
   ledger.articles = {first, failed, hostile};
+  ledger.skipped_articles = 37;
   return ledger;
 }
 
@@ -97,6 +98,7 @@ TEST(CheckJsonTest, SummaryLineKeepsTheContract) {
   EXPECT_EQ(summary["type"], "summary");
   EXPECT_EQ(summary["verdict"], "found");
   EXPECT_EQ(summary["requests"], 12);
+  EXPECT_EQ(summary["skipped_articles"], 37);
 
   const json& sentences = summary["sentences"];
   ASSERT_EQ(sentences.size(), 4u);
@@ -190,6 +192,7 @@ TEST(CheckReportTest, MarksEverySentenceAndOrdersTheArticles) {
   EXPECT_NE(html.find(WallClockText(LocalWallClock(SampleLedger().started))), std::string::npos);
   EXPECT_NE(html.find("结果不可靠"), std::string::npos);
   EXPECT_NE(html.find("<strong>50%</strong> 的句子（2/4）"), std::string::npos);
+  EXPECT_NE(html.find("另有 37 个文章地址超出检测上限，未比对"), std::string::npos);
 
   // Table: 50% (id=1001), then 25% (the hostile one), then the failed download.
   const size_t first = html.find("s?id=1001</a>");

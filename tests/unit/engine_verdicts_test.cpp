@@ -3,19 +3,23 @@
 // of the network. Shows which verdict and figures each kind of answer gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "data/charset_codec.h"
+#include "engine/check_bounds.h"
 #include "engine/check_controller.h"
 #include "engine/check_ledger.h"
 #include "engine/stop_wait.h"
+#include "engine/worker_places.h"
 #include "tests/support/eventually.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/test_sentences.h"
@@ -561,6 +565,126 @@ TEST(EngineVerdictsTest, AVerificationAnswerEndsTheSearching) {
     EXPECT_EQ(articles.load(), 0);
     EXPECT_NE(outcome.failure_messages[static_cast<int>(FailureCause::kVerificationRequired)], "");
   }
+}
+
+// Searches whose first ones all fail with one cause of the network end the
+// searching: the rest would only wait for the same failure. Any other first
+// outcome lets the check search every sentence.
+TEST(EngineVerdictsTest, TheFirstSearchesFailingOnTheNetworkEndTheSearching) {
+  constexpr int kSentences = 10;
+  const FailureCause kRefused = FailureCause::kConnectionFailed;
+  const FailureCause kNoName = FailureCause::kNameNotResolved;
+  struct Case {
+    const char* name;
+    // The causes of the first result lists in the order asked; those after
+    // the last get the last one (kNone: an empty list).
+    std::vector<FailureCause> lists;
+    FailureCause stopped_by;  // kNone: every sentence searched
+  };
+  const Case cases[] = {
+      {"no name resolves", {kNoName}, kNoName},
+      {"every connection is refused", {kRefused}, kRefused},
+      {"nothing answers in time", {FailureCause::kTimedOut}, FailureCause::kTimedOut},
+      {"the third search is answered",
+       {kRefused, kRefused, FailureCause::kNone},
+       FailureCause::kNone},
+      {"the first searches fail in two ways", {kRefused, kNoName, kRefused}, FailureCause::kNone},
+      {"a refusal by the service is no network failure",
+       {FailureCause::kHttpErrorStatus},
+       FailureCause::kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<int> lists{0};
+    std::atomic<int> requests{0};
+    FetchFunction fetch = [&](const HttpOptions& options, HttpResult* result) {
+      requests.fetch_add(1);
+      if (options.Url.find("data_type=json") == std::string::npos) {
+        const std::string page = "<a href=\"?lid=42&amp;x=1\">";
+        result->Status = 200;
+        result->Body.assign(page.begin(), page.end());
+        return;
+      }
+      const std::size_t n = static_cast<std::size_t>(lists.fetch_add(1));
+      const FailureCause cause = c.lists[std::min(n, c.lists.size() - 1)];
+      if (cause == FailureCause::kNone) {
+        const std::string list = "{\"data\":{\"list\":[]}}";
+        result->Status = 200;
+        result->Body.assign(list.begin(), list.end());
+      } else {
+        result->Status = cause == FailureCause::kHttpErrorStatus ? 403 : 0;
+        result->Error = {cause, "canned"};
+      }
+    };
+    RecordingView view(Utf8ToGbk(SentencesUtf8(0, kSentences)));
+    CheckController controller(&view, TestSettings(), fetch);
+    const CheckOutcome outcome = RunCheck(controller, view);
+    const CheckProgress& f = outcome.figures;
+    EXPECT_EQ(f.stopped_by, c.stopped_by);
+    EXPECT_EQ(f.requests, requests.load());
+    if (c.stopped_by == FailureCause::kNone) {
+      EXPECT_EQ(f.searched + f.search_failed, kSentences);
+      continue;
+    }
+    EXPECT_EQ(outcome.verdict, CheckVerdict::kInconclusive);
+    EXPECT_GE(f.search_failed, kNetworkStopSearches);
+    EXPECT_EQ(f.search_failures[c.stopped_by], f.search_failed);
+    EXPECT_EQ(f.not_searched, kSentences - f.search_failed);
+    // Two requests per search, for the workers under way at the stop and
+    // the ones started while the first searches failed; none after.
+    EXPECT_LE(requests.load(), 2 * (kMaxRunningWorkers + kNetworkStopSearches - 1));
+    EXPECT_EQ(controller.RunningCount(), 0);
+  }
+}
+
+// Running out of memory anywhere in a check ends that check inconclusive
+// under its own cause: the program goes on, every place is given back, and
+// a worker waiting for a download the failed worker held does not wait for
+// ever.
+TEST(EngineVerdictsTest, RunningOutOfMemoryEndsTheCheckNotTheProgram) {
+  constexpr int kSentences = 6;
+  const std::string one = std::string(kArticleBase) + "1";
+  struct Case {
+    const char* name;
+    bool in_download;  // else in the first result list
+  } const cases[] = {
+      {"while the result list is read", false},
+      {"during a download other workers wait for", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<int> lists{0};
+    std::atomic<bool> thrown{false};
+    FetchFunction fetch = [&](const HttpOptions& options, HttpResult* result) {
+      const std::string& url = options.Url;
+      std::string body;
+      if (url.find("data_type=json") != std::string::npos) {
+        if (!c.in_download && lists.fetch_add(1) == 0) throw std::bad_alloc();
+        body = "{\"data\":{\"list\":[{\"titleurl\":\"" + one + "\"}]}}";
+      } else if (url.find("/sf/vsearch") != std::string::npos) {
+        body = "<a href=\"?lid=42&amp;x=1\">";
+      } else if (c.in_download && !thrown.exchange(true)) {
+        // Long enough for the other workers to meet the page in flight.
+        std::this_thread::sleep_for(milliseconds(300));
+        throw std::bad_alloc();
+      }
+      result->Status = 200;
+      result->Body.assign(body.begin(), body.end());
+    };
+    RecordingView view(Utf8ToGbk(SentencesUtf8(0, kSentences)));
+    CheckController controller(&view, TestSettings(), fetch);
+    const CheckOutcome outcome = RunCheck(controller, view);
+    EXPECT_EQ(outcome.verdict, CheckVerdict::kInconclusive);
+    EXPECT_EQ(outcome.figures.stopped_by, FailureCause::kOutOfMemory);
+    EXPECT_GT(outcome.figures.not_searched, 0);
+    EXPECT_EQ(controller.RunningCount(), 0);
+    EXPECT_TRUE(Eventually([&] { return controller.kit().LiveThreadCount() == 0; }));
+  }
+  // The next check runs as any other.
+  CannedService service(ResultList({1}), {{one, {200, SentencesUtf8(0, 3)}}});
+  RecordingView view(Utf8ToGbk(SentencesUtf8(0, 3)));
+  CheckController controller(&view, TestSettings(), service.Fetch());
+  EXPECT_EQ(RunCheck(controller, view).verdict, CheckVerdict::kFound);
 }
 
 }  // namespace

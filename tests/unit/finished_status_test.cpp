@@ -39,6 +39,7 @@ TEST(FinishedStatusTest, EachEndHasItsTextAndInconclusiveOnesTheirAdvice) {
     std::u16string advice;   // a part of the tooltip; "" for no tooltip at all
     int reported = 0;        // articles listed
     int already_listed = 0;  // articles found that this run had listed already
+    FailureCause stopped_by = FailureCause::kNone;
   };
   const Case cases[] = {
       {"found", CheckVerdict::kFound, FailureCause::kNone, FailureCause::kNone,
@@ -72,6 +73,17 @@ TEST(FinishedStatusTest, EachEndHasItsTextAndInconclusiveOnesTheirAdvice) {
       {"verification", CheckVerdict::kInconclusive, FailureCause::kVerificationRequired,
        FailureCause::kNone, u"搜索服务要求安全验证：请在浏览器中验证，再在设置中更新Cookie后重试",
        u"1. 在浏览器中打开 https://search.example:8443/ ，完成页面上的安全验证；"},
+      {"result list too large", CheckVerdict::kInconclusive, FailureCause::kResultListTooLarge,
+       FailureCause::kNone, u"检测未完成：部分句子未能检索（搜索结果过大），结果不可靠。",
+       u"search.example:8443 返回的搜索结果远大于正常的结果，没有读取。"},
+      {"the first searches failed alike", CheckVerdict::kInconclusive,
+       FailureCause::kConnectionFailed, FailureCause::kNone,
+       u"检测未完成：部分句子未能检索（无法连接服务器），结果不可靠。",
+       u"最先结束的 3 次检索都因同一网络原因失败，其余检索同样会失败，检测已停止检索。", 0, 0,
+       FailureCause::kConnectionFailed},
+      {"out of memory", CheckVerdict::kInconclusive, FailureCause::kNone, FailureCause::kNone,
+       u"检测未完成：内存不足，检测已停止，结果不可靠。", u"检测过程中内存不足，检测已停止。", 0, 0,
+       FailureCause::kOutOfMemory},
       // A verification among other failures still comes first.
       {"verification after timeouts", CheckVerdict::kInconclusive, FailureCause::kTimedOut,
        FailureCause::kConnectionLost,
@@ -86,6 +98,7 @@ TEST(FinishedStatusTest, EachEndHasItsTextAndInconclusiveOnesTheirAdvice) {
     outcome.figures.not_searched = 5;
     outcome.figures.reported = c.reported;
     outcome.figures.already_listed = c.already_listed;
+    outcome.figures.stopped_by = c.stopped_by;
     if (c.search_cause != FailureCause::kNone) {
       outcome.figures.search_failed = 3;
       outcome.figures.search_failures[c.search_cause] = 3;

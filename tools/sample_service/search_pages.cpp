@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace articlecheck::sample {
 namespace {
@@ -122,6 +123,20 @@ std::string ResultListJson(std::string_view word, const std::vector<const Corpus
   nlohmann::json answer = {{"errno", 0},
                            {"data", {{"list", std::move(list)}, {"total", style.count}}}};
   return Dump(answer);
+}
+
+std::string ManyArticlesJson(const std::string& host, std::string_view word, int count) {
+  // 80,000 blocks of 10,000 ids from 100,000,000 on: far above any corpus id,
+  // below the 1,000,000,000 the article route accepts.
+  const unsigned long long block = std::stoull(LidFor(word), nullptr, 16) % 80000;
+  const unsigned long long first = 100000000ull + block * 10000;
+  nlohmann::json list = nlohmann::json::array();
+  for (int k = 0; k < count; ++k) {
+    list.push_back({{"title", "文章" + std::to_string(k + 1)},
+                    {"source", "article"},
+                    {"titleurl", "https://" + host + "/s?id=" + std::to_string(first + k)}});
+  }
+  return Dump({{"errno", 0}, {"data", {{"list", std::move(list)}, {"total", count}}}});
 }
 
 std::string DeepResultListJson(int depth) {

@@ -40,6 +40,11 @@ struct ResultListStyle {
 std::string ResultListJson(std::string_view word, const std::vector<const CorpusArticle*>& articles,
                            const ResultListStyle& style);
 
+// A result list of `count` article entries and nothing else, addressed
+// "https://HOST/s?id=N" with distinct ids that depend on `word` (every word
+// gets ids of its own, none of them a corpus article's).
+std::string ManyArticlesJson(const std::string& host, std::string_view word, int count);
+
 // A result list whose "data.list" holds arrays nested `depth` levels deep.
 std::string DeepResultListJson(int depth);
 

@@ -50,6 +50,16 @@
 //                 of 6,000 bytes naming no article (id=0) with the marker
 //                 again at its end
 //   deep          result list: "list" is an array nested 100,000 levels deep
+//   hugebytes     result list: about 60 MB, "list" holding 20,000,000 empty
+//                 objects ("{}"), sent as it is made
+//   fulllist      result list: "list" holding 87,000 empty objects, 261,029
+//                 bytes: just within the 256 KiB a check takes in, and of all
+//                 lists of that size about the costliest to parse
+//   manyarticles  result list: 2,000 distinct article addresses
+//                 "https://HOST/s?id=N" (the ids depend on the word, so every
+//                 sentence's list names other pages) and nothing else; an
+//                 article id the corpus lacks is then answered with a page
+//                 that holds none of its text instead of 404
 //   blocked       both search requests: 302 to "/verify", whose page asks
 //                 "请输入验证码" (what a search service does to a robot)
 //   verification  both search requests: status 200 with the verification
@@ -153,6 +163,9 @@ namespace {
 constexpr int kSlowDelayMs = 6000;
 constexpr int kHugeResultCount = 10000;
 constexpr int kDeepNesting = 100000;
+constexpr std::size_t kHugeBytesEntries = 20000000;
+constexpr std::size_t kFullListEntries = 87000;
+constexpr int kManyArticles = 2000;
 constexpr std::size_t kBigArticleBytes = 50u << 20;
 constexpr int kMuteLimitMs = 60000;
 constexpr int kDripIntervalMs = 2000;
@@ -247,6 +260,35 @@ std::string LookAlikeResultListJson(const std::string& host,
   return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// "{"errno":0,"data":{"list":[{},{},...]}}" with `entries` entries, written
+// slice by slice as the client reads.
+void AnswerEmptyObjects(std::size_t entries, httplib::Response& response) {
+  static const std::string kHead = "{\"errno\":0,\"data\":{\"list\":[";
+  static const std::string kTail = "{}]}}";
+  const std::size_t entries_bytes = (entries - 1) * 3;  // "{},"
+  const std::size_t size = kHead.size() + entries_bytes + kTail.size();
+  response.set_content_provider(
+      size, kJson,
+      [entries_bytes, size](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        std::string slice;
+        length = std::min<std::size_t>({length, 1u << 20, size - offset});
+        while (slice.size() < length) {
+          const std::size_t pos = offset + slice.size();
+          const std::size_t want = length - slice.size();
+          if (pos < kHead.size()) {
+            slice.append(kHead, pos, want);
+          } else if (pos < kHead.size() + entries_bytes) {
+            const std::size_t in = (pos - kHead.size()) % 3;
+            const std::size_t run = std::min(want, kHead.size() + entries_bytes - pos);
+            for (std::size_t i = 0; i < run; ++i) slice += "{},"[(in + i) % 3];
+          } else {
+            slice.append(kTail, pos - kHead.size() - entries_bytes, want);
+          }
+        }
+        return sink.write(slice.data(), slice.size());
+      });
+}
+
 void AnswerResultList(const SearchService& service, const httplib::Request& request,
                       httplib::Response& response) {
   const std::string word = request.get_param_value("word");
@@ -260,6 +302,18 @@ void AnswerResultList(const SearchService& service, const httplib::Request& requ
   }
   if (service.Fault("deep")) {
     response.set_content(DeepResultListJson(kDeepNesting), kJson);
+    return;
+  }
+  if (service.Fault("hugebytes")) {
+    AnswerEmptyObjects(kHugeBytesEntries, response);
+    return;
+  }
+  if (service.Fault("fulllist")) {
+    AnswerEmptyObjects(kFullListEntries, response);
+    return;
+  }
+  if (service.Fault("manyarticles")) {
+    response.set_content(ManyArticlesJson(HostOf(request), word, kManyArticles), kJson);
     return;
   }
   if (service.Fault("hostileurls")) {
@@ -469,6 +523,14 @@ void AnswerArticle(const SearchService& service, const httplib::Request& request
   const CorpusArticle* article = nullptr;
   if (!id_text.empty() && *end == '\0' && id > 0 && id < 1000000000) {
     article = service.corpus.Find(static_cast<int>(id));
+  }
+  if (article == nullptr && service.Fault("manyarticles") && id > 0) {
+    CorpusArticle filler;
+    filler.id = static_cast<int>(id);
+    filler.title = "无关的文章";
+    filler.paragraphs = {"这一页和要检测的文字没有任何关系，里面一句也找不到。"};
+    response.set_content(ArticlePage(filler, {}), kHtml);
+    return;
   }
   if (article == nullptr) {
     response.status = 404;
