@@ -58,7 +58,7 @@ QString DownloadsFailed(const char* cause) {
          QStringLiteral("），结果不可靠。");
 }
 const QString kListTooLarge =
-    QStringLiteral("检测未完成：部分句子未能检索（搜索结果过大），结果不可靠。");
+    QStringLiteral("检测未完成：所有句子都未能检索（搜索结果过大），结果不可靠。");
 const QString kArticleError = DownloadsFailed("服务器返回错误");
 const QString kArticleTooLarge = DownloadsFailed("页面过大");
 const QString kConnectionLost = DownloadsFailed("连接中断");
