@@ -16,6 +16,15 @@ namespace articlecheck {
 // 8 MiB in each of the four workers.
 inline constexpr std::int64_t kMaxResultListBytes = 256 * 1024;
 
+// A search page longer than this fails its search, and an article page
+// longer than that fails its download (FailureCause::kResponseTooLarge), both
+// refused while they arrive, announced length or not. Real search pages are
+// tens of kilobytes and article pages a few hundred; with the bound on result
+// lists these keep the four workers' bodies and their texts within a few tens
+// of megabytes whatever the services send.
+inline constexpr std::int64_t kMaxSearchPageBytes = 2 * 1024 * 1024;
+inline constexpr std::int64_t kMaxArticleBytes = 4 * 1024 * 1024;
+
 // The article addresses taken from one result list: the first this many
 // distinct ones, in the list's order. Real lists name about ten results; the
 // addresses after these are counted as skipped and never compared.

@@ -33,11 +33,6 @@ constexpr std::string_view kResultListQuery =
 // request never holds a worker (and one of the four places) for longer.
 constexpr int kMaxTransferSeconds = 30;
 
-// Article pages are far below this; a larger page counts as a failed
-// download. It also bounds the memory of a check: each of the four workers
-// holds at most this much body plus its converted text.
-constexpr std::int64_t kMaxArticleBytes = 16LL * 1024 * 1024;
-
 HttpOptions BaseOptions(const RequestContext& context, Text url) {
   HttpOptions options;
   options.Url = std::move(url);
@@ -148,6 +143,7 @@ Text SearchPageRequest(const RequestContext& context, std::string_view sentence,
   HttpOptions options = BaseOptions(context, SearchPageUrl(Host(context), sentence));
   options.Method = HttpMethod::kGet;
   options.HeaderBlock = SearchHeaderBlock(Host(context));
+  options.MaxBodyBytes = kMaxSearchPageBytes;
   // Sent even when empty: the service always sees a Cookie header.
   options.Cookies = context.settings != nullptr ? context.settings->cookie_list : Text();
   return Fetch(context, options, status, SearchAnswerKind::kSearchPage);

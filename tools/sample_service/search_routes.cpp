@@ -118,6 +118,12 @@
 //                 handler gives up after 60 seconds or when the service stops
 //   searchlarge   the search page announces 100 MiB (sent only while the
 //                 client reads)
+//   searchchunkedlarge
+//                 the search page is 100 MiB sent chunked, with no length
+//                 announced (sent only while the client reads)
+//   articlechunkedlarge
+//                 articles: the page padded to 50 MiB as with bigarticle, but
+//                 sent chunked, with no length announced
 //   searchloop    the search page redirects to itself with "&hop=K+1", for
 //                 ever
 //   searchredirectfile
@@ -131,7 +137,7 @@
 //                 closes the connection
 //   searchlonglocation
 //                 the search page redirects to an address of 1 MiB
-//   longlid       the search page's lid is 7 MiB long
+//   longlid       the search page's lid is 1 MiB long (a search page still within its bound)
 //
 //   articleelsewhere
 //                 articles: 302 to the same article on 127.0.0.2 at the
@@ -172,7 +178,7 @@ constexpr int kDripIntervalMs = 2000;
 constexpr std::size_t kLongUrlPadding = 6000;
 constexpr std::size_t kLargeSearchPageBytes = 100u << 20;
 constexpr std::size_t kLongLocationBytes = 1u << 20;
-constexpr std::size_t kLongLidBytes = 7u << 20;
+constexpr std::size_t kLongLidBytes = 1u << 20;
 
 const char kHtml[] = "text/html; charset=utf-8";
 const char kJson[] = "application/json; charset=utf-8";
@@ -358,6 +364,17 @@ bool AnswerSearchPageFault(const SearchService& service, const httplib::Request&
                                     static const std::string block(64 * 1024, ' ');
                                     return sink.write(block.data(), std::min(length, block.size()));
                                   });
+    return true;
+  }
+  if (service.Fault("searchchunkedlarge")) {
+    response.set_chunked_content_provider(kHtml, [](std::size_t offset, httplib::DataSink& sink) {
+      static const std::string block(64 * 1024, ' ');
+      if (offset >= kLargeSearchPageBytes) {
+        sink.done();
+        return true;
+      }
+      return sink.write(block.data(), block.size());
+    });
     return true;
   }
   if (service.Fault("searchloop")) {
@@ -591,6 +608,19 @@ void AnswerArticle(const SearchService& service, const httplib::Request& request
           std::string slice = big->Slice(offset, std::min<std::size_t>(length, 1u << 20));
           return sink.write(slice.data(), slice.size());
         });
+    return;
+  }
+  if (service.Fault("articlechunkedlarge")) {
+    auto big = std::make_shared<BigPage>(std::move(page));
+    response.set_chunked_content_provider(kHtml, [big](std::size_t offset,
+                                                       httplib::DataSink& sink) {
+      if (offset >= big->size()) {
+        sink.done();
+        return true;
+      }
+      std::string slice = big->Slice(offset, std::min<std::size_t>(big->size() - offset, 1u << 20));
+      return sink.write(slice.data(), slice.size());
+    });
     return;
   }
   if (service.Fault("drip")) {

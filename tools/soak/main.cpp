@@ -106,6 +106,8 @@ const FaultGroup kGroups[] = {
     {"searchlonglocation", CheckVerdict::kInconclusive},
     {"longlid", CheckVerdict::kInconclusive},
     {"articleelsewhere", CheckVerdict::kInconclusive},
+    {"searchchunkedlarge", CheckVerdict::kInconclusive},
+    {"articlechunkedlarge", CheckVerdict::kInconclusive},
 };
 
 const char* VerdictName(CheckVerdict verdict) {
