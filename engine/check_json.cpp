@@ -40,6 +40,7 @@ std::string ArticleJsonLine(const ReportedArticle& article) {
   json line = {{"type", "article"},
                {"url", GbkToUtf8(article.url)},
                {"matched", article.matched},
+               {"held", article.matched_sentences.size()},
                {"sentences", article.sentences},
                {"threshold", article.threshold},
                {"title", GbkToUtf8(article.title)},

@@ -84,7 +84,9 @@ TEST(CheckJsonTest, ArticleLineKeepsTheContract) {
   const json parsed = json::parse(line);
   EXPECT_EQ(parsed["type"], "article");
   EXPECT_EQ(parsed["url"], "https://127.0.0.1:8443/s?id=1001");
+  // Counted up to the threshold; every sentence the page holds is `held`.
   EXPECT_EQ(parsed["matched"], 7);
+  EXPECT_EQ(parsed["held"], 8);
   EXPECT_EQ(parsed["sentences"], 10);
   EXPECT_EQ(parsed["threshold"], 7);
   EXPECT_EQ(parsed["title"], "旧书店");
