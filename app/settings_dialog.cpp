@@ -90,7 +90,6 @@ SettingsDialog::SettingsDialog(const Settings& current, std::string settings_pat
   save_ = buttons->addButton(QString::fromUtf16(kSaveButtonText), QDialogButtonBox::AcceptRole);
   QPushButton* cancel =
       buttons->addButton(QString::fromUtf16(kCancelButtonText), QDialogButtonBox::RejectRole);
-  save_->setDefault(true);
   connect(save_, &QPushButton::clicked, this, [this] { Save(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -98,6 +97,14 @@ SettingsDialog::SettingsDialog(const Settings& current, std::string settings_pat
   layout->addLayout(form);
   layout->addWidget(notice_);
   layout->addWidget(buttons);
+
+  // Return saves from every field. A button made default before it sits in
+  // the dialog is not the dialog's own default, and on showing, the dialog
+  // would make the first auto-default button after the focus (the CA
+  // chooser) its default instead; so no button is auto-default, and 保存 is
+  // made default once it is the dialog's.
+  for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
+  save_->setDefault(true);
 
   const SettingsDialogNotice opening = OpeningNotice(start);
   SetNotice(FromUtf16(opening.text), opening.is_problem);

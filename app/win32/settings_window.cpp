@@ -39,7 +39,9 @@ constexpr int kProblemHeight = 16;
 constexpr int kRowPitch = 44;
 
 // Identifiers of the dialog's controls; 保存 and 取消 are IDOK and IDCANCEL,
-// which Return and Escape give.
+// which Return and Escape give. 保存 is the one default button (DM_GETDEFID
+// names it), so Return saves from every field; 浏览… is a plain button that
+// Return never presses.
 enum : int { kFieldId = 300, kProblemId = 320, kCaptionId = 340, kShowCookiesId = 360, kBrowseId };
 
 const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
@@ -345,6 +347,10 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
       SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
+    case DM_GETDEFID:
+      // Asked by the dialog manager for Return; a window of its own class
+      // would otherwise answer nothing and leave Return to a fallback.
+      return MAKELRESULT(IDOK, DC_HASDEFID);
     case WM_CLOSE:
       Cancel();
       return 0;
