@@ -1,11 +1,13 @@
 // The settings dialog on the offscreen platform: opened with Ctrl+, and from
 // the result list's context menu, it round-trips the settings file, refuses
-// wrong values field by field, keeps the old file when the write fails, shows
-// and mends a file the window could not use, and the next check (never the
-// running one) uses what was saved.
+// wrong values field by field (a proxy with the settings file's words), keeps
+// the old file when the write fails, shows and mends a file the window could
+// not use, Return saves from every field, every text stays whole, and the
+// next check (never the running one) uses what was saved.
 //
 // With ARTICLECHECK_SCREENSHOT_DIALOG=FILE.png set, DialogScreenshot writes
-// a picture of the dialog showing its field problems; with
+// a picture of the dialog, in Chinese, with a message under every field that
+// can be wrong; with
 // ARTICLECHECK_SCREENSHOT_REFUSED_LINES=FILE.png set,
 // RefusedLinesAreNamedAndSavingCommentsOnlyThemOut one of the dialog naming
 // the refused lines of a settings file.
@@ -300,6 +302,51 @@ TEST_F(SettingsDialogTest, AProxyTheFileRefusesIsRefusedWithTheSameWords) {
   };
   window_->OpenSettings();
   EXPECT_EQ(ReadFile(path_), "# mine\nproxy = socks5h://p.example:1080\n");
+}
+
+// Every text of the dialog is whole, whatever it has to say: with a message
+// under every field that can be wrong and the notice, pressed while the
+// dialog is open and wide, and again once it is made as narrow as it goes
+// (its texts then wrap into more lines).
+TEST_F(SettingsDialogTest, EveryTextIsWholeWithAProblemUnderEveryField) {
+  OpenWindow(Settings(), path_);
+  act_ = [&](SettingsDialog* dialog) {
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    const int narrowest = dialog->minimumWidth();
+    dialog->resize(narrowest * 2, dialog->height());
+    Drain();
+    dialog->Field(SettingField::kSearchHost)->setText(QStringLiteral("m.example/s"));
+    dialog->Field(SettingField::kArticleHost)->setText(QStringLiteral("https://a.example/"));
+    dialog->Field(SettingField::kProxy)->setText(QStringLiteral("ftp//nonsense"));
+    dialog->Field(SettingField::kCaFile)->setText(QStringLiteral("/nonexistent/ca.pem"));
+    dialog->Field(SettingField::kMemoryMinutes)->setText(QStringLiteral("-5"));
+    EXPECT_FALSE(dialog->Save());
+    for (int width : {narrowest * 2, narrowest}) {
+      SCOPED_TRACE(width);
+      dialog->resize(width, dialog->height());
+      Drain();
+      EXPECT_EQ(dialog->width(), width);
+      int shown = 0;
+      for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty()) continue;
+        ++shown;
+        const std::string text = label->text().toStdString();
+        const int needed =
+            label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        EXPECT_GE(label->height(), needed) << text;
+        if (!label->wordWrap()) {
+          EXPECT_GE(label->width(), label->sizeHint().width()) << text;
+        }
+        const QRect in_dialog(label->mapTo(dialog, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(dialog->rect().contains(in_dialog)) << text;
+      }
+      // Six captions, the cookie hint, five problems and the notice.
+      EXPECT_EQ(shown, 13);
+    }
+    dialog->reject();
+  };
+  window_->OpenSettings();
 }
 
 TEST_F(SettingsDialogTest, KeepsTheOldFileWhenItCannotBeWritten) {

@@ -1129,6 +1129,57 @@ TEST_F(NativeWindowTest, SettingsDialogRefusesWrongValuesFieldByFieldAndSavesNot
   EXPECT_EQ(window_->settings().search_host, Settings().search_host);
 }
 
+// With a message under every field that can be wrong (the proxy's runs to
+// several lines) and the notice, every text of the dialog is whole and no
+// control runs into another: what is under a long message moves down.
+TEST_F(NativeWindowTest, SettingsDialogTextsAreWholeAndApartWithAProblemUnderEveryField) {
+  act_ = [](SettingsWindow* dialog) {
+    SetWindowTextW(dialog->Field(SettingField::kSearchHost), L"m.example/s");
+    SetWindowTextW(dialog->Field(SettingField::kArticleHost), L"https://a.example/");
+    SetWindowTextW(dialog->Field(SettingField::kProxy), L"ftp//nonsense");
+    SetWindowTextW(dialog->Field(SettingField::kCaFile), L"C:\\no\\such\\ca.pem");
+    SetWindowTextW(dialog->Field(SettingField::kMemoryMinutes), L"-5");
+    EXPECT_FALSE(dialog->Save());
+    RECT client;
+    GetClientRect(dialog->hwnd(), &client);
+    std::vector<HWND> controls;
+    for (HWND c = GetWindow(dialog->hwnd(), GW_CHILD); c != nullptr;
+         c = GetWindow(c, GW_HWNDNEXT)) {
+      if (GetWindowLongW(c, GWL_STYLE) & WS_VISIBLE) controls.push_back(c);
+    }
+    ASSERT_GE(controls.size(), 24u);
+    HDC dc = GetDC(dialog->hwnd());
+    for (std::size_t a = 0; a < controls.size(); ++a) {
+      const ControlPlace r = PlaceOf(controls[a]);
+      const std::string text = Narrow(TextOf(controls[a]));
+      EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.left + r.width <= client.right &&
+                  r.top + r.height <= client.bottom)
+          << text << " at " << r;
+      if (ClassOf(controls[a]) == L"Static" && !TextOf(controls[a]).empty()) {
+        // As tall as the control draws its text, word-wrapped at its width.
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(controls[a], WM_GETFONT, 0, 0)));
+        RECT drawn = {0, 0, r.width, 0};
+        const std::wstring wide = TextOf(controls[a]);
+        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &drawn,
+                  DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+        SelectObject(dc, old);
+        EXPECT_GE(r.height, drawn.bottom) << text;
+      }
+      for (std::size_t b = a + 1; b < controls.size(); ++b) {
+        const ControlPlace q = PlaceOf(controls[b]);
+        const bool apart = r.left + r.width <= q.left || q.left + q.width <= r.left ||
+                           r.top + r.height <= q.top || q.top + q.height <= r.top;
+        EXPECT_TRUE(apart) << text << " at " << r << " overlaps " << Narrow(TextOf(controls[b]))
+                           << " at " << q;
+      }
+    }
+    ReleaseDC(dialog->hwnd(), dc);
+    dialog->Cancel();
+  };
+  window_->OpenSettings();
+}
+
 TEST_F(NativeWindowTest, SettingsDialogKeepsTheOldStateWhenTheFileCannotBeWritten) {
   TempFolder folder;
   std::ofstream(folder.path() / L"plainfile", std::ios::binary) << "x";
