@@ -1,11 +1,13 @@
 #include "app/settings_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/shared/settings_file_problem.h"
 #include "app/shared/settings_texts.h"
@@ -72,10 +74,9 @@ SettingsDialog::SettingsDialog(const Settings& current, std::string settings_pat
 
   AddRow(form, SettingField::kSearchHost, fields_[SettingField::kSearchHost]);
   AddRow(form, SettingField::kArticleHost, fields_[SettingField::kArticleHost]);
-  AddRow(form, SettingField::kCookieList, cookie_row);
   auto* cookie_hint = new QLabel(QString::fromUtf16(kCookieHint));
   cookie_hint->setWordWrap(true);
-  form->addRow(QString(), cookie_hint);
+  AddRow(form, SettingField::kCookieList, cookie_row, cookie_hint);
   AddRow(form, SettingField::kProxy, fields_[SettingField::kProxy]);
   AddRow(form, SettingField::kCaFile, ca_row);
   AddRow(form, SettingField::kMemoryMinutes, fields_[SettingField::kMemoryMinutes]);
@@ -90,7 +91,6 @@ SettingsDialog::SettingsDialog(const Settings& current, std::string settings_pat
   save_ = buttons->addButton(QString::fromUtf16(kSaveButtonText), QDialogButtonBox::AcceptRole);
   QPushButton* cancel =
       buttons->addButton(QString::fromUtf16(kCancelButtonText), QDialogButtonBox::RejectRole);
-  save_->setDefault(true);
   connect(save_, &QPushButton::clicked, this, [this] { Save(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -99,14 +99,26 @@ SettingsDialog::SettingsDialog(const Settings& current, std::string settings_pat
   layout->addWidget(notice_);
   layout->addWidget(buttons);
 
+  // Return saves from every field. A button made default before it sits in
+  // the dialog is not the dialog's own default, and on showing, the dialog
+  // would make the first auto-default button after the focus (the CA
+  // chooser) its default instead; so no button is auto-default, and 保存 is
+  // made default once it is the dialog's.
+  for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
+  save_->setDefault(true);
+
   const SettingsDialogNotice opening = OpeningNotice(start);
   SetNotice(FromUtf16(opening.text), opening.is_problem);
 }
 
-void SettingsDialog::AddRow(QFormLayout* form, SettingField field, QWidget* editor_row) {
+void SettingsDialog::AddRow(QFormLayout* form, SettingField field, QWidget* editor_row,
+                            QLabel* hint) {
   auto* problem = new QLabel;
   problem->setObjectName(QString::fromLatin1(SettingKey(field)) + QStringLiteral("_problem"));
   problem->setTextFormat(Qt::PlainText);
+  // A long message (the proxy rule) wraps under its field rather than
+  // widening the dialog past the screen.
+  problem->setWordWrap(true);
   QPalette red = problem->palette();
   red.setColor(QPalette::WindowText, QColor(200, 0, 0));
   problem->setPalette(red);
@@ -119,7 +131,27 @@ void SettingsDialog::AddRow(QFormLayout* form, SettingField field, QWidget* edit
   column->setSpacing(2);
   column->addWidget(editor_row);
   column->addWidget(problem);
+  if (hint != nullptr) column->addWidget(hint);
   form->addRow(FromUtf16(SettingCaption(field)), cell);
+}
+
+bool SettingsDialog::event(QEvent* event) {
+  const bool handled = QDialog::event(event);
+  // A new text (a message under a field, a notice) asks for a new layout; a
+  // narrower dialog wraps its texts into more lines.
+  if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) KeepTextsWhole();
+  return handled;
+}
+
+void SettingsDialog::KeepTextsWhole() {
+  // Qt keeps a window no smaller than its layout's minimum size, which does
+  // not count the lines a wrapped text needs at the window's width: a message
+  // appearing under a field would squeeze the texts around it, cutting them
+  // top and bottom. So the dialog asks for that height itself.
+  QLayout* rows = layout();
+  if (rows == nullptr) return;
+  const int needed = std::max(rows->totalMinimumSize().height(), heightForWidth(width()));
+  if (needed != minimumHeight()) setMinimumHeight(needed);
 }
 
 void SettingsDialog::SetNotice(const QString& text, bool is_problem) {

@@ -75,11 +75,17 @@ class SettingsDialog : public QDialog {
   // Opens the file chooser and puts the chosen path into the CA field.
   void ChooseCaFile();
 
+ protected:
+  bool event(QEvent* event) override;
+
  private:
-  // The field's caption, `editor_row` and the message beside it.
-  void AddRow(QFormLayout* form, SettingField field, QWidget* editor_row);
+  // The field's caption, `editor_row`, the message under it and, when
+  // given, a hint under that, in one column of growing height.
+  void AddRow(QFormLayout* form, SettingField field, QWidget* editor_row, QLabel* hint = nullptr);
   void OnCookieTextEdited(const QString& text);
   void SetNotice(const QString& text, bool is_problem);
+  // Makes the dialog at least as tall as its texts need at its width.
+  void KeepTextsWhole();
 
   const std::string settings_path_;
   FileSystemCalls& calls_;

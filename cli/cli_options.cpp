@@ -6,6 +6,7 @@
 #include "data/ascii.h"
 #include "data/translation.h"
 #include "engine/host_name.h"
+#include "engine/proxy_address.h"
 
 namespace articlecheck {
 
@@ -180,6 +181,11 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
                          name.c_str(), value->c_str()));
     }
     if (value->empty()) return Fail(Format(_("option '%s' needs a non-empty value"), name.c_str()));
+    // The value is not repeated: a proxy address may carry a password.
+    if (name == "--proxy" && !IsValidProxy(*value)) {
+      // TRANSLATORS: the second %s is the rule a proxy follows, "must be ...".
+      return Fail(Format(_("option '%s' %s"), name.c_str(), ProxyRuleWords().c_str()));
+    }
     *target = *value;
   }
   CliParseResult result;

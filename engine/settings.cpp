@@ -6,6 +6,7 @@
 #include "data/translation.h"
 #include "engine/host_name.h"
 #include "engine/private_file.h"
+#include "engine/proxy_address.h"
 
 namespace articlecheck {
 
@@ -70,6 +71,9 @@ std::string RefusedLineMessage(const std::string& name, const RefusedSettingLine
       return Format(_("%s line %d: memory_minutes must be a whole number of minutes from 0 "
                       "to %d (0 turns the memory off)"),
                     name.c_str(), line.number, kMaxMemoryMinutes);
+    case SettingLineProblem::kNotProxy:
+      // TRANSLATORS: the last %s is the rule a proxy follows, "must be ...".
+      return Format(_("%s line %d: proxy %s"), name.c_str(), line.number, ProxyRuleWords().c_str());
   }
   return "";
 }
@@ -155,6 +159,9 @@ SettingProblem CheckSettingValue(SettingField field, std::string_view value) {
       !IsValidHost(value)) {
     return SettingProblem::kNotHost;
   }
+  if (field == SettingField::kProxy && !value.empty() && !IsValidProxy(value)) {
+    return SettingProblem::kNotProxy;
+  }
   return SettingProblem::kNone;
 }
 
@@ -210,6 +217,9 @@ SettingsText ReadSettingsText(std::string_view content, const Settings& base) {
         continue;
       case SettingProblem::kNotMinutes:
         refuse(SettingLineProblem::kNotMinutes, ShownKey(key, true));
+        continue;
+      case SettingProblem::kNotProxy:
+        refuse(SettingLineProblem::kNotProxy, ShownKey(key, true));
         continue;
     }
     SetSettingValue(&read.settings, field, std::string(value));

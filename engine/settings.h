@@ -58,11 +58,13 @@ enum class SettingProblem {
   kNotHost,           // a host field that is not "name[:port]"
   kUnreadableFile,    // the CA file cannot be read (checked on request only)
   kNotMinutes,        // memory_minutes that is no whole number 0..kMaxMemoryMinutes
+  kNotProxy,          // a proxy that is not IsValidProxy (engine/proxy_address.h)
 };
 
 // The rule the settings file applies to a value of `field` (trimmed of
-// spaces and tabs). Every field may be empty except the two hosts. Whether a
-// CA file can be read is not looked at here: see CheckCaFileReadable.
+// spaces and tabs). Every field may be empty except the two hosts; an empty
+// proxy is no proxy. Whether a CA file can be read is not looked at here:
+// see CheckCaFileReadable.
 SettingProblem CheckSettingValue(SettingField field, std::string_view value);
 // kUnreadableFile when `path` is not empty and cannot be read by this
 // process; kNone otherwise.
@@ -75,6 +77,7 @@ enum class SettingLineProblem {
   kControlCharacter,  // the value holds a control character
   kNotHost,           // a host key whose value is not "name[:port]"
   kNotMinutes,        // memory_minutes that is no whole number 0..kMaxMemoryMinutes
+  kNotProxy,          // a proxy that is not IsValidProxy (engine/proxy_address.h)
 };
 
 // A line of a settings file the loader refuses, as a person may be told of
@@ -123,8 +126,10 @@ std::string DefaultSettingsPath();
 // lines starting with '#' are skipped; a later line wins over an earlier one.
 // memory_minutes is a whole number from 0 to kMaxMemoryMinutes.
 // Returns false with *error naming the file and line for an unknown key, a
-// line without '=', a host that is not "name[:port]", a memory_minutes that
-// is no such number or a value holding a control character, and false with a
+// line without '=', a host that is not "name[:port]", a proxy that is not
+// "[scheme://]name[:port]" (IsValidProxy; the message ends with
+// ProxyRuleWords), a memory_minutes that is no such number or a value
+// holding a control character, and false with a
 // fix-it message ("chmod 600 <path>") when the file holds a non-empty
 // cookie_list and group or others may read it (a check with no meaning on
 // Windows, where it is skipped: the per-user folders are private to their

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/shared/utf16_text.h"
+#include "engine/proxy_address.h"
 
 namespace articlecheck {
 namespace {
@@ -25,6 +26,8 @@ std::u16string LineProblemText(SettingLineProblem problem) {
       return u"不是主机名（可带端口）";
     case SettingLineProblem::kNotMinutes:
       return u"不是 0 到 " + Utf16Number(kMaxMemoryMinutes) + u" 之间的整数";
+    case SettingLineProblem::kNotProxy:
+      return Utf8ToUtf16(ProxyRuleWords());
   }
   return u"";
 }

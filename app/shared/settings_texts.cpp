@@ -1,6 +1,7 @@
 #include "app/shared/settings_texts.h"
 
 #include "app/shared/utf16_text.h"
+#include "engine/proxy_address.h"
 
 namespace articlecheck {
 
@@ -54,6 +55,9 @@ std::u16string SettingProblemText(SettingProblem problem) {
     case SettingProblem::kNotMinutes:
       return u"应为 0 到 " + Utf16Number(kMaxMemoryMinutes) +
              u" 之间的整数（0 表示不使用以往检测的记录）。";
+    case SettingProblem::kNotProxy:
+      // The rule's own words, as the settings file and --proxy say them.
+      return Utf8ToUtf16(ProxyRuleWords());
   }
   return u"";
 }

@@ -28,7 +28,9 @@ inline constexpr char16_t kSettingsNotWrittenNotice[] = u"设置没有保存，�
 std::u16string SettingCaption(SettingField field);
 // The grey hint an empty `field` shows; "" for none.
 std::u16string SettingPlaceholder(SettingField field);
-// The message beside a field whose value has `problem`; "" for kNone.
+// The message beside a field whose value has `problem`; "" for kNone. A
+// proxy's is the rule's own words (ProxyRuleWords), in the language the
+// program set up (Chinese in the windows).
 std::u16string SettingProblemText(SettingProblem problem);
 // What a paste into the cookie field kept: the number of pairs taken out of
 // it, or that it held none.

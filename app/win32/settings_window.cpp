@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/shared/settings_file_problem.h"
+#include "app/shared/settings_layout.h"
 #include "app/shared/settings_texts.h"
 #include "app/shared/window_layout.h"
 #include "app/win32/wide_text.h"
@@ -23,27 +24,33 @@ constexpr int kMaxFieldLength = 1 << 20;
 // Wrong values and failed saves are said in this colour.
 constexpr COLORREF kProblemColour = RGB(200, 0, 0);
 
-// The client area and the columns of its rows, in pixels.
-constexpr int kDialogWidth = 560;
-constexpr int kDialogHeight = 450;
-// Room for five lines: the refused lines of a settings file are named there.
-constexpr int kNoticeHeight = 84;
-constexpr int kCaptionLeft = 12;
-constexpr int kCaptionWidth = 112;
-constexpr int kFieldLeft = 128;
-constexpr int kFieldWidth = 332;
-constexpr int kExtraLeft = 468;  // the toggle and the browse button
-constexpr int kExtraWidth = 80;
-constexpr int kFieldHeight = 22;
-constexpr int kProblemHeight = 16;
-constexpr int kRowPitch = 44;
-
 // Identifiers of the dialog's controls; 保存 and 取消 are IDOK and IDCANCEL,
-// which Return and Escape give.
+// which Return and Escape give. 保存 is the one default button (DM_GETDEFID
+// names it), so Return saves from every field; 浏览… is a plain button that
+// Return never presses.
 enum : int { kFieldId = 300, kProblemId = 320, kCaptionId = 340, kShowCookiesId = 360, kBrowseId };
 
 const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 std::wstring Wide(const std::u16string& text) { return WideFromUtf16(text); }
+
+// The height of `text` as a static control `width` pixels wide draws it in
+// `font` (word-wrapped); 0 for "".
+int TextHeight(HWND window, HFONT font, const std::wstring& text, int width) {
+  if (text.empty()) return 0;
+  HDC dc = GetDC(window);
+  HGDIOBJ old = font != nullptr ? SelectObject(dc, font) : nullptr;
+  RECT bounds = {0, 0, width, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
+            DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+  if (old != nullptr) SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return bounds.bottom - bounds.top;
+}
+
+void MoveTo(HWND control, const ControlPlace& place) {
+  SetWindowPos(control, nullptr, place.left, place.top, place.width, place.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 std::wstring ClipboardText(HWND owner) {
   std::wstring text;
@@ -84,49 +91,45 @@ bool SettingsWindow::Create(HWND owner) {
   if (!RegisterWindowClassOnce(instance, kDialogClass, WindowProc)) return false;
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   const DWORD ex_style = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-  RECT frame = {0, 0, kDialogWidth, kDialogHeight};
-  AdjustWindowRectEx(&frame, style, FALSE, ex_style);
+  // Sized by Arrange once its texts are in, then centred.
+  hwnd_ = CreateWindowExW(ex_style, kDialogClass, Wide(kSettingsDialogTitle), style, 0, 0,
+                          kSettingsClientWidth, 0, owner, nullptr, instance, this);
+  if (hwnd_ == nullptr) return false;
+  BuildControls();
+  RECT frame;
+  GetWindowRect(hwnd_, &frame);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
   RECT over = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   if (owner != nullptr) GetWindowRect(owner, &over);
   const int left = (over.left + over.right - width) / 2;
   const int top = (over.top + over.bottom - height) / 2;
-  hwnd_ = CreateWindowExW(ex_style, kDialogClass, Wide(kSettingsDialogTitle), style, left,
-                          std::max(0, top), width, height, owner, nullptr, instance, this);
-  if (hwnd_ == nullptr) return false;
-  BuildControls();
+  SetWindowPos(hwnd_, nullptr, left, std::max(0, top), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   return true;
 }
 
 void SettingsWindow::BuildControls() {
   font_ = CreateWindowFont(WindowFontFace(), kControlFontPixels);
   const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(hwnd_, GWLP_HINSTANCE));
+  // Made in the order Tab visits them; Arrange gives them their places.
   auto make = [&](DWORD ex_style, const wchar_t* window_class, const std::wstring& text,
-                  DWORD style, int left, int top, int width, int height, int id) {
+                  DWORD style, int id) {
     HWND control = CreateWindowExW(
-        ex_style, window_class, text.c_str(), WS_CHILD | WS_VISIBLE | style, left, top, width,
-        height, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+        ex_style, window_class, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, hwnd_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     return control;
   };
 
-  // The rows in the order a person reads them; the cookie row has the
-  // toggle beside it and the paste hint under it, the CA row the chooser.
-  const SettingField order[] = {SettingField::kSearchHost, SettingField::kArticleHost,
-                                SettingField::kCookieList, SettingField::kProxy,
-                                SettingField::kCaFile,     SettingField::kMemoryMinutes};
-  int top = 14;
-  for (SettingField field : order) {
+  for (SettingField field : kSettingsRowOrder) {
     const int i = static_cast<int>(Index(field));
-    make(0, L"STATIC", Wide(SettingCaption(field)), SS_RIGHT | SS_NOPREFIX, kCaptionLeft, top + 3,
-         kCaptionWidth, kFieldHeight - 3, kCaptionId + i);
-    const bool has_extra = field == SettingField::kCookieList || field == SettingField::kCaFile;
+    captions_[Index(field)] =
+        make(0, L"STATIC", Wide(SettingCaption(field)), SS_RIGHT | SS_NOPREFIX, kCaptionId + i);
     DWORD style = ES_AUTOHSCROLL | ES_LEFT | WS_TABSTOP;
     if (field == SettingField::kCookieList) style |= ES_PASSWORD;
     HWND edit = make(WS_EX_CLIENTEDGE, L"EDIT", Utf8ToWide(SettingValue(saved_, field)), style,
-                     kFieldLeft, top, has_extra ? kFieldWidth : kFieldWidth + kExtraWidth + 8,
-                     kFieldHeight, kFieldId + i);
+                     kFieldId + i);
     SendMessageW(edit, EM_SETLIMITTEXT, kMaxFieldLength, 0);
     const std::wstring placeholder = Wide(SettingPlaceholder(field));
     if (!placeholder.empty()) {
@@ -135,32 +138,53 @@ void SettingsWindow::BuildControls() {
     fields_[Index(field)] = edit;
     if (field == SettingField::kCookieList) {
       show_cookies_ = make(0, L"BUTTON", Wide(kShowCookiesToggle), BS_AUTOCHECKBOX | WS_TABSTOP,
-                           kExtraLeft, top, kExtraWidth, kFieldHeight, kShowCookiesId);
+                           kShowCookiesId);
       const auto mask = static_cast<wchar_t>(SendMessageW(edit, EM_GETPASSWORDCHAR, 0, 0));
       if (mask != 0) mask_character_ = mask;
       SetWindowSubclass(edit, CookieFieldProc, 0, reinterpret_cast<DWORD_PTR>(this));
     } else if (field == SettingField::kCaFile) {
-      browse_ = make(0, L"BUTTON", Wide(kBrowseButtonText), BS_PUSHBUTTON | WS_TABSTOP, kExtraLeft,
-                     top - 1, kExtraWidth, kFieldHeight + 2, kBrowseId);
+      browse_ = make(0, L"BUTTON", Wide(kBrowseButtonText), BS_PUSHBUTTON | WS_TABSTOP, kBrowseId);
     }
-    problems_[Index(field)] =
-        make(0, L"STATIC", L"", SS_LEFT | SS_NOPREFIX, kFieldLeft, top + kFieldHeight + 2,
-             kFieldWidth + kExtraWidth + 8, kProblemHeight, kProblemId + i);
-    top += kRowPitch;
+    problems_[Index(field)] = make(0, L"STATIC", L"", SS_LEFT | SS_NOPREFIX, kProblemId + i);
     if (field == SettingField::kCookieList) {
-      make(0, L"STATIC", Wide(kCookieHint), SS_LEFT | SS_NOPREFIX, kFieldLeft, top - 4,
-           kFieldWidth + kExtraWidth + 8, 32, -1);
-      top += 32;
+      cookie_hint_ = make(0, L"STATIC", Wide(kCookieHint), SS_LEFT | SS_NOPREFIX, -1);
     }
   }
-  notice_ = make(0, L"STATIC", L"", SS_LEFT | SS_NOPREFIX, kCaptionLeft, top,
-                 kDialogWidth - 2 * kCaptionLeft, kNoticeHeight, -1);
+  notice_ = make(0, L"STATIC", L"", SS_LEFT | SS_NOPREFIX, -1);
+  save_ = make(0, L"BUTTON", Wide(kSaveButtonText), BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK);
+  cancel_ = make(0, L"BUTTON", Wide(kCancelButtonText), BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL);
   SetNotice(opening_notice_, opening_notice_is_problem_);
-  const int buttons_top = kDialogHeight - 12 - 26;
-  save_ = make(0, L"BUTTON", Wide(kSaveButtonText), BS_DEFPUSHBUTTON | WS_TABSTOP,
-               kDialogWidth - 12 - 2 * 84 - 8, buttons_top, 84, 26, IDOK);
-  cancel_ = make(0, L"BUTTON", Wide(kCancelButtonText), BS_PUSHBUTTON | WS_TABSTOP,
-                 kDialogWidth - 12 - 84, buttons_top, 84, 26, IDCANCEL);
+}
+
+void SettingsWindow::Arrange() {
+  if (hwnd_ == nullptr || cancel_ == nullptr) return;  // not built yet, or closed
+  SettingsTextHeights heights;
+  heights.line = TextHeight(hwnd_, font_, L"国", kSettingsMessageWidth);
+  for (SettingField field : kSettingFields) {
+    heights.problems[Index(field)] =
+        TextHeight(hwnd_, font_, FieldProblem(field), kSettingsMessageWidth);
+  }
+  heights.cookie_hint = TextHeight(hwnd_, font_, Wide(kCookieHint), kSettingsMessageWidth);
+  heights.notice = TextHeight(hwnd_, font_, Notice(), kSettingsNoticeWidth);
+  const SettingsPlaces places = PlaceSettingsControls(heights);
+  for (SettingField field : kSettingFields) {
+    MoveTo(captions_[Index(field)], places.captions[Index(field)]);
+    MoveTo(fields_[Index(field)], places.fields[Index(field)]);
+    MoveTo(problems_[Index(field)], places.problems[Index(field)]);
+  }
+  MoveTo(show_cookies_, places.show_cookies);
+  MoveTo(browse_, places.browse);
+  MoveTo(cookie_hint_, places.cookie_hint);
+  MoveTo(notice_, places.notice);
+  MoveTo(save_, places.save);
+  MoveTo(cancel_, places.cancel);
+
+  // The dialog grows (or shrinks) to hold them, its top left staying put.
+  RECT frame = {0, 0, kSettingsClientWidth, places.client_height};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE)));
+  SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void SettingsWindow::RunModal() {
@@ -207,6 +231,7 @@ void SettingsWindow::SetNotice(const std::wstring& text, bool is_problem) {
   notice_is_problem_ = is_problem;
   SetWindowTextW(notice_, text.c_str());
   InvalidateRect(notice_, nullptr, TRUE);
+  Arrange();
 }
 
 void SettingsWindow::ShowCookies(bool shown) {
@@ -345,6 +370,10 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
       SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
+    case DM_GETDEFID:
+      // Asked by the dialog manager for Return; a window of its own class
+      // would otherwise answer nothing and leave Return to a fallback.
+      return MAKELRESULT(IDOK, DC_HASDEFID);
     case WM_CLOSE:
       Cancel();
       return 0;

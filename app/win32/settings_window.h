@@ -6,7 +6,8 @@
 // A paste into the cookie field that is a "Cookie:" header or a browser's
 // "copy as cURL" command keeps only the cookie pairs. 保存 checks every field
 // with the settings file's rules (SettingsForm) and shows a wrong value's
-// message in red under its field; then nothing is written. A file that
+// message in red under its field (a message of several lines moves what is
+// under it down, and the dialog grows); then nothing is written. A file that
 // cannot be written stays as it was and the dialog says why. The cookie list
 // is never shown in a message.
 //
@@ -100,6 +101,9 @@ class SettingsWindow {
                                           UINT_PTR id, DWORD_PTR data);
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   void BuildControls();
+  // Places the controls for the heights their texts take now (see
+  // app/shared/settings_layout.h) and sizes the dialog to hold them.
+  void Arrange();
   void SetNotice(const std::wstring& text, bool is_problem);
   void Close();
   static size_t Index(SettingField field) { return static_cast<size_t>(field); }
@@ -122,9 +126,11 @@ class SettingsWindow {
   HWND hwnd_ = nullptr;
   HWND owner_ = nullptr;
   HFONT font_ = nullptr;
+  std::array<HWND, kFieldCount> captions_ = {};
   std::array<HWND, kFieldCount> fields_ = {};
   std::array<HWND, kFieldCount> problems_ = {};
   HWND show_cookies_ = nullptr;
+  HWND cookie_hint_ = nullptr;
   HWND browse_ = nullptr;
   HWND save_ = nullptr;
   HWND cancel_ = nullptr;

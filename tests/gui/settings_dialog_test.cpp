@@ -1,11 +1,13 @@
 // The settings dialog on the offscreen platform: opened with Ctrl+, and from
 // the result list's context menu, it round-trips the settings file, refuses
-// wrong values field by field, keeps the old file when the write fails, shows
-// and mends a file the window could not use, and the next check (never the
-// running one) uses what was saved.
+// wrong values field by field (a proxy with the settings file's words), keeps
+// the old file when the write fails, shows and mends a file the window could
+// not use, Return saves from every field, every text stays whole, and the
+// next check (never the running one) uses what was saved.
 //
 // With ARTICLECHECK_SCREENSHOT_DIALOG=FILE.png set, DialogScreenshot writes
-// a picture of the dialog showing its field problems; with
+// a picture of the dialog, in Chinese, with a message under every field that
+// can be wrong; with
 // ARTICLECHECK_SCREENSHOT_REFUSED_LINES=FILE.png set,
 // RefusedLinesAreNamedAndSavingCommentsOnlyThemOut one of the dialog naming
 // the refused lines of a settings file.
@@ -15,6 +17,7 @@
 #include <QClipboard>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -32,6 +35,8 @@
 #include "app/settings_dialog.h"
 #include "app/startup_settings.h"
 #include "app/status_bar.h"
+#include "data/translation.h"
+#include "engine/proxy_address.h"
 #include "support/service_process.h"
 #include "tests/gui/qt_test_environment.h"
 
@@ -196,6 +201,45 @@ TEST_F(SettingsDialogTest, RoundTripsTheSettingsFileAndTakesAPastedCurlCommand) 
   window_->OpenSettings();
 }
 
+// Return saves from wherever the dialog is typed into, as its one default
+// button 保存 does; no other button (the CA chooser above all) ever takes
+// Return, also after the dialog is shown and focus moved around in it.
+TEST_F(SettingsDialogTest, ReturnInEveryFieldSavesAndNeverOpensTheChooser) {
+  OpenWindow(Settings(), path_);
+  int chooser_opened = 0;
+  for (SettingField field : kSettingFields) {
+    SCOPED_TRACE(SettingKey(field));
+    std::string host = std::string("h-") + SettingKey(field) + ".example";
+    std::replace(host.begin(), host.end(), '_', '-');
+    act_ = [&](SettingsDialog* dialog) {
+      dialog->SetFileChooser([&](QWidget*, const QString&) {
+        ++chooser_opened;
+        return QString();
+      });
+      dialog->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+      for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        const bool save = button == dialog->SaveButton();
+        EXPECT_EQ(button->isDefault(), save) << button->text().toStdString();
+        EXPECT_FALSE(button->autoDefault() && !save) << button->text().toStdString();
+      }
+      // Focus passing over the chooser button leaves it no default.
+      dialog->BrowseButton()->setFocus();
+      QLineEdit* edit = dialog->Field(field);
+      edit->setFocus();
+      dialog->Field(SettingField::kSearchHost)->setText(QString::fromStdString(host));
+      QTest::keyClick(edit, Qt::Key_Return);
+      EXPECT_EQ(dialog->result(), QDialog::Accepted) << dialog->Notice().toStdString();
+      EXPECT_FALSE(dialog->isVisible());
+    };
+    window_->OpenSettings();
+    EXPECT_EQ(ReadFile(path_), "search_host = " + host + "\n");
+    EXPECT_EQ(window_->settings().search_host, host);
+  }
+  EXPECT_EQ(chooser_opened, 0);
+  EXPECT_EQ(dialogs_opened_, static_cast<int>(std::size(kSettingFields)));
+}
+
 TEST_F(SettingsDialogTest, RefusesWrongValuesFieldByFieldAndSavesNothing) {
   const std::string old = "# untouched\n";
   WriteSettings(old);
@@ -211,6 +255,7 @@ TEST_F(SettingsDialogTest, RefusesWrongValuesFieldByFieldAndSavesNothing) {
       {SettingField::kSearchHost, "example.com:99999", "主机名"},
       {SettingField::kArticleHost, "a b", "主机名"},
       {SettingField::kProxy, "http://p\x01:1", "控制字符"},
+      {SettingField::kProxy, "http://user:pw@p:1", "[SCHEME://]HOST[:PORT]"},
       {SettingField::kCaFile, "/nonexistent/ca.pem", "无法读取"},
       {SettingField::kMemoryMinutes, "-5", "整数"},
   };
@@ -232,6 +277,76 @@ TEST_F(SettingsDialogTest, RefusesWrongValuesFieldByFieldAndSavesNothing) {
     EXPECT_EQ(ReadFile(path_), old) << SettingKey(c.field);
   }
   EXPECT_EQ(window_->settings().search_host, Settings().search_host);
+}
+
+// A proxy the settings file would refuse is refused here too, with the
+// words the file's message ends with, and nothing is written.
+TEST_F(SettingsDialogTest, AProxyTheFileRefusesIsRefusedWithTheSameWords) {
+  std::ofstream(dir_ + "/refused.ini") << "proxy = ftp//nonsense\n";
+  Settings loaded;
+  std::string file_error;
+  ASSERT_FALSE(LoadSettings(dir_ + "/refused.ini", &loaded, &file_error));
+  const std::string words = ProxyRuleWords();
+  EXPECT_EQ(file_error, dir_ + "/refused.ini line 1: proxy " + words);
+
+  WriteSettings("# mine\n");
+  OpenWindow(Settings(), path_);
+  act_ = [&](SettingsDialog* dialog) {
+    dialog->Field(SettingField::kProxy)->setText(QStringLiteral("ftp//nonsense"));
+    EXPECT_FALSE(dialog->Save());
+    EXPECT_EQ(dialog->FieldProblem(SettingField::kProxy).toStdString(), words);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    // A proxy as the rule has it is taken.
+    dialog->Field(SettingField::kProxy)->setText(QStringLiteral("socks5h://p.example:1080"));
+    EXPECT_TRUE(dialog->Save()) << dialog->Notice().toStdString();
+  };
+  window_->OpenSettings();
+  EXPECT_EQ(ReadFile(path_), "# mine\nproxy = socks5h://p.example:1080\n");
+}
+
+// Every text of the dialog is whole, whatever it has to say: with a message
+// under every field that can be wrong and the notice, pressed while the
+// dialog is open and wide, and again once it is made as narrow as it goes
+// (its texts then wrap into more lines).
+TEST_F(SettingsDialogTest, EveryTextIsWholeWithAProblemUnderEveryField) {
+  OpenWindow(Settings(), path_);
+  act_ = [&](SettingsDialog* dialog) {
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    const int narrowest = dialog->minimumWidth();
+    dialog->resize(narrowest * 2, dialog->height());
+    Drain();
+    dialog->Field(SettingField::kSearchHost)->setText(QStringLiteral("m.example/s"));
+    dialog->Field(SettingField::kArticleHost)->setText(QStringLiteral("https://a.example/"));
+    dialog->Field(SettingField::kProxy)->setText(QStringLiteral("ftp//nonsense"));
+    dialog->Field(SettingField::kCaFile)->setText(QStringLiteral("/nonexistent/ca.pem"));
+    dialog->Field(SettingField::kMemoryMinutes)->setText(QStringLiteral("-5"));
+    EXPECT_FALSE(dialog->Save());
+    for (int width : {narrowest * 2, narrowest}) {
+      SCOPED_TRACE(width);
+      dialog->resize(width, dialog->height());
+      Drain();
+      EXPECT_EQ(dialog->width(), width);
+      int shown = 0;
+      for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty()) continue;
+        ++shown;
+        const std::string text = label->text().toStdString();
+        const int needed =
+            label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        EXPECT_GE(label->height(), needed) << text;
+        if (!label->wordWrap()) {
+          EXPECT_GE(label->width(), label->sizeHint().width()) << text;
+        }
+        const QRect in_dialog(label->mapTo(dialog, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(dialog->rect().contains(in_dialog)) << text;
+      }
+      // Six captions, the cookie hint, five problems and the notice.
+      EXPECT_EQ(shown, 13);
+    }
+    dialog->reject();
+  };
+  window_->OpenSettings();
 }
 
 TEST_F(SettingsDialogTest, KeepsTheOldFileWhenItCannotBeWritten) {
@@ -413,12 +528,21 @@ TEST_F(SettingsDialogTest, DialogScreenshot) {
   ASSERT_TRUE(window_->screen()->grabWindow(0).save(QString::fromLocal8Bit(out) +
                                                     QStringLiteral(".menu.png")));
   menu->close();
+  // As a user sees it: the engine's words in Chinese, a wrong value in every
+  // field that can hold one (a cookie field keeps only its pairs).
+  SetUpTranslation(Language::kSimplifiedChinese);
   act_ = [out](SettingsDialog* dialog) {
     dialog->Field(SettingField::kCookieList)->setText(QString::fromUtf8(kSecret));
+    dialog->Field(SettingField::kSearchHost)->setText(QStringLiteral("m.example/s"));
     dialog->Field(SettingField::kArticleHost)->setText(QStringLiteral("https://a.example/"));
-    dialog->Save();
+    dialog->Field(SettingField::kProxy)->setText(QStringLiteral("ftp//nonsense"));
+    dialog->Field(SettingField::kCaFile)->setText(QStringLiteral("/nonexistent/ca.pem"));
+    dialog->Field(SettingField::kMemoryMinutes)->setText(QStringLiteral("-5"));
+    // Shown before the messages come, as a user presses 保存 in it.
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    dialog->Save();
+    Drain();
     ASSERT_TRUE(dialog->grab().save(QString::fromLocal8Bit(out), "PNG")) << out;
   };
   window_->OpenSettings();

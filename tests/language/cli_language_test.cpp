@@ -131,6 +131,14 @@ TEST_F(CliLanguageTest, ErrorsFollowTheLocale) {
   const Case cases[] = {
       {{"--bogus"}, "unknown option '--bogus'", "未知选项“--bogus”"},
       {{"--search-host"}, "option '--search-host' needs a value", "选项“--search-host”需要一个值"},
+      // The proxy rule's own words, as the settings file and the settings
+      // dialog say them.
+      {{"--proxy", "ftp//nonsense"},
+       "option '--proxy' must be [SCHEME://]HOST[:PORT] with SCHEME http, https, socks4, "
+       "socks4a, socks5 or socks5h (none means http) and PORT 1 to 65535, without a user name "
+       "or password\n",
+       "选项“--proxy”应为 [协议://]主机[:端口]，协议为 http、https、socks4、socks4a、socks5 或 "
+       "socks5h（不写即为 http），端口为 1 到 65535，不能含用户名或密码\n"},
       {{"/nonexistent/article.txt"},
        "/nonexistent/article.txt: cannot open: No such file",
        "/nonexistent/article.txt：无法打开："},

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/proxy_address.h"
+
 namespace articlecheck {
 namespace {
 
@@ -209,6 +211,69 @@ TEST_F(SettingsFileTest, ReadingForEditingNamesEachRefusedLineAndKeepsTheRest) {
   EXPECT_EQ(ReadSettingsFile("").result, ReadResult::kMissing);
   fs::create_directory(dir_ + "/folder.ini");
   EXPECT_EQ(ReadSettingsFile(dir_ + "/folder.ini").result, ReadResult::kFailed);
+}
+
+// One rule for a proxy, in the settings file as in the dialog and --proxy:
+// a scheme the HTTP client speaks as a proxy (or none), a host, a port, and
+// nothing else; a refusal says the rule and never the value.
+TEST_F(SettingsFileTest, ProxyIsASchemeAHostAndAPortAndNothingElse) {
+  const std::string rule =
+      "must be [SCHEME://]HOST[:PORT] with SCHEME http, https, socks4, socks4a, socks5 or "
+      "socks5h (none means http) and PORT 1 to 65535, without a user name or password";
+  EXPECT_EQ(ProxyRuleWords(), rule);
+  EXPECT_EQ(CheckSettingValue(SettingField::kProxy, ""), SettingProblem::kNone) << "no proxy";
+
+  for (const char* good :
+       {"http://proxy.example:3128", "https://p:443/", "socks4://10.0.0.1:1080", "socks4a://p:1",
+        "socks5://[::1]:1080", "socks5h://p.example", "HTTP://P.EXAMPLE:65535",
+        "proxy.example:3128", "p", "127.0.0.1:8080/"}) {
+    SCOPED_TRACE(good);
+    EXPECT_TRUE(IsValidProxy(good));
+    EXPECT_EQ(CheckSettingValue(SettingField::kProxy, good), SettingProblem::kNone);
+    Settings settings;
+    std::string error;
+    ASSERT_TRUE(
+        LoadSettings(Write("good.ini", std::string("proxy = ") + good + "\n"), &settings, &error))
+        << error;
+    EXPECT_EQ(settings.proxy, good);
+  }
+
+  struct Case {
+    const char* name;
+    std::string proxy;
+  } const bad[] = {
+      {"scheme without its colon", "ftp//nonsense"},
+      {"scheme no proxy speaks", "ftp://p.example:21"},
+      {"unknown scheme", "socks://p:1080"},
+      {"one slash", "http:/p:1"},
+      {"empty scheme", "://p:1"},
+      {"no host", "http://"},
+      {"slash alone", "http:///"},
+      {"port 0", "http://p:0"},
+      {"port past 65535", "http://p:65536"},
+      {"path", "http://p:3128/S3CR3TVALUE"},
+      {"two slashes", "http://p:3128//"},
+      {"user and password", "http://user:S3CR3TVALUE@p:3128"},
+      {"user and password without a scheme", "user:S3CR3TVALUE@p"},
+      {"query", "http://p:1?S3CR3TVALUE"},
+      {"space", "http://p 1"},
+      {"two schemes", "http://http://p"},
+  };
+  for (const Case& c : bad) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(IsValidProxy(c.proxy));
+    EXPECT_EQ(CheckSettingValue(SettingField::kProxy, c.proxy), SettingProblem::kNotProxy);
+    const std::string path = Write("bad.ini", "# mine\nproxy = " + c.proxy + "\n");
+    Settings settings;
+    std::string error;
+    EXPECT_FALSE(LoadSettings(path, &settings, &error));
+    EXPECT_EQ(error, path + " line 2: proxy " + rule);
+    EXPECT_EQ(settings.proxy, "");
+    const SettingsText read = ReadSettingsText("proxy = " + c.proxy, Settings());
+    ASSERT_EQ(read.refused.size(), 1u);
+    EXPECT_EQ(read.refused[0].problem, SettingLineProblem::kNotProxy);
+    EXPECT_EQ(read.refused[0].key, "proxy");
+  }
 }
 
 TEST_F(SettingsFileTest, CookieListNeedsAPrivateFile) {

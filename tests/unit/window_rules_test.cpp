@@ -1,16 +1,20 @@
 // The window's rules that need no window: which addresses go to the
 // desktop, the line ends of a text taken from the edit box, where the
-// sentences an article holds stand in it, a row's tooltip and the report's
-// suggested file name.
+// sentences an article holds stand in it, a row's tooltip, the report's
+// suggested file name and where the native settings dialog's controls sit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/shared/line_ends.h"
 #include "app/shared/progress_tip.h"
 #include "app/shared/report_name.h"
 #include "app/shared/row_tooltip.h"
 #include "app/shared/sentence_spans.h"
+#include "app/shared/settings_layout.h"
 #include "app/shared/utf16_text.h"
 #include "app/shared/web_address.h"
 #include "data/charset_codec.h"
@@ -158,6 +162,82 @@ TEST(ProgressTipTest, SearchesEndedOfAllSentencesAndArticlesComparedAnyWay) {
 TEST(ReportNameTest, SuggestedNameSortsByTheMinuteItWasSaved) {
   EXPECT_EQ(DefaultReportFileName({2026, 12, 3, 8, 5}), u"检测报告-20261203-0805.html");
   EXPECT_EQ(DefaultReportFileName({2027, 1, 31, 23, 59}), u"检测报告-20270131-2359.html");
+}
+
+// Texts of any height: each gets at least its own, nothing overlaps, the
+// dialog holds it all, and a taller text moves down only what is under it.
+TEST(SettingsLayoutTest, EveryTextHasItsHeightAndNothingOverlaps) {
+  SettingsTextHeights plain;
+  plain.line = 16;
+  plain.cookie_hint = 32;
+  SettingsTextHeights crowded = plain;
+  crowded.problems.fill(3 * 16);  // a three-line message under every field
+  crowded.cookie_hint = 3 * 16;
+  crowded.notice = 8 * 16;
+  SettingsTextHeights large_font;
+  large_font.line = 22;
+  large_font.problems[static_cast<int>(SettingField::kProxy)] = 4 * 22;
+  large_font.cookie_hint = 3 * 22;
+  large_font.notice = 22;
+  struct Case {
+    const char* name;
+    SettingsTextHeights heights;
+  } const cases[] = {{"no message", plain}, {"crowded", crowded}, {"large font", large_font}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SettingsPlaces p = PlaceSettingsControls(c.heights);
+    std::vector<std::pair<std::string, ControlPlace>> all = {
+        {"toggle", p.show_cookies}, {"browse", p.browse}, {"hint", p.cookie_hint},
+        {"notice", p.notice},       {"save", p.save},     {"cancel", p.cancel}};
+    for (SettingField field : kSettingFields) {
+      const std::size_t i = static_cast<std::size_t>(field);
+      const std::string key = SettingKey(field);
+      all.push_back({key + " caption", p.captions[i]});
+      all.push_back({key + " field", p.fields[i]});
+      all.push_back({key + " problem", p.problems[i]});
+      EXPECT_GE(p.problems[i].height, std::max(c.heights.problems[i], c.heights.line)) << key;
+      EXPECT_EQ(p.problems[i].width, kSettingsMessageWidth) << key;
+    }
+    EXPECT_GE(p.cookie_hint.height, c.heights.cookie_hint);
+    EXPECT_EQ(p.cookie_hint.width, kSettingsMessageWidth);
+    EXPECT_GE(p.notice.height, std::max(c.heights.notice, 5 * c.heights.line));
+    EXPECT_EQ(p.notice.width, kSettingsNoticeWidth);
+    for (std::size_t a = 0; a < all.size(); ++a) {
+      const ControlPlace& r = all[a].second;
+      EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.width > 0 && r.height > 0 &&
+                  r.left + r.width <= kSettingsClientWidth && r.top + r.height <= p.client_height)
+          << all[a].first << " " << r.left << "," << r.top << " " << r.width << "x" << r.height;
+      for (std::size_t b = a + 1; b < all.size(); ++b) {
+        const ControlPlace& q = all[b].second;
+        const bool apart = r.left + r.width <= q.left || q.left + q.width <= r.left ||
+                           r.top + r.height <= q.top || q.top + q.height <= r.top;
+        EXPECT_TRUE(apart) << all[a].first << " overlaps " << all[b].first;
+      }
+    }
+    // The rows keep their order, the hint under the cookie row's message.
+    int above = 0;
+    for (SettingField field : kSettingsRowOrder) {
+      EXPECT_GT(p.fields[static_cast<std::size_t>(field)].top, above) << SettingKey(field);
+      above = p.fields[static_cast<std::size_t>(field)].top;
+    }
+    const ControlPlace& cookie_problem =
+        p.problems[static_cast<std::size_t>(SettingField::kCookieList)];
+    EXPECT_EQ(p.cookie_hint.top, cookie_problem.top + cookie_problem.height);
+  }
+
+  // Without messages the dialog keeps its size; each extra line of a message
+  // makes it one line taller.
+  const SettingsPlaces before = PlaceSettingsControls(plain);
+  EXPECT_EQ(before.client_height, 450);
+  EXPECT_EQ(before.save, (ControlPlace{372, 412, 84, 26}));
+  SettingsTextHeights two_lines = plain;
+  two_lines.problems[static_cast<std::size_t>(SettingField::kProxy)] = 2 * 16;
+  const SettingsPlaces after = PlaceSettingsControls(two_lines);
+  EXPECT_EQ(after.client_height, before.client_height + 16);
+  const std::size_t ca = static_cast<std::size_t>(SettingField::kCaFile);
+  const std::size_t cookies = static_cast<std::size_t>(SettingField::kCookieList);
+  EXPECT_EQ(after.fields[ca].top, before.fields[ca].top + 16);
+  EXPECT_EQ(after.fields[cookies], before.fields[cookies]);
 }
 
 }  // namespace

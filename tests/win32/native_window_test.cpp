@@ -39,6 +39,7 @@
 #include "app/win32/settings_window.h"
 #include "app/win32/wide_text.h"
 #include "data/charset_codec.h"
+#include "engine/proxy_address.h"
 
 namespace articlecheck {
 
@@ -231,6 +232,7 @@ class NativeWindowTest : public ::testing::Test {
       };
     hooks.choose_ca_file = [this](HWND owner, const std::wstring&) {
       chooser_owner_ = owner;
+      ++choosers_opened_;
       return ca_choice_;
     };
     hooks.settings_file_calls = calls;
@@ -305,6 +307,7 @@ class NativeWindowTest : public ::testing::Test {
   bool modal_settings_ = false;
   std::wstring ca_choice_;
   HWND chooser_owner_ = nullptr;
+  int choosers_opened_ = 0;
 };
 
 TEST_F(NativeWindowTest, WindowHasItsCaptionAFixedFrameAndTheClientSize) {
@@ -1021,6 +1024,60 @@ TEST_F(NativeWindowTest, SettingsDialogRunsModallyAndReturnSaves) {
   EXPECT_EQ(ReadFile(path), "search_host = 127.0.0.1:9443\n");
 }
 
+// Return saves from every field, as the one default button 保存 does; the
+// CA chooser, a plain button, never takes it, also after it had the focus.
+TEST_F(NativeWindowTest, SettingsDialogReturnInEveryFieldSavesAndNeverOpensTheChooser) {
+  act_ = [](SettingsWindow* dialog) {
+    auto type = [](HWND button) { return GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK; };
+    EXPECT_EQ(type(dialog->SaveButton()), BS_DEFPUSHBUTTON);
+    EXPECT_EQ(type(dialog->BrowseButton()), BS_PUSHBUTTON);
+    EXPECT_EQ(type(dialog->CancelButton()), BS_PUSHBUTTON);
+    EXPECT_EQ(GetDlgCtrlID(dialog->SaveButton()), IDOK);
+    EXPECT_EQ(SendMessageW(dialog->hwnd(), DM_GETDEFID, 0, 0), MAKELRESULT(IDOK, DC_HASDEFID));
+    dialog->Cancel();
+  };
+  window_->OpenSettings();
+
+  TempFolder folder;
+  const fs::path path = folder.path() / L"settings.ini";
+  modal_settings_ = true;
+  static int field_id = 0;
+  static std::wstring host;
+  static int ticks = 0;
+  static bool pressed = false;
+  for (SettingField field : kSettingFields) {
+    SCOPED_TRACE(SettingKey(field));
+    OpenWindow({}, {}, WideToUtf8(path.wstring()));
+    field_id = 300 + static_cast<int>(field);
+    host = L"h" + std::to_wstring(field_id) + L".example";
+    ticks = 0;
+    pressed = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR, DWORD) {
+      HWND dialog = FindWindowW(L"ArticlecheckSettings", nullptr);
+      if (dialog == nullptr) return;
+      if (++ticks > 25) {
+        // Never left open should Return not close it: the test fails instead.
+        PostMessageW(dialog, WM_CLOSE, 0, 0);
+        return;
+      }
+      if (pressed) return;  // wait for it to close
+      pressed = true;
+      SetWindowTextW(GetDlgItem(dialog, 300 + static_cast<int>(SettingField::kSearchHost)),
+                     host.c_str());
+      HWND edit = GetDlgItem(dialog, field_id);
+      SetFocus(GetDlgItem(dialog, 361));  // 浏览…, the control after the show toggle (360)
+      SetFocus(edit);
+      PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+    });
+    window_->OpenSettings();
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(FindWindowW(L"ArticlecheckSettings", nullptr), nullptr) << "closed";
+    EXPECT_EQ(window_->settings().search_host, WideToUtf8(host));
+    EXPECT_EQ(ReadFile(path), "search_host = " + WideToUtf8(host) + "\n");
+  }
+  EXPECT_EQ(choosers_opened_, 0);
+}
+
 TEST_F(NativeWindowTest, SettingsDialogRefusesWrongValuesFieldByFieldAndSavesNothing) {
   TempFolder folder;
   const fs::path path = folder.path() / L"settings.ini";
@@ -1038,6 +1095,7 @@ TEST_F(NativeWindowTest, SettingsDialogRefusesWrongValuesFieldByFieldAndSavesNot
       {SettingField::kSearchHost, L"example.com:99999", L"主机名"},
       {SettingField::kArticleHost, L"a b", L"主机名"},
       {SettingField::kProxy, L"http://p\x01:1", L"控制字符"},
+      {SettingField::kProxy, L"ftp//nonsense", Utf8ToWide(ProxyRuleWords())},
       {SettingField::kCaFile, L"C:\\no\\such\\ca.pem", L"无法读取"},
       {SettingField::kMemoryMinutes, L"-5", L"整数"},
   };
@@ -1069,6 +1127,57 @@ TEST_F(NativeWindowTest, SettingsDialogRefusesWrongValuesFieldByFieldAndSavesNot
     EXPECT_EQ(ReadFile(path), old);
   }
   EXPECT_EQ(window_->settings().search_host, Settings().search_host);
+}
+
+// With a message under every field that can be wrong (the proxy's runs to
+// several lines) and the notice, every text of the dialog is whole and no
+// control runs into another: what is under a long message moves down.
+TEST_F(NativeWindowTest, SettingsDialogTextsAreWholeAndApartWithAProblemUnderEveryField) {
+  act_ = [](SettingsWindow* dialog) {
+    SetWindowTextW(dialog->Field(SettingField::kSearchHost), L"m.example/s");
+    SetWindowTextW(dialog->Field(SettingField::kArticleHost), L"https://a.example/");
+    SetWindowTextW(dialog->Field(SettingField::kProxy), L"ftp//nonsense");
+    SetWindowTextW(dialog->Field(SettingField::kCaFile), L"C:\\no\\such\\ca.pem");
+    SetWindowTextW(dialog->Field(SettingField::kMemoryMinutes), L"-5");
+    EXPECT_FALSE(dialog->Save());
+    RECT client;
+    GetClientRect(dialog->hwnd(), &client);
+    std::vector<HWND> controls;
+    for (HWND c = GetWindow(dialog->hwnd(), GW_CHILD); c != nullptr;
+         c = GetWindow(c, GW_HWNDNEXT)) {
+      if (GetWindowLongW(c, GWL_STYLE) & WS_VISIBLE) controls.push_back(c);
+    }
+    ASSERT_GE(controls.size(), 24u);
+    HDC dc = GetDC(dialog->hwnd());
+    for (std::size_t a = 0; a < controls.size(); ++a) {
+      const ControlPlace r = PlaceOf(controls[a]);
+      const std::string text = Narrow(TextOf(controls[a]));
+      EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.left + r.width <= client.right &&
+                  r.top + r.height <= client.bottom)
+          << text << " at " << r;
+      if (ClassOf(controls[a]) == L"Static" && !TextOf(controls[a]).empty()) {
+        // As tall as the control draws its text, word-wrapped at its width.
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(controls[a], WM_GETFONT, 0, 0)));
+        RECT drawn = {0, 0, r.width, 0};
+        const std::wstring wide = TextOf(controls[a]);
+        DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &drawn,
+                  DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+        SelectObject(dc, old);
+        EXPECT_GE(r.height, drawn.bottom) << text;
+      }
+      for (std::size_t b = a + 1; b < controls.size(); ++b) {
+        const ControlPlace q = PlaceOf(controls[b]);
+        const bool apart = r.left + r.width <= q.left || q.left + q.width <= r.left ||
+                           r.top + r.height <= q.top || q.top + q.height <= r.top;
+        EXPECT_TRUE(apart) << text << " at " << r << " overlaps " << Narrow(TextOf(controls[b]))
+                           << " at " << q;
+      }
+    }
+    ReleaseDC(dialog->hwnd(), dc);
+    dialog->Cancel();
+  };
+  window_->OpenSettings();
 }
 
 TEST_F(NativeWindowTest, SettingsDialogKeepsTheOldStateWhenTheFileCannotBeWritten) {
