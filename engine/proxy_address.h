@@ -9,13 +9,13 @@
 
 namespace articlecheck {
 
-// True for "[scheme://]host[:port][/]": a scheme of http, https, socks4,
-// socks4a, socks5 or socks5h in any case (none means http), then a host with
-// an optional port 1..65535 as IsValidHost (engine/host_name.h) has them,
-// then at most a "/". Nothing else: no user name or password (the value is
-// shown in the settings dialog and on a command line, where a secret has no
-// place), no path, no spaces. "" is no proxy address (the settings take it
-// as "no proxy").
+// True for "[scheme://][user[:password]@]host[:port][/]": a scheme of http,
+// https, socks4, socks4a, socks5 or socks5h in any case (none means http),
+// the user name and password of an authenticating proxy (no blank, control
+// character, '/' or '@' in them; the password may be empty), then a host
+// with an optional port 1..65535 as IsValidHost (engine/host_name.h) has
+// them, then at most a "/". Nothing else: no path, no spaces. "" is no proxy
+// address (the settings take it as "no proxy").
 bool IsValidProxy(std::string_view proxy);
 
 // What every refusal of a proxy says, in the user's language (data/

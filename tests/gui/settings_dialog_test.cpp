@@ -255,7 +255,7 @@ TEST_F(SettingsDialogTest, RefusesWrongValuesFieldByFieldAndSavesNothing) {
       {SettingField::kSearchHost, "example.com:99999", "主机名"},
       {SettingField::kArticleHost, "a b", "主机名"},
       {SettingField::kProxy, "http://p\x01:1", "控制字符"},
-      {SettingField::kProxy, "http://user:pw@p:1", "[SCHEME://]HOST[:PORT]"},
+      {SettingField::kProxy, "http://:pw@p:1", "[SCHEME://][USER[:PASSWORD]@]HOST[:PORT]"},
       {SettingField::kCaFile, "/nonexistent/ca.pem", "无法读取"},
       {SettingField::kMemoryMinutes, "-5", "整数"},
   };

@@ -134,11 +134,10 @@ TEST_F(CliLanguageTest, ErrorsFollowTheLocale) {
       // The proxy rule's own words, as the settings file and the settings
       // dialog say them.
       {{"--proxy", "ftp//nonsense"},
-       "option '--proxy' must be [SCHEME://]HOST[:PORT] with SCHEME http, https, socks4, "
-       "socks4a, socks5 or socks5h (none means http) and PORT 1 to 65535, without a user name "
-       "or password\n",
-       "选项“--proxy”应为 [协议://]主机[:端口]，协议为 http、https、socks4、socks4a、socks5 或 "
-       "socks5h（不写即为 http），端口为 1 到 65535，不能含用户名或密码\n"},
+       "option '--proxy' must be [SCHEME://][USER[:PASSWORD]@]HOST[:PORT] with SCHEME http, "
+       "https, socks4, socks4a, socks5 or socks5h (none means http) and PORT 1 to 65535\n",
+       "选项“--proxy”应为 [协议://][用户名[:密码]@]主机[:端口]，协议为 http、https、socks4、"
+       "socks4a、socks5 或 socks5h（不写即为 http），端口为 1 到 65535\n"},
       {{"/nonexistent/article.txt"},
        "/nonexistent/article.txt: cannot open: No such file",
        "/nonexistent/article.txt：无法打开："},

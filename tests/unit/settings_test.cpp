@@ -218,15 +218,18 @@ TEST_F(SettingsFileTest, ReadingForEditingNamesEachRefusedLineAndKeepsTheRest) {
 // nothing else; a refusal says the rule and never the value.
 TEST_F(SettingsFileTest, ProxyIsASchemeAHostAndAPortAndNothingElse) {
   const std::string rule =
-      "must be [SCHEME://]HOST[:PORT] with SCHEME http, https, socks4, socks4a, socks5 or "
-      "socks5h (none means http) and PORT 1 to 65535, without a user name or password";
+      "must be [SCHEME://][USER[:PASSWORD]@]HOST[:PORT] with SCHEME http, https, socks4, "
+      "socks4a, socks5 or socks5h (none means http) and PORT 1 to 65535";
   EXPECT_EQ(ProxyRuleWords(), rule);
   EXPECT_EQ(CheckSettingValue(SettingField::kProxy, ""), SettingProblem::kNone) << "no proxy";
 
   for (const char* good :
        {"http://proxy.example:3128", "https://p:443/", "socks4://10.0.0.1:1080", "socks4a://p:1",
         "socks5://[::1]:1080", "socks5h://p.example", "HTTP://P.EXAMPLE:65535",
-        "proxy.example:3128", "p", "127.0.0.1:8080/"}) {
+        "proxy.example:3128", "p", "127.0.0.1:8080/",
+        // An authenticating proxy's user name and password.
+        "http://user:S3CR3TVALUE@p:3128", "user:S3CR3TVALUE@p", "http://user@p:1",
+        "socks5://u:@p:1080"}) {
     SCOPED_TRACE(good);
     EXPECT_TRUE(IsValidProxy(good));
     EXPECT_EQ(CheckSettingValue(SettingField::kProxy, good), SettingProblem::kNone);
@@ -253,8 +256,9 @@ TEST_F(SettingsFileTest, ProxyIsASchemeAHostAndAPortAndNothingElse) {
       {"port past 65535", "http://p:65536"},
       {"path", "http://p:3128/S3CR3TVALUE"},
       {"two slashes", "http://p:3128//"},
-      {"user and password", "http://user:S3CR3TVALUE@p:3128"},
-      {"user and password without a scheme", "user:S3CR3TVALUE@p"},
+      {"password without a user", "http://:S3CR3TVALUE@p:3128"},
+      {"user and password without a host", "http://user:S3CR3TVALUE@"},
+      {"blank in the password", "http://user:S3CR3T VALUE@p"},
       {"query", "http://p:1?S3CR3TVALUE"},
       {"space", "http://p 1"},
       {"two schemes", "http://http://p"},
