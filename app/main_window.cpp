@@ -467,12 +467,9 @@ void MainWindow::OnCheckFinished(const CheckOutcome& outcome) {
   // text standing, and a refused search must not pass for "nothing similar".
   const std::u16string end_text = FinishedStatusText(outcome);
   const QString text = end_text.empty() ? QString() : QString::fromStdU16String(end_text);
-  // A check that could not use the memory of earlier checks says so in the
-  // status bar's tooltip; the next check that can clears it.
-  const QString memory_note = outcome.memory_problem.empty()
-                                  ? QString()
-                                  : QString::fromUtf16(kMemoryProblemPrefix) +
-                                        QString::fromStdString(outcome.memory_problem);
+  // The notes on the check (text too short to search, a memory that could
+  // not be used) stand in the status bar's tooltip until the next check.
+  const QString memory_note = QString::fromStdU16String(FinishedStatusNotes(outcome));
   // The advice names the hosts the check used, which only the window's
   // thread reads; it stands on the part of the end text.
   Post([this, text, memory_note, outcome] {

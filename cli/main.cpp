@@ -25,6 +25,7 @@
 #include "engine/check_report.h"
 #include "engine/memory_location.h"
 #include "engine/report_file.h"
+#include "engine/segmentation.h"
 #include "engine/settings.h"
 
 #ifndef ARTICLECHECK_VERSION
@@ -173,6 +174,14 @@ void PrintSummary(TerminalView& view, const CheckOutcome& outcome, const Setting
   view.Note(Format(_("sentences: %d (an article must hold %d: 70%% of them, rounded down, at "
                      "least 1)"),
                    f.sentences, SentencesNeeded(f)));
+  if (f.too_short > 0) {
+    view.Note(Format(P_("too short to search: %d piece of text (a sentence needs at least %d "
+                        "Chinese characters between punctuation marks)",
+                        "too short to search: %d pieces of text (a sentence needs at least %d "
+                        "Chinese characters between punctuation marks)",
+                        f.too_short),
+                     f.too_short, kMinSentenceBytes / 2));
+  }
   view.Note(Format(_("searches: %d handed out, %d searched, %d failed"), f.handed_out, f.searched,
                    f.search_failed));
   view.Note(

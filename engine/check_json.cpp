@@ -88,7 +88,8 @@ std::string SummaryJsonLine(CheckVerdict verdict, const CheckLedger& ledger, int
                {"articles", std::move(articles)},
                {"requests", requests},
                {"threshold", ledger.threshold},
-               {"skipped_articles", ledger.skipped_articles}};
+               {"skipped_articles", ledger.skipped_articles},
+               {"too_short", ledger.too_short}};
   return Dump(line);
 }
 

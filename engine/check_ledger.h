@@ -80,6 +80,9 @@ struct CheckLedger {
   // Article addresses never compared because of the check's bounds
   // (engine/check_bounds.h); they are not in `articles`.
   int skipped_articles = 0;
+  // Pieces of the text too short to be sentences, never searched
+  // (CheckProgress::too_short).
+  int too_short = 0;
 
   // matched / sentence count, from 0 to 1; 0 when the text has no sentence.
   double Similarity(const LedgerArticle& article) const;

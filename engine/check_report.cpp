@@ -11,6 +11,7 @@
 #include "engine/check_json.h"
 #include "engine/failure_cause_words.h"
 #include "engine/local_time.h"
+#include "engine/segmentation.h"
 
 namespace articlecheck {
 namespace {
@@ -226,7 +227,15 @@ void WriteHeader(Page& page, CheckVerdict verdict, const CheckLedger& ledger) {
       .Raw(Number(sentences))
       .Raw(" 句（一篇文章包含 ")
       .Raw(Number(ledger.threshold))
-      .Raw(" 句以上即为相似）</td></tr>\n<tr><th>检索</th><td>成功 ")
+      .Raw(" 句以上即为相似）");
+  if (ledger.too_short > 0) {
+    page.Raw("；另有 ")
+        .Raw(Number(ledger.too_short))
+        .Raw(" 段文字不足 ")
+        .Raw(Number(kMinSentenceBytes / 2))
+        .Raw(" 个汉字，未检索");
+  }
+  page.Raw("</td></tr>\n<tr><th>检索</th><td>成功 ")
       .Raw(Number(ledger.CountSearches(SearchState::kAnswered)))
       .Raw("，失败 ")
       .Raw(Number(ledger.CountSearches(SearchState::kFailed)));

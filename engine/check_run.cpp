@@ -23,8 +23,9 @@ CheckRun::CheckRun(RunState* state, ViewGate* view_gate, CheckView* view, Settin
       memory_(std::make_unique<CheckMemory>(MemoryChoice{}, settings_, TextList{})),
       sentence_matcher_(std::make_unique<SentenceMatcher>(sentences_)) {}
 
-void CheckRun::SetSentences(TextList sentences) {
+void CheckRun::SetSentences(TextList sentences, int too_short) {
   sentences_ = std::move(sentences);
+  counters_.too_short.store(too_short);
   sentence_matcher_ = std::make_unique<SentenceMatcher>(sentences_);
   ledger_recorder_.Begin(static_cast<int>(sentences_.size()));
   sentences_stored_.store(true, std::memory_order_release);
@@ -45,6 +46,7 @@ std::shared_ptr<const CheckLedger> CheckRun::LedgerSnapshot() const {
   ledger->search_host = settings_.search_host;
   ledger->article_host = settings_.article_host;
   ledger->threshold = MatchThreshold.load();
+  ledger->too_short = counters_.too_short.load();
   return ledger;
 }
 
@@ -112,6 +114,7 @@ CheckProgress CheckRun::Snapshot() const {
       std::max(0, progress.sentences - progress.searched - progress.search_failed);
   progress.articles_failed = progress.article_failures.Total();
   progress.skipped_articles = counters_.skipped_articles.load();
+  progress.too_short = counters_.too_short.load();
   progress.stopped_by = halt_cause();
   return progress;
 }

@@ -50,7 +50,8 @@ class CheckRun {
   // Sentences: stored once by the dispatcher before any worker starts and
   // never changed afterwards. sentences() is for the dispatcher and its
   // workers; SentencesSnapshot() for any thread (empty until stored).
-  void SetSentences(TextList sentences);
+  // `too_short`: the pieces of the text too short to be sentences.
+  void SetSentences(TextList sentences, int too_short = 0);
   const TextList& sentences() const { return sentences_; }
   // Built from the sentences when they are stored and read-only afterwards:
   // the workers compare a page with all of them in one pass.
@@ -164,6 +165,7 @@ class CheckRun {
     std::atomic<int> articles_remembered{0};
     std::atomic<int> articles_shared{0};
     std::atomic<int> skipped_articles{0};
+    std::atomic<int> too_short{0};
     std::array<std::atomic<int>, kFailureCauseCount> search_failures{};
     std::array<std::atomic<int>, kFailureCauseCount> article_failures{};
     mutable std::mutex messages_mutex;  // a leaf lock: nothing is called under it

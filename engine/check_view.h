@@ -43,6 +43,9 @@ struct CheckProgress {
                                    // search service asked for a verification)
   FailureCounts search_failures;   // the failed searches by cause
   FailureCounts article_failures;  // the failed article downloads by cause
+  int too_short = 0;               // pieces of the text between separators too
+                                   // short to be sentences (kMinSentenceBytes),
+                                   // blanks alone not counted; never searched
   int skipped_articles = 0;        // article addresses never compared because
                                    // of the bounds (engine/check_bounds.h): past
                                    // the first of a result list, or past the

@@ -31,7 +31,9 @@ struct DispatcherExit {
 void HandOutSentences(const std::shared_ptr<CheckRun>& run) {
   RunState& state = run->state();
 
-  run->SetSentences(SegmentText(run->text()));
+  int too_short = 0;
+  TextList sentences = SegmentText(run->text(), &too_short);
+  run->SetSentences(std::move(sentences), too_short);
   run->OpenMemory();
   const int sentence_count = static_cast<int>(run->sentences().size());
   run->FoundFlag.store(0);

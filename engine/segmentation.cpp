@@ -33,12 +33,34 @@ int SplitNonEmpty(std::string_view text, std::string_view separator, std::option
   return static_cast<int>(out->size());
 }
 
-TextList SegmentText(std::string_view text) {
+namespace {
+
+// False for a piece of spaces, tabs and ideographic spaces (GBK A1 A1)
+// alone: the room between two marks, not text that went unsearched.
+bool HoldsMoreThanBlanks(std::string_view piece) {
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    if (piece[i] == ' ' || piece[i] == '\t') continue;
+    if (piece.compare(i, 2, "\xA1\xA1") == 0) {
+      ++i;
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TextList SegmentText(std::string_view text, int* too_short) {
   TextList pieces;
   SplitNonEmpty(NormaliseSeparators(text), kSplitMark, std::nullopt, &pieces);
   TextList sentences;
+  if (too_short != nullptr) *too_short = 0;
   for (Text& piece : pieces) {
-    if (TextLength(piece) < kMinSentenceBytes) continue;
+    if (TextLength(piece) < kMinSentenceBytes) {
+      if (too_short != nullptr && HoldsMoreThanBlanks(piece)) ++*too_short;
+      continue;
+    }
     sentences.push_back(std::move(piece));
     PumpPendingInput();
   }

@@ -34,8 +34,11 @@ int SplitNonEmpty(std::string_view text, std::string_view separator, std::option
 // The sentences of `text` in text order: the non-empty pieces between
 // separators that are kMinSentenceBytes or longer. A checkpoint
 // (PumpPendingInput) follows every kept sentence, so a stopped kit thread
-// leaves with ThreadStopped.
-TextList SegmentText(std::string_view text);
+// leaves with ThreadStopped. When `too_short` is given, it receives the
+// number of pieces dropped for their length that hold more than blanks
+// (spaces, tabs, ideographic spaces): the text a person wrote that the
+// check does not search.
+TextList SegmentText(std::string_view text, int* too_short = nullptr);
 
 }  // namespace articlecheck
 

@@ -3,7 +3,9 @@
 #include <string_view>
 
 #include "app/shared/utf16_text.h"
+#include "app/shared/window_captions.h"
 #include "engine/search_requests.h"
+#include "engine/segmentation.h"
 
 namespace articlecheck {
 namespace {
@@ -286,6 +288,21 @@ std::u16string FinishedStatusTip(const CheckOutcome& outcome, const Settings& se
               u" 次检索都因同一网络原因失败，其余检索同样会失败，检测已停止检索。\n\n";
   }
   return advice + FiguresLine(figures);
+}
+
+std::u16string FinishedStatusNotes(const CheckOutcome& outcome) {
+  std::u16string notes;
+  if (outcome.figures.too_short > 0) {
+    notes = u"另有 " + Utf16Number(outcome.figures.too_short) + u" 段文字不足 " +
+            Utf16Number(kMinSentenceBytes / 2) + u" 个汉字，没有检索。";
+  }
+  // Until a check that could use the memory of earlier checks, why this one
+  // could not.
+  if (!outcome.memory_problem.empty()) {
+    if (!notes.empty()) notes += u"\n";
+    notes += std::u16string(kMemoryProblemPrefix) + Utf8ToUtf16(outcome.memory_problem);
+  }
+  return notes;
 }
 
 }  // namespace articlecheck

@@ -24,6 +24,12 @@ std::u16string FinishedStatusText(const CheckOutcome& outcome);
 // cookie list never is).
 std::u16string FinishedStatusTip(const CheckOutcome& outcome, const Settings& settings);
 
+// The notes that follow the advice in the status bar's tooltip after any
+// check, one per line: how many pieces of the text were too short to search,
+// and why the check ran without the memory of earlier checks. "" when there
+// is nothing to note.
+std::u16string FinishedStatusNotes(const CheckOutcome& outcome);
+
 }  // namespace articlecheck
 
 #endif  // ARTICLECHECK_APP_SHARED_FINISHED_STATUS_H_

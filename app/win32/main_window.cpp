@@ -753,12 +753,9 @@ void MainWindow::OnCheckFinished(const CheckOutcome& outcome) {
   // A check that ends without a listed article must not leave the "starting"
   // text standing, and a refused search must not pass for "nothing similar".
   const std::u16string text = FinishedStatusText(outcome);
-  // A check that could not use the memory of earlier checks says so in the
-  // status bar's tooltip; the next check that can clears it.
-  const std::wstring memory_note =
-      outcome.memory_problem.empty()
-          ? std::wstring()
-          : Wide(kMemoryProblemPrefix) + Utf8ToWide(outcome.memory_problem);
+  // The notes on the check (text too short to search, a memory that could
+  // not be used) stand in the status bar's tooltip until the next check.
+  const std::wstring memory_note = WideFromUtf16(FinishedStatusNotes(outcome));
   // The advice names the hosts the check used, which only the window's
   // thread reads; it stands first in the tooltip, the memory note after it.
   updates_.Post([this, shown = WideFromUtf16(text), memory_note, outcome] {

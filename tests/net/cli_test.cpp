@@ -363,6 +363,14 @@ TEST(CliTest, VerdictsWithoutAFind) {
        "verdict: not found: no published article holds 2 of the 4 sentences (70%, rounded down, "
        "at least 1)"},
       {"no qualifying sentence", {}, "短句。也不长，真的。\n还有一句：很短。", 1, "no sentence"},
+      // What went unsearched is said, not dropped in silence: two short clauses
+      // of the text and the two short sentences added.
+      {"short pieces beside the sentences",
+       {},
+       std::string(kUnpublishedText) + "\n短句。也不长。",
+       1,
+       "too short to search: 4 pieces of text (a sentence needs at least 14 Chinese characters "
+       "between punctuation marks)"},
       {"blocked search", {"--fault", "blocked"}, SampleOpening(), 3, "inconclusive"},
       {"result list not JSON", {"--fault", "nonjson"}, kUnpublishedText, 3, "inconclusive"},
   };

@@ -68,6 +68,7 @@ CheckLedger SampleLedger() {
   hostile.matched_sentences = {1};
   ledger.articles = {first, failed, hostile};
   ledger.skipped_articles = 37;
+  ledger.too_short = 5;
   return ledger;
 }
 
@@ -101,6 +102,7 @@ TEST(CheckJsonTest, SummaryLineKeepsTheContract) {
   EXPECT_EQ(summary["verdict"], "found");
   EXPECT_EQ(summary["requests"], 12);
   EXPECT_EQ(summary["skipped_articles"], 37);
+  EXPECT_EQ(summary["too_short"], 5);
 
   const json& sentences = summary["sentences"];
   ASSERT_EQ(sentences.size(), 4u);
@@ -195,6 +197,7 @@ TEST(CheckReportTest, MarksEverySentenceAndOrdersTheArticles) {
   EXPECT_NE(html.find("结果不可靠"), std::string::npos);
   EXPECT_NE(html.find("<strong>50%</strong> 的句子（2/4）"), std::string::npos);
   EXPECT_NE(html.find("另有 37 个文章地址超出检测上限，未比对"), std::string::npos);
+  EXPECT_NE(html.find("另有 5 段文字不足 14 个汉字，未检索"), std::string::npos);
 
   // Table: 50% (id=1001), then 25% (the hostile one), then the failed download.
   const size_t first = html.find("s?id=1001</a>");

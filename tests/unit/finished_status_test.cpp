@@ -232,5 +232,19 @@ TEST(FinishedStatusTest, SaysWhenNoSearchAnsweredAndNamesTheServerThatFailed) {
   }
 }
 
+TEST(FinishedStatusTest, NotesSayWhatWentUnsearchedAndWhyTheMemoryWasMissing) {
+  CheckOutcome outcome;
+  EXPECT_EQ(Utf8(FinishedStatusNotes(outcome)), "");
+  outcome.figures.too_short = 3;
+  EXPECT_EQ(Utf8(FinishedStatusNotes(outcome)), Utf8(u"另有 3 段文字不足 14 个汉字，没有检索。"));
+  outcome.memory_problem = "数据库已锁定";
+  EXPECT_EQ(Utf8(FinishedStatusNotes(outcome)),
+            Utf8(u"另有 3 段文字不足 14 个汉字，没有检索。\n"
+                 u"本次检测未能使用以往检测的记录：数据库已锁定"));
+  outcome.figures.too_short = 0;
+  EXPECT_EQ(Utf8(FinishedStatusNotes(outcome)),
+            Utf8(u"本次检测未能使用以往检测的记录：数据库已锁定"));
+}
+
 }  // namespace
 }  // namespace articlecheck

@@ -64,6 +64,33 @@ TEST(SegmentTextTest, CutsAtSeparatorsAndKeepsLongPieces) {
   }
 }
 
+// The text a person wrote that no search covers is counted; the blanks
+// between two marks are not.
+TEST(SegmentTextTest, CountsThePiecesTooShortToSearch) {
+  struct Case {
+    const char* name;
+    Text text;
+    int sentences;
+    int too_short;
+  };
+  const Case cases[] = {
+      {"none", Han(14) + kWideStop + Han(20), 2, 0},
+      {"a short word and a short clause", Han(2) + kWideComma + Han(16) + kWideComma + Han(13), 1,
+       2},
+      {"27 bytes are too short", Text(28, 'a') + "," + Text(27, 'b'), 1, 1},
+      {"blanks alone between marks", Han(14) + ", \t" + kWideSpace + "," + Han(14), 2, 0},
+      {"a blank before a short word", Han(14) + kWideComma + kWideSpace + Han(3), 1, 1},
+      {"only short pieces", Han(13) + kWideStop + Text(27, 'z'), 0, 2},
+      {"empty text", "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int too_short = -1;
+    EXPECT_EQ(static_cast<int>(SegmentText(c.text, &too_short).size()), c.sentences);
+    EXPECT_EQ(too_short, c.too_short);
+  }
+}
+
 TEST(SegmentTextTest, NormaliseSeparatorsReplacesEachByTheMark) {
   EXPECT_EQ(NormaliseSeparators("a,b" + kWideComma + "c.d\r\ne"), "a**b**c**d****e");
   // The mark itself and other punctuation pass unchanged.
