@@ -52,8 +52,10 @@ struct LedgerSentence {
 };
 
 struct LedgerArticle {
-  Text url;    // exactly as the result entry gave it (GBK)
-  Text title;  // ExtractTitle of the page (GBK); "" when it has none or failed
+  Text url;  // exactly as the result entry gave it (GBK)
+  // ExtractTitle of the page (GBK), also when it was taken from the memory of
+  // earlier checks; "" when it has none or failed.
+  Text title;
   DownloadState download = DownloadState::kOk;
   FailureCause cause = FailureCause::kNone;  // set when download is kFailed
   // Every sentence number the page holds, ascending; empty for a failed

@@ -33,9 +33,10 @@ void CheckMemory::RememberSearch(int number, const TextList& article_urls) {
   store_->RememberSearch(search_keys_[number - 1], article_urls);
 }
 
-bool CheckMemory::FindArticle(const Text& url, SentenceHits* hits) {
+bool CheckMemory::FindArticle(const Text& url, SentenceHits* hits, Text* title) {
   if (!use_remembered_ || sentences_.empty()) return false;
-  std::map<TextDigest, bool> known = store_->FindArticle(url);
+  Text known_title;
+  std::map<TextDigest, bool> known = store_->FindArticle(url, &known_title);
   if (known.empty()) return false;
   SentenceHits out(sentences_.size(), 0);
   for (std::size_t j = 0; j < sentences_.size(); ++j) {
@@ -44,16 +45,17 @@ bool CheckMemory::FindArticle(const Text& url, SentenceHits* hits) {
     out[j] = at->second ? 1 : 0;
   }
   *hits = std::move(out);
+  *title = std::move(known_title);
   return true;
 }
 
-void CheckMemory::RememberArticle(const Text& url, const SentenceHits& hits) {
+void CheckMemory::RememberArticle(const Text& url, const SentenceHits& hits, const Text& title) {
   if (store_ == nullptr || set_id_ == 0) return;
   std::vector<TextDigest> found;
   for (std::size_t j = 0; j < sentences_.size() && j < hits.size(); ++j) {
     if (hits[j]) found.push_back(sentences_[j]);
   }
-  store_->RememberArticle(url, set_id_, found);
+  store_->RememberArticle(url, set_id_, found, title);
 }
 
 std::string CheckMemory::problem() const {

@@ -4,8 +4,9 @@
 //
 // A sentence's search is keyed by the search host, the article marker and
 // the sentence; only the result's article addresses are kept. A page's
-// outcome is known when every sentence of the check was compared with it by
-// earlier checks (of this text or of others that shared the sentences).
+// outcome (the sentences it holds and its title) is known when every
+// sentence of the check was compared with it by earlier checks (of this text
+// or of others that shared the sentences).
 //
 // Made by the dispatcher once the sentences are known, before any worker
 // starts; read-only afterwards but for the store, which serializes its own
@@ -50,11 +51,14 @@ class CheckMemory {
   // Keeps the article addresses of an answered search of sentence `number`.
   void RememberSearch(int number, const TextList& article_urls);
 
-  // The remembered outcome of the page at `url` for this check's sentences;
-  // false unless every sentence was compared with it before.
-  bool FindArticle(const Text& url, SentenceHits* hits);
-  // Keeps the outcome of a page downloaded and compared with success.
-  void RememberArticle(const Text& url, const SentenceHits& hits);
+  // The remembered outcome of the page at `url` for this check's sentences
+  // into *hits, and its remembered title (GBK, "" when none was kept) into
+  // *title; false, leaving both alone, unless every sentence was compared
+  // with it before.
+  bool FindArticle(const Text& url, SentenceHits* hits, Text* title);
+  // Keeps the outcome of a page downloaded and compared with success, with
+  // the page's title (GBK, "" for none).
+  void RememberArticle(const Text& url, const SentenceHits& hits, const Text& title);
 
   // "" while the memory works or is off by choice; otherwise one line on
   // why this check runs without it.

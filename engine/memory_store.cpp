@@ -3,8 +3,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <thread>
 
+#include "data/char_starts.h"
 #include "data/translation.h"
 #include "engine/memory_location.h"
 #include "engine/thread_kit.h"
@@ -13,8 +16,9 @@ namespace articlecheck {
 
 namespace {
 
-// Bumped when the tables change; a file of another version is left alone.
-constexpr int kSchemaVersion = 1;
+// Bumped when the tables change. A file of an older version is upgraded
+// (kUpgrades), one of a newer version is left alone.
+constexpr int kSchemaVersion = 2;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS searches("
@@ -25,8 +29,15 @@ constexpr const char* kSchema =
     "  hashes BLOB NOT NULL);"
     "CREATE TABLE IF NOT EXISTS articles("
     "  url BLOB NOT NULL, set_id INTEGER NOT NULL, stored_at INTEGER NOT NULL,"
-    "  found BLOB NOT NULL, PRIMARY KEY(url, set_id));"
+    "  found BLOB NOT NULL, title BLOB NOT NULL DEFAULT x'', PRIMARY KEY(url, set_id));"
     "CREATE INDEX IF NOT EXISTS articles_age ON articles(stored_at);";
+
+// kUpgrades[v - 1] turns the tables of version v into those of version
+// v + 1. Version 1 kept no titles: its pages have the empty one.
+constexpr const char* kUpgrades[] = {
+    "ALTER TABLE articles ADD COLUMN title BLOB NOT NULL DEFAULT x'';",
+};
+static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
 
 constexpr std::chrono::milliseconds kBusyStep(5);
 
@@ -119,6 +130,17 @@ std::string EncodeDigests(const std::vector<TextDigest>& digests) {
   return blob;
 }
 
+// At most kMaxRememberedTitleBytes of `title`, ending at a whole character.
+Text BoundTitle(std::string_view title) {
+  std::size_t end = 0;
+  while (end < title.size()) {
+    const std::size_t width = CharWidthAt(title, end);
+    if (end + width > kMaxRememberedTitleBytes) break;
+    end += width;
+  }
+  return Text(title.substr(0, end));
+}
+
 std::vector<TextDigest> DecodeDigests(const std::string& blob) {
   std::vector<TextDigest> digests(blob.size() / sizeof(TextDigest));
   for (std::size_t i = 0; i < digests.size(); ++i) {
@@ -163,28 +185,11 @@ std::unique_ptr<MemoryStore> MemoryStore::Open(const std::string& path, Options 
       store->Fail(SQLITE_BUSY, N_("cannot switch to shared (WAL) mode"));
     }
   }
-  if (ready) {
-    Statement version(db, "PRAGMA user_version");
-    if (version.Step() != SQLITE_ROW) {
-      store->Fail(version.code(), N_("cannot read"));
-      ready = false;
-    } else if (version.Int(0) != 0 && version.Int(0) != kSchemaVersion) {
-      store->problem_ =
-          path + ": " + _("written by another version of this program; delete it to start afresh");
-      sqlite3_close_v2(store->db_);
-      store->db_ = nullptr;
-      ready = false;
-    }
-  }
   // In WAL mode NORMAL syncs at checkpoints only: a crash of the program
   // loses nothing committed, a crash of the machine at most the last
-  // commits, and neither damages the file. The tables come in one
-  // transaction.
-  ready = ready && store->Exec("PRAGMA synchronous=NORMAL") &&
-          store->Exec(("BEGIN IMMEDIATE;" + std::string(kSchema) +
-                       "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;")
-                          .c_str()) &&
-          store->Trim();
+  // commits, and neither damages the file.
+  ready =
+      ready && store->Exec("PRAGMA synchronous=NORMAL") && store->PrepareTables() && store->Trim();
   if (!ready) {
     *problem = store->problem_;
     return nullptr;
@@ -234,6 +239,38 @@ bool MemoryStore::Exec(const char* sql) {
   int code = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
   if (code != SQLITE_OK) Fail(code, N_("cannot use"));
   return code == SQLITE_OK;
+}
+
+// The version is read inside the write transaction, so that of two programs
+// opening an older file at once one upgrades it and the other finds it
+// upgraded; a failure on the way leaves the file as it was.
+bool MemoryStore::PrepareTables() {
+  if (!Exec("BEGIN IMMEDIATE")) return false;
+  std::int64_t version = 0;
+  {
+    Statement read(db_, "PRAGMA user_version");
+    if (read.Step() != SQLITE_ROW) {
+      Fail(read.code(), N_("cannot read"));
+      return false;
+    }
+    version = read.Int(0);
+  }
+  if (version < 0 || version > kSchemaVersion) {
+    Exec("ROLLBACK");
+    problem_ =
+        path_ + ": " + _("written by another version of this program; delete it to start afresh");
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    return false;
+  }
+  std::string sql;
+  if (version == 0) {
+    sql = kSchema;  // a new file
+  } else {
+    for (std::int64_t from = version; from < kSchemaVersion; ++from) sql += kUpgrades[from - 1];
+  }
+  sql += "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;";
+  return Exec(sql.c_str());
 }
 
 std::string MemoryStore::problem() const {
@@ -291,12 +328,14 @@ std::int64_t MemoryStore::RememberSentenceSet(std::vector<TextDigest> sentences)
   return id;
 }
 
-std::map<TextDigest, bool> MemoryStore::FindArticle(const Text& url) {
+std::map<TextDigest, bool> MemoryStore::FindArticle(const Text& url, Text* title) {
   std::map<TextDigest, bool> known;
+  Text newest_title;
   std::lock_guard<std::mutex> hold(mutex_);
   if (db_ == nullptr) return known;
   Statement find(db_,
-                 "SELECT s.hashes, a.found FROM articles a JOIN sentence_sets s ON s.id = a.set_id "
+                 "SELECT s.hashes, a.found, a.title FROM articles a "
+                 "JOIN sentence_sets s ON s.id = a.set_id "
                  "WHERE a.url = ?1 AND a.stored_at >= ?2 ORDER BY a.stored_at, a.rowid");
   find.Bind(1, url.data(), url.size());
   find.Bind(2, Oldest());
@@ -304,27 +343,35 @@ std::map<TextDigest, bool> MemoryStore::FindArticle(const Text& url) {
   while ((step = find.Step()) == SQLITE_ROW) {
     for (const TextDigest& digest : DecodeDigests(find.Blob(0))) known[digest] = false;
     for (const TextDigest& digest : DecodeDigests(find.Blob(1))) known[digest] = true;
+    // A comparison kept before titles were has none: it leaves the one
+    // an earlier or later comparison gave.
+    Text row_title = find.Blob(2);
+    if (!row_title.empty()) newest_title = BoundTitle(row_title);
   }
   if (step != SQLITE_DONE) {
     Fail(find.code(), N_("cannot read"));
     known.clear();
+    newest_title.clear();
   }
+  if (title != nullptr) *title = std::move(newest_title);
   return known;
 }
 
 void MemoryStore::RememberArticle(const Text& url, std::int64_t set_id,
-                                  const std::vector<TextDigest>& found) {
+                                  const std::vector<TextDigest>& found, const Text& title) {
   if (set_id == 0) return;
   std::string blob = EncodeDigests(found);
+  const Text bounded = BoundTitle(title);
   std::lock_guard<std::mutex> hold(mutex_);
   if (db_ == nullptr) return;
   Statement keep(db_,
-                 "INSERT OR REPLACE INTO articles(url, set_id, stored_at, found) "
-                 "VALUES(?1, ?2, ?3, ?4)");
+                 "INSERT OR REPLACE INTO articles(url, set_id, stored_at, found, title) "
+                 "VALUES(?1, ?2, ?3, ?4, ?5)");
   keep.Bind(1, url.data(), url.size());
   keep.Bind(2, set_id);
   keep.Bind(3, Now());
   keep.Bind(4, blob.data(), blob.size());
+  keep.Bind(5, bounded.data(), bounded.size());
   if (keep.Step() != SQLITE_DONE) Fail(keep.code(), N_("cannot write"));
 }
 
@@ -338,7 +385,8 @@ std::int64_t MemoryStore::StoredBytesLocked() {
   Statement sum(
       db_,
       "SELECT (SELECT coalesce(sum(length(key) + length(urls) + 8), 0) FROM searches)"
-      " + (SELECT coalesce(sum(length(url) + length(found) + 16), 0) FROM articles)"
+      " + (SELECT coalesce(sum(length(url) + length(found) + length(title) + 16), 0)"
+      "    FROM articles)"
       " + (SELECT coalesce(sum(length(digest) + length(hashes) + 16), 0) FROM sentence_sets)");
   if (sum.Step() != SQLITE_ROW) {
     Fail(sum.code(), N_("cannot read"));

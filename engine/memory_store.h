@@ -7,14 +7,19 @@
 //            value: the article addresses the sentence's result list named,
 //            in order.
 //   article  key: the page's address; value: the set of sentence digests the
-//            page was compared with and the digests of those it held. The
-//            sets are stored once and shared by every page compared with
-//            them.
-// Neither a sentence, nor a page, nor a cookie or any other setting is ever
-// stored: only digests of sentences and the addresses the services named.
+//            page was compared with, the digests of those it held and the
+//            page's title. The sets are stored once and shared by every
+//            page compared with them.
+// Neither a sentence, nor a page's text, nor a cookie or any other setting is
+// ever stored: only digests of sentences, the addresses the services named
+// and the titles of the pages.
+//
+// A file of an older version of the tables is upgraded when the store opens
+// (the pages it knows have the empty title); one of a newer version is
+// refused.
 //
 // Entries older than Options::max_age are never used, and are deleted when
-// the store opens. The stored bytes (addresses and digests) are bounded by
+// the store opens. The stored bytes (addresses, digests, titles) are bounded by
 // Options::size_bound: past it, the oldest entries go first, also when the
 // store opens.
 //
@@ -56,6 +61,10 @@ inline constexpr std::int64_t kMemorySizeBound = std::int64_t{32} << 20;
 // A result list is not kept when its addresses take more than this.
 inline constexpr std::size_t kMaxRememberedListBytes = 64 * 1024;
 
+// A page's title is kept up to this many bytes (GBK), cut at a whole
+// character.
+inline constexpr std::size_t kMaxRememberedTitleBytes = 512;
+
 class MemoryStore {
  public:
   struct Options {
@@ -89,15 +98,19 @@ class MemoryStore {
   std::int64_t RememberSentenceSet(std::vector<TextDigest> sentences);
   // What is known of the page at `url`: for every sentence digest an
   // unexpired comparison covered, whether the page held it (the newest
-  // comparison wins). Empty when nothing is known.
-  std::map<TextDigest, bool> FindArticle(const Text& url);
+  // comparison wins). Empty when nothing is known. When `title` is given it
+  // receives the newest non-empty title those comparisons kept ("" when
+  // none did).
+  std::map<TextDigest, bool> FindArticle(const Text& url, Text* title = nullptr);
   // Keeps the comparison of the page at `url` with the set `set_id`: `found`
-  // lists the digests of the set's sentences that the page held.
-  void RememberArticle(const Text& url, std::int64_t set_id, const std::vector<TextDigest>& found);
+  // lists the digests of the set's sentences that the page held; `title` is
+  // the page's title (GBK, "" for none), kept up to kMaxRememberedTitleBytes.
+  void RememberArticle(const Text& url, std::int64_t set_id, const std::vector<TextDigest>& found,
+                       const Text& title);
 
   // "" while the store works; otherwise why it was switched off.
   std::string problem() const;
-  // The bytes the entries take (addresses and digests), for tests.
+  // The bytes the entries take (addresses, digests, titles), for tests.
   std::int64_t StoredBytes();
 
  private:
@@ -107,6 +120,9 @@ class MemoryStore {
   // Records the first error and closes the database. Caller holds mutex_.
   void Fail(int code, const char* what);
   bool Exec(const char* sql);
+  // Makes or upgrades the tables in one transaction; false (store off)
+  // when they cannot be, or belong to a newer version.
+  bool PrepareTables();
   bool Trim();
   std::int64_t StoredBytesLocked();
 

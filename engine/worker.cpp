@@ -302,11 +302,12 @@ bool ReachesThreshold(CheckRun& run, const SentenceHits& hits) {
 std::optional<SentenceHits> Download(CheckRun& run, const RequestContext& context,
                                      SentenceMatcher::Scratch& scratch, const Text& url) {
   SentenceHits hits;
-  if (run.memory().FindArticle(url, &hits)) {
+  if (Text title; run.memory().FindArticle(url, &hits, &title)) {
     run.CountRememberedArticle();
-    // The memory keeps which sentences a page holds, not the page: no title.
-    run.ledger_recorder().RecordArticle(url, Text(), DownloadState::kMemory, FailureCause::kNone,
-                                        hits, ReachesThreshold(run, hits));
+    // The memory keeps which sentences a page holds and its title, not the
+    // page.
+    run.ledger_recorder().RecordArticle(url, std::move(title), DownloadState::kMemory,
+                                        FailureCause::kNone, hits, ReachesThreshold(run, hits));
     LockHolder hold(run.state().RunLock);
     run.ledger().Settle(url, hits);
     return hits;
@@ -332,11 +333,12 @@ std::optional<SentenceHits> Download(CheckRun& run, const RequestContext& contex
     return hits;
   }
   hits = Match(run, scratch, article);
-  run.memory().RememberArticle(url, hits);
+  Text title = ExtractTitle(article);
+  run.memory().RememberArticle(url, hits, title);
   // The comparison gave every sentence the page holds: the evidence takes
   // them from there, in one short stretch of its own lock, before the page
   // is settled for the workers waiting for it.
-  run.ledger_recorder().RecordArticle(url, ExtractTitle(article), DownloadState::kOk,
+  run.ledger_recorder().RecordArticle(url, std::move(title), DownloadState::kOk,
                                       FailureCause::kNone, hits, ReachesThreshold(run, hits));
   LockHolder hold(run.state().RunLock);
   run.ledger().Settle(url, hits);

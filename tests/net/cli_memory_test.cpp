@@ -117,15 +117,36 @@ TEST_F(CliMemoryTest, ASecondRunAsksNothingAndFreshAsksEverythingAgain) {
   EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
+// The --json line of the listed article 1001 in `out`; null when none.
+nlohmann::json ArticleLine(const std::string& out) {
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
+    if (!parsed.is_discarded() && parsed.value("type", "") == "article" &&
+        parsed.value("url", "").find("/s?id=1001") != std::string::npos) {
+      return parsed;
+    }
+  }
+  return nullptr;
+}
+
 // The evidence says what came from memory: the second run's searches and
-// its article, which it compares without a request.
+// its article, which it compares without a request, with the title the
+// first run's download gave.
 TEST_F(CliMemoryTest, EvidenceNamesWhatCameFromMemory) {
   int first = 0, second = 0;
   CliRun run = Run({"--json", "-q"}, &first);
   ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json downloaded = ArticleLine(run.out);
+  ASSERT_TRUE(downloaded.is_object()) << run.out;
+  const std::string title = downloaded.value("title", "");
+  EXPECT_FALSE(title.empty()) << run.out;
   run = Run({"--json", "-q"}, &second);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(second, 0);
+  const nlohmann::json remembered_line = ArticleLine(run.out);
+  ASSERT_TRUE(remembered_line.is_object()) << run.out;
+  EXPECT_EQ(remembered_line.value("title", ""), title);
   const std::string last = run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1);
   const nlohmann::json summary = nlohmann::json::parse(last, nullptr, false);
   ASSERT_FALSE(summary.is_discarded()) << run.out;
@@ -139,6 +160,7 @@ TEST_F(CliMemoryTest, EvidenceNamesWhatCameFromMemory) {
   EXPECT_GT(remembered, 0);
   ASSERT_EQ(summary["articles"].size(), 1u) << last;
   EXPECT_EQ(summary["articles"][0]["download"], "memory");
+  EXPECT_EQ(summary["articles"][0]["title"], title);
   EXPECT_FALSE(summary["articles"][0]["matched_sentences"].empty());
 }
 

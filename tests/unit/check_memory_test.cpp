@@ -39,7 +39,7 @@ TEST_F(CheckMemoryTest, ALaterCheckTakesSearchesAndPagesComparedWithEverySentenc
     CheckMemory memory(choice_, settings_, kText);
     ASSERT_EQ(memory.problem(), "");
     memory.RememberSearch(2, {"https://article.example/s?id=1"});
-    memory.RememberArticle("https://article.example/s?id=1", {0, 1, 1});
+    memory.RememberArticle("https://article.example/s?id=1", {0, 1, 1}, "Title one");
   }
   CheckMemory same(choice_, settings_, kText);
   TextList urls;
@@ -47,22 +47,27 @@ TEST_F(CheckMemoryTest, ALaterCheckTakesSearchesAndPagesComparedWithEverySentenc
   ASSERT_TRUE(same.FindSearch(2, &urls));
   EXPECT_EQ(urls, TextList{"https://article.example/s?id=1"});
   SentenceHits hits;
-  ASSERT_TRUE(same.FindArticle("https://article.example/s?id=1", &hits));
+  Text title;
+  ASSERT_TRUE(same.FindArticle("https://article.example/s?id=1", &hits, &title));
   EXPECT_EQ(hits, (SentenceHits{0, 1, 1}));
+  EXPECT_EQ(title, "Title one");
 
   // An edited text: the page was compared with two of its sentences, not
   // with the new one, so it must be downloaded again; the search of a kept
   // sentence is still known (at its new place).
   TextList edited = {"a new sentence written today", kText[2], kText[1]};
   CheckMemory later(choice_, settings_, edited);
-  EXPECT_FALSE(later.FindArticle("https://article.example/s?id=1", &hits));
+  title.clear();
+  EXPECT_FALSE(later.FindArticle("https://article.example/s?id=1", &hits, &title));
+  EXPECT_EQ(title, "");
   EXPECT_TRUE(later.FindSearch(3, &urls));
   // Once compared with the edited text too, both texts know the page.
-  later.RememberArticle("https://article.example/s?id=1", {0, 1, 1});
-  EXPECT_TRUE(later.FindArticle("https://article.example/s?id=1", &hits));
+  later.RememberArticle("https://article.example/s?id=1", {0, 1, 1}, "Title two");
+  EXPECT_TRUE(later.FindArticle("https://article.example/s?id=1", &hits, &title));
   EXPECT_EQ(hits, (SentenceHits{0, 1, 1}));
-  EXPECT_TRUE(
-      CheckMemory(choice_, settings_, kText).FindArticle("https://article.example/s?id=1", &hits));
+  EXPECT_EQ(title, "Title two");
+  EXPECT_TRUE(CheckMemory(choice_, settings_, kText)
+                  .FindArticle("https://article.example/s?id=1", &hits, &title));
 
   // Another search host or article platform asks again.
   Settings other = settings_;
@@ -95,7 +100,7 @@ TEST_F(CheckMemoryTest, NeitherSentencesNorCookiesReachTheFile) {
   {
     CheckMemory memory(choice_, settings_, kText);
     memory.RememberSearch(1, {"https://article.example/s?id=9"});
-    memory.RememberArticle("https://article.example/s?id=9", {1, 0, 0});
+    memory.RememberArticle("https://article.example/s?id=9", {1, 0, 0}, "PAGE-TITLE-3");
   }
   std::string bytes;
   for (const auto& entry : fs::directory_iterator(dir_ + "/articlecheck")) {
@@ -103,6 +108,7 @@ TEST_F(CheckMemoryTest, NeitherSentencesNorCookiesReachTheFile) {
     bytes.append(std::istreambuf_iterator<char>(in), {});
   }
   EXPECT_NE(bytes.find("https://article.example/s?id=9"), std::string::npos);
+  EXPECT_NE(bytes.find("PAGE-TITLE-3"), std::string::npos);
   for (const Text& sentence : kText) EXPECT_EQ(bytes.find(sentence), std::string::npos);
   EXPECT_EQ(bytes.find("COOKIE-SECRET-7"), std::string::npos);
 }

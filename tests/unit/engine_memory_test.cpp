@@ -297,7 +297,7 @@ TEST_F(EngineMemoryTest, RememberedListsPassTheAddressRuleAgain) {
 
 TEST_F(EngineMemoryTest, ExpiredFreshAndSwitchedOffMemoriesAskAgain) {
   service_.lists = {{SentenceUtf8(0), {1}}, {SentenceUtf8(1), {1}}};
-  service_.pages = {{1, {SentencesUtf8(20, 22)}}};
+  service_.pages = {{1, {"<title>Page One</title>" + SentencesUtf8(20, 22)}}};
   const std::string text = SentencesUtf8(0, 2);
   const std::vector<std::string> everything = {"page:0", "list:0", "page:1", "list:1", "article:1"};
   auto sorted = [](std::vector<std::string> v) {
@@ -332,6 +332,10 @@ TEST_F(EngineMemoryTest, ExpiredFreshAndSwitchedOffMemoriesAskAgain) {
       EXPECT_TRUE(service_.requests().empty());
       EXPECT_EQ(outcome.figures.searches_remembered, 2);
     }
+    // Downloaded or remembered, the page has the title its download gave.
+    ASSERT_NE(outcome.ledger, nullptr);
+    ASSERT_EQ(outcome.ledger->articles.size(), 1u);
+    EXPECT_EQ(outcome.ledger->articles[0].title, "Page One");
   }
   // With the memory off nothing was written either.
   fs::remove_all(dir_ + "/articlecheck");

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
+
+// "示例文章" in GBK.
+const Text kGbkTitle = "\xCA\xBE\xC0\xFD\xCE\xC4\xD5\xC2";
 
 class MemoryStoreTest : public ::testing::Test {
  protected:
@@ -66,7 +70,8 @@ TEST_F(MemoryStoreTest, KeepsSearchesAndComparisonsAcrossOpenings) {
     std::int64_t set = store->RememberSentenceSet({c, a, b, a});
     ASSERT_NE(set, 0);
     EXPECT_EQ(store->RememberSentenceSet({a, b, c}), set);  // the same set, in any order
-    store->RememberArticle("https://h/s?id=2", set, {b});
+    store->RememberArticle("https://h/s?id=2", set, {b}, kGbkTitle);
+    store->RememberArticle("https://h/s?id=3", set, {}, "");
     EXPECT_EQ(store->problem(), "");
   }
   auto store = OpenStore();
@@ -78,9 +83,14 @@ TEST_F(MemoryStoreTest, KeepsSearchesAndComparisonsAcrossOpenings) {
   EXPECT_TRUE(urls.empty());
   EXPECT_FALSE(store->FindSearch(DigestOf("never searched"), &urls));
 
-  std::map<TextDigest, bool> known = store->FindArticle("https://h/s?id=2");
+  Text title = "stale";
+  std::map<TextDigest, bool> known = store->FindArticle("https://h/s?id=2", &title);
   EXPECT_EQ(known, (std::map<TextDigest, bool>{{a, false}, {b, true}, {c, false}}));
-  EXPECT_TRUE(store->FindArticle("https://h/s?id=1").empty());
+  EXPECT_EQ(title, kGbkTitle);
+  EXPECT_EQ(store->FindArticle("https://h/s?id=3", &title).size(), 3u);
+  EXPECT_EQ(title, "");
+  EXPECT_TRUE(store->FindArticle("https://h/s?id=1", &title).empty());
+  EXPECT_EQ(title, "");
 }
 
 TEST_F(MemoryStoreTest, ComparisonsWithSeveralSetsAddUpAndTheNewestWins) {
@@ -88,14 +98,65 @@ TEST_F(MemoryStoreTest, ComparisonsWithSeveralSetsAddUpAndTheNewestWins) {
   auto store = OpenStore();
   ASSERT_NE(store, nullptr);
   std::int64_t first = store->RememberSentenceSet({a, b});
-  store->RememberArticle("u", first, {a, b});
+  store->RememberArticle("u", first, {a, b}, "old title");
   now_ += 60;
   // The page changed: a later comparison with another set no longer finds b.
   std::int64_t second = store->RememberSentenceSet({b, d});
   ASSERT_NE(second, first);
-  store->RememberArticle("u", second, {d});
-  EXPECT_EQ(store->FindArticle("u"),
+  store->RememberArticle("u", second, {d}, "new title");
+  Text title;
+  EXPECT_EQ(store->FindArticle("u", &title),
             (std::map<TextDigest, bool>{{a, true}, {b, false}, {d, true}}));
+  EXPECT_EQ(title, "new title");
+  // A newer comparison without a title leaves the one kept before.
+  now_ += 60;
+  store->RememberArticle("u", store->RememberSentenceSet({a}), {a}, "");
+  store->FindArticle("u", &title);
+  EXPECT_EQ(title, "new title");
+}
+
+// Titles come from web pages: at most kMaxRememberedTitleBytes of one are
+// kept, ending at a whole GBK character, and they count toward the bound.
+TEST_F(MemoryStoreTest, TitlesAreBoundedAtAWholeCharacterAndCounted) {
+  const std::size_t bound = kMaxRememberedTitleBytes;
+  const Text two_byte = "\xCE\xC4";  // "文"
+  struct Case {
+    const char* name;
+    Text title;
+    Text kept;
+  } const cases[] = {
+      {"ascii at the bound", Text(bound, 'a'), Text(bound, 'a')},
+      {"ascii past the bound", Text(bound + 7, 'a'), Text(bound, 'a')},
+      {"two-byte characters filling the bound",
+       [&] {
+         Text t;
+         for (std::size_t i = 0; i < bound / 2 + 3; ++i) t += two_byte;
+         return t;
+       }(),
+       [&] {
+         Text t;
+         for (std::size_t i = 0; i < bound / 2; ++i) t += two_byte;
+         return t;
+       }()},
+      {"a two-byte character across the bound", Text(bound - 1, 'a') + two_byte,
+       Text(bound - 1, 'a')},
+  };
+  auto store = OpenStore();
+  ASSERT_NE(store, nullptr);
+  const std::int64_t set = store->RememberSentenceSet({DigestOf("s")});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store->RememberArticle("u", set, {}, c.title);
+    Text title;
+    ASSERT_FALSE(store->FindArticle("u", &title).empty());
+    EXPECT_EQ(title, c.kept);
+  }
+
+  // The same entry with a title of n bytes takes n bytes more.
+  store->RememberArticle("u", set, {}, "");
+  const std::int64_t untitled = store->StoredBytes();
+  store->RememberArticle("u", set, {}, Text(300, 't'));
+  EXPECT_EQ(store->StoredBytes(), untitled + 300);
 }
 
 TEST_F(MemoryStoreTest, EntriesOlderThanTheMaximumAgeAreNeitherUsedNorKept) {
@@ -103,7 +164,7 @@ TEST_F(MemoryStoreTest, EntriesOlderThanTheMaximumAgeAreNeitherUsedNorKept) {
   ASSERT_NE(store, nullptr);
   const TextDigest key = DigestOf("s");
   store->RememberSearch(key, {"u"});
-  store->RememberArticle("u", store->RememberSentenceSet({key}), {key});
+  store->RememberArticle("u", store->RememberSentenceSet({key}), {key}, "t");
   TextList urls;
   now_ += 120 * 60;  // exactly the maximum age: still used
   EXPECT_TRUE(store->FindSearch(key, &urls));
@@ -200,6 +261,16 @@ TEST_F(MemoryStoreTest, AnUnusableFileIsRefusedInOneLine) {
        "cannot create the folder"},
       {"no folder at all", [](const std::string&, std::string* path) { path->clear(); },
        "XDG_CACHE_HOME"},
+      {"written by a newer version",
+       [](const std::string&, std::string* path) {
+         fs::create_directories(fs::path(*path).parent_path());
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(path->c_str(), &db), SQLITE_OK);
+         EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version=99", nullptr, nullptr, nullptr),
+                   SQLITE_OK);
+         sqlite3_close(db);
+       },
+       "another version"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,6 +282,101 @@ TEST_F(MemoryStoreTest, AnUnusableFileIsRefusedInOneLine) {
     EXPECT_NE(problem.find(fs::path(path_).parent_path().string()), std::string::npos) << problem;
     EXPECT_EQ(problem.find('\n'), std::string::npos);
   }
+}
+
+// A file written before titles were kept: the tables of version 1, made by
+// hand, with a search and a page compared with two sentences.
+TEST_F(MemoryStoreTest, AFileOfTheVersionBeforeTitlesIsUpgradedAndKeepsItsEntries) {
+  const TextDigest a = DigestOf("a"), b = DigestOf("b");
+  std::vector<TextDigest> set = {a, b};
+  std::sort(set.begin(), set.end());
+  std::string hashes;
+  for (const TextDigest& digest : set) hashes.append(digest.begin(), digest.end());
+  const std::string found(b.begin(), b.end());
+  const TextDigest set_digest = DigestOf(hashes);
+  const TextDigest key = DigestOf("sentence");
+  fs::create_directories(fs::path(path_).parent_path());
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(
+                  db,
+                  "PRAGMA journal_mode=WAL;"
+                  "CREATE TABLE searches(key BLOB PRIMARY KEY, stored_at INTEGER NOT NULL,"
+                  "  urls BLOB NOT NULL);"
+                  "CREATE INDEX searches_age ON searches(stored_at);"
+                  "CREATE TABLE sentence_sets(id INTEGER PRIMARY KEY, digest BLOB NOT NULL UNIQUE,"
+                  "  stored_at INTEGER NOT NULL, hashes BLOB NOT NULL);"
+                  "CREATE TABLE articles(url BLOB NOT NULL, set_id INTEGER NOT NULL,"
+                  "  stored_at INTEGER NOT NULL, found BLOB NOT NULL, PRIMARY KEY(url, set_id));"
+                  "CREATE INDEX articles_age ON articles(stored_at);"
+                  "PRAGMA user_version=1;",
+                  nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_stmt* insert = nullptr;
+    auto bind = [&](int index, const void* bytes, std::size_t size) {
+      sqlite3_bind_blob(insert, index, bytes, static_cast<int>(size), SQLITE_TRANSIENT);
+    };
+    const std::string urls = std::string("\x05\0\0\0", 4) + "https";
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "INSERT INTO searches VALUES(?1, ?2, ?3)", -1, &insert, nullptr),
+        SQLITE_OK);
+    bind(1, key.data(), key.size());
+    sqlite3_bind_int64(insert, 2, now_);
+    bind(3, urls.data(), urls.size());
+    EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+    sqlite3_finalize(insert);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO sentence_sets VALUES(7, ?1, ?2, ?3)", -1, &insert,
+                                 nullptr),
+              SQLITE_OK);
+    bind(1, set_digest.data(), set_digest.size());
+    sqlite3_bind_int64(insert, 2, now_);
+    bind(3, hashes.data(), hashes.size());
+    EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+    sqlite3_finalize(insert);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT INTO articles VALUES(CAST('old' AS BLOB), 7, ?1, ?2)",
+                                 -1, &insert, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_int64(insert, 1, now_);
+    bind(2, found.data(), found.size());
+    EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+  }
+
+  std::string problem;
+  auto store = OpenStore(kMemorySizeBound, &problem);
+  ASSERT_NE(store, nullptr) << problem;
+  TextList urls;
+  EXPECT_TRUE(store->FindSearch(key, &urls));
+  EXPECT_EQ(urls, TextList{"https"});
+  Text title = "stale";
+  EXPECT_EQ(store->FindArticle("old", &title), (std::map<TextDigest, bool>{{a, false}, {b, true}}));
+  EXPECT_EQ(title, "");  // kept before titles were
+  // The same set, given again, is the old one: the new comparison replaces
+  // the old one, now with a title.
+  EXPECT_EQ(store->RememberSentenceSet({b, a}), 7);
+  store->RememberArticle("old", 7, {a}, kGbkTitle);
+  store->RememberArticle("new", 7, {}, "another");
+  EXPECT_EQ(store->problem(), "");
+  store.reset();
+
+  store = OpenStore(kMemorySizeBound, &problem);  // an upgraded file opens as it is
+  ASSERT_NE(store, nullptr) << problem;
+  EXPECT_EQ(store->FindArticle("old", &title), (std::map<TextDigest, bool>{{a, true}, {b, false}}));
+  EXPECT_EQ(title, kGbkTitle);
+  store->FindArticle("new", &title);
+  EXPECT_EQ(title, "another");
+  store.reset();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* version = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(version), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(version, 0), 2);
+  sqlite3_finalize(version);
+  sqlite3_close(db);
 }
 
 // Another connection in the middle of a long write stands for another
