@@ -704,7 +704,9 @@ TEST_F(ServiceCheckTest, StatusBarTooltipSaysHowFarARunningCheckIs) {
   ASSERT_TRUE(window_->controller()->WaitUntilIdle(30s));
   Drain();
   EXPECT_EQ(Status1(), kNotFoundStatus);
-  EXPECT_EQ(Status()->toolTip(), QString()) << "a finished check has no progress to tell";
+  // A finished check has no progress to tell; its notes stay: two clauses of
+  // the text are too short to search.
+  EXPECT_EQ(Status()->toolTip(), QStringLiteral("另有 2 段文字不足 14 个汉字，没有检索。"));
 }
 
 TEST_F(ServiceCheckTest, CloseInMidCheckStopsEveryThread) {
@@ -880,10 +882,13 @@ TEST_F(ServiceCheckTest, ACheckWithoutItsMemorySaysSoInTheStatusBarTooltip) {
   Drain();
   EXPECT_EQ(Status1(), kFoundStatus);
   const QString tip = Status()->toolTip();
-  EXPECT_TRUE(tip.startsWith(QStringLiteral("本次检测未能使用以往检测的记录：")))
+  // After the note on the text's short pieces, the memory's on one line.
+  const QStringList lines = tip.split(u'\n');
+  ASSERT_EQ(lines.size(), 2) << tip.toStdString();
+  EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" 个汉字，没有检索。"))) << tip.toStdString();
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("本次检测未能使用以往检测的记录：")))
       << tip.toStdString();
-  EXPECT_TRUE(tip.contains(QString::fromStdString(dir + "/plain"))) << tip.toStdString();
-  EXPECT_FALSE(tip.contains(u'\n'));
+  EXPECT_TRUE(lines[1].contains(QString::fromStdString(dir + "/plain"))) << tip.toStdString();
 
   const char* out = std::getenv("ARTICLECHECK_SCREENSHOT_MEMORY");
   if (out != nullptr && *out != '\0') {
@@ -897,7 +902,7 @@ TEST_F(ServiceCheckTest, ACheckWithoutItsMemorySaysSoInTheStatusBarTooltip) {
   Click("按钮_检测");
   ASSERT_TRUE(window_->controller()->WaitUntilIdle(30s));
   Drain();
-  EXPECT_EQ(Status()->toolTip(), QString());
+  EXPECT_EQ(Status()->toolTip(), lines[0]) << "the memory note is gone";
   std::filesystem::remove_all(dir);
 }
 
