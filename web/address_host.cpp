@@ -4,21 +4,16 @@
 
 #include <memory>
 
+#include "web/curl_handle.h"
+
 namespace articlecheck {
 namespace {
-
-struct CurlUrlCleanup {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-struct CurlTextFree {
-  void operator()(char* text) const { curl_free(text); }
-};
 
 // One part of `url`; "" when it has none.
 std::string Part(CURLU* url, CURLUPart part) {
   char* raw = nullptr;
   if (curl_url_get(url, part, &raw, 0) != CURLUE_OK) return "";
-  const std::unique_ptr<char, CurlTextFree> text(raw);
+  const CurlText text(raw);
   return text ? std::string(text.get()) : std::string();
 }
 
@@ -26,7 +21,7 @@ std::string Part(CURLU* url, CURLUPart part) {
 
 std::string AddressHost(std::string_view address) {
   if (address.empty() || address.find('\0') != std::string_view::npos) return "";
-  std::unique_ptr<CURLU, CurlUrlCleanup> url(curl_url());
+  CurlUrl url(curl_url());
   if (!url) return "";
   const std::string text(address);
   // The parser libcurl reads a proxy address with: a missing scheme is

@@ -19,10 +19,19 @@ struct CurlMultiCleanup {
 struct CurlSlistCleanup {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
+struct CurlUrlCleanup {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+// A text libcurl handed out (curl_url_get and the like).
+struct CurlTextFree {
+  void operator()(char* text) const { curl_free(text); }
+};
 
 using CurlEasy = std::unique_ptr<CURL, CurlEasyCleanup>;
 using CurlMulti = std::unique_ptr<CURLM, CurlMultiCleanup>;
 using CurlSlist = std::unique_ptr<curl_slist, CurlSlistCleanup>;
+using CurlUrl = std::unique_ptr<CURLU, CurlUrlCleanup>;
+using CurlText = std::unique_ptr<char, CurlTextFree>;
 
 // The entries as a libcurl string list; null for no entries. `*ok` is false
 // when memory ran out part way (the list is then null too).

@@ -7,16 +7,10 @@
 #include <string>
 
 #include "data/charset_codec.h"
+#include "web/curl_handle.h"
 
 namespace articlecheck {
 namespace {
-
-struct CurlUrlCleanup {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-struct CurlTextFree {
-  void operator()(char* text) const { curl_free(text); }
-};
 
 bool IsAscii(std::string_view text) {
   for (unsigned char c : text) {
@@ -53,7 +47,7 @@ Text RequestAddress(std::string_view address) {
 
 bool ParsesAsWebAddress(std::string_view address) {
   if (address.empty() || address.find('\0') != std::string_view::npos) return false;
-  std::unique_ptr<CURLU, CurlUrlCleanup> url(curl_url());
+  CurlUrl url(curl_url());
   if (!url) return false;
   const std::string text(address);
   // The flags libcurl itself parses a request's address with; the scheme
@@ -63,7 +57,7 @@ bool ParsesAsWebAddress(std::string_view address) {
   }
   char* raw_scheme = nullptr;
   if (curl_url_get(url.get(), CURLUPART_SCHEME, &raw_scheme, 0) != CURLUE_OK) return false;
-  const std::unique_ptr<char, CurlTextFree> scheme(raw_scheme);
+  const CurlText scheme(raw_scheme);
   const std::string_view name(scheme.get());
   return name == "http" || name == "https";
 }
