@@ -106,13 +106,19 @@ Mark MarkOf(const LedgerSentence& sentence) {
   return Mark::kNotSearched;
 }
 
-std::string_view VerdictWords(CheckVerdict verdict) {
+std::string_view VerdictWords(CheckVerdict verdict, const CheckLedger& ledger) {
   switch (verdict) {
     case CheckVerdict::kFound:
       return "找到相似文章：至少有一篇文章包含本文七成以上的句子。";
     case CheckVerdict::kNotFound:
       return "未发现相似文章：比对过的文章都没有包含本文七成以上的句子。";
     case CheckVerdict::kInconclusive:
+      // Not one search answered: "some" would understate it.
+      if (!ledger.sentences.empty() &&
+          ledger.CountSearches(SearchState::kFailed) ==
+              static_cast<int>(ledger.sentences.size())) {
+        return "结果不可靠：所有句子都未能检索，未发现相似文章不代表没有。";
+      }
       return "结果不可靠：部分句子未能检索或部分文章未能下载，未发现相似文章不代表没有。";
     case CheckVerdict::kNoSentences:
       return "没有可检测的句子：每句至少需要14个汉字。";
@@ -216,7 +222,7 @@ void WriteHeader(Page& page, CheckVerdict verdict, const CheckLedger& ledger) {
   page.Raw("<header>\n<h1>文章检测报告</h1>\n<p class=\"verdict v-")
       .Raw(VerdictName(verdict))  // the same word as in the JSON summary
       .Raw("\">")
-      .Escaped(VerdictWords(verdict))
+      .Escaped(VerdictWords(verdict, ledger))
       .Raw("</p>\n<table class=\"facts\">\n<tr><th>检测时间</th><td>")
       .Escaped(WallClockText(LocalWallClock(ledger.started)))
       .Raw("</td></tr>\n<tr><th>搜索服务</th><td>")

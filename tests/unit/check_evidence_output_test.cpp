@@ -173,6 +173,21 @@ TEST(CheckReportTest, IsSelfContainedAndForbidsScripts) {
   }
 }
 
+// A check none of whose searches was answered says so: "some" would
+// understate it.
+TEST(CheckReportTest, AllSearchesFailedIsSaidSo) {
+  CheckLedger ledger = SampleLedger();
+  for (LedgerSentence& sentence : ledger.sentences) {
+    sentence.search = SearchState::kFailed;
+    sentence.cause = FailureCause::kNameNotResolved;
+    sentence.found_in.clear();
+  }
+  ledger.articles.clear();
+  const std::string html = RenderCheckReport(CheckVerdict::kInconclusive, ledger);
+  EXPECT_NE(html.find("结果不可靠：所有句子都未能检索"), std::string::npos);
+  EXPECT_EQ(html.find("部分句子"), std::string::npos);
+}
+
 // Every sentence shows with a label of its state (readable without colour)
 // and the failed one with its cause; the articles come by similarity.
 TEST(CheckReportTest, MarksEverySentenceAndOrdersTheArticles) {
@@ -194,7 +209,7 @@ TEST(CheckReportTest, MarksEverySentenceAndOrdersTheArticles) {
   // When, on the reader's own clock with its offset (local_time_test checks
   // the clock itself).
   EXPECT_NE(html.find(WallClockText(LocalWallClock(SampleLedger().started))), std::string::npos);
-  EXPECT_NE(html.find("结果不可靠"), std::string::npos);
+  EXPECT_NE(html.find("结果不可靠：部分句子未能检索或部分文章未能下载"), std::string::npos);
   EXPECT_NE(html.find("<strong>50%</strong> 的句子（2/4）"), std::string::npos);
   EXPECT_NE(html.find("另有 37 个文章地址超出检测上限，未比对"), std::string::npos);
   EXPECT_NE(html.find("另有 5 段文字不足 14 个汉字，未检索"), std::string::npos);
