@@ -223,6 +223,13 @@ int Run(int argc, char** argv) {
     std::cerr << "articlecheck-soak: --checks must be at least 10\n";
     return 2;
   }
+  // The allocator raises its threshold for mapping a block of its own each
+  // time such a block is freed, after which the pages of several MiB that the
+  // faults send land in the heap and stay there in pieces: resident memory
+  // would then move by tens of MiB with the order of the checks, which hides
+  // what this run looks for (memory a check keeps). A fixed threshold keeps
+  // large blocks mapped and given back when freed.
+  ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
 
   std::string corpus = (fs::temp_directory_path() / "articlecheck-soak-XXXXXX").string();
   if (::mkdtemp(corpus.data()) == nullptr) {
