@@ -7,6 +7,7 @@
 #include "app/win32/main_window.h"
 #include "app/win32/wide_text.h"
 #include "data/translation.h"
+#include "engine/memory_location.h"
 #include "engine/settings.h"
 
 namespace {
@@ -15,6 +16,8 @@ namespace {
 // window could not be made.
 int RunWindow(articlecheck::MainWindow& window, HINSTANCE instance, int show) {
   if (!window.Create(instance)) return 1;
+  // The memory of earlier checks, shared with the command-line tool.
+  window.controller()->SetMemory({articlecheck::DefaultMemoryPath()});
   ShowWindow(window.hwnd(), show);
   UpdateWindow(window.hwnd());
   MSG message;

@@ -399,6 +399,11 @@ void MainWindow::OnWindowClosing() {
 }
 
 void MainWindow::OnCheckClicked() {
+  if (controller_ != nullptr && controller_->CheckRunning() && ReadText().empty()) {
+    // The running check goes on; its rows and its verdict stay.
+    ShowMessage(Wide(kReminderTitle), Wide(kReminderText));
+    return;
+  }
   ClearResults();
   if (controller_ == nullptr) return;
   check_settings_ = settings_;

@@ -1393,6 +1393,21 @@ bool SaveScreen(const RECT& r, const std::wstring& path) {
   return ok;
 }
 
+// 检测 with an empty box while a check runs only reminds: the check goes on,
+// and its row and verdict come as they would have.
+TEST_F(ServiceCheckTest, EmptyBoxDuringACheckLeavesItRunning) {
+  Click(MainWindow::kCheckButton);
+  ASSERT_TRUE(window_->controller()->CheckRunning());
+  SetWindowTextW(Control(MainWindow::kTextEdit), L"");
+  Click(MainWindow::kCheckButton);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].title, L"温馨提示：");
+  ASSERT_TRUE(PumpUntil([&] { return window_->controller()->WaitUntilIdle(0ms); }, 60s));
+  Drain();
+  EXPECT_EQ(Rows(), 1) << "the running check's row stays";
+  EXPECT_EQ(Status(1), kFoundStatus) << "the running check's verdict comes";
+}
+
 TEST_F(ServiceCheckTest, CloseStopsTheRunningCheck) {
   Click(MainWindow::kCheckButton);
   // Pressed before the first search can have had its answer.
