@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/silent_listener.h"
+
 namespace articlecheck {
 
 class RefusingProxy {
@@ -22,9 +24,9 @@ class RefusingProxy {
   RefusingProxy(const RefusingProxy&) = delete;
   RefusingProxy& operator=(const RefusingProxy&) = delete;
 
-  int port() const { return port_; }
+  int port() const { return listener_.port(); }
   // "127.0.0.1:PORT", as a proxy setting names it.
-  std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string address() const { return "127.0.0.1:" + std::to_string(port()); }
   // Request heads answered so far, and the first request line of them ("" before one).
   int answered() const { return answered_.load(); }
   std::string first_request_line() const;
@@ -33,8 +35,7 @@ class RefusingProxy {
   void Serve();
   void Answer(int connection);
 
-  int socket_ = -1;
-  int port_ = 0;
+  SilentListener listener_;  // whose connections this proxy takes and answers
   std::atomic<bool> stopping_{false};
   std::atomic<int> answered_{0};
   mutable std::mutex mutex_;

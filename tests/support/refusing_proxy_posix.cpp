@@ -1,5 +1,3 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,26 +15,12 @@ constexpr int kPollMs = 50;
 }  // namespace
 
 RefusingProxy::RefusingProxy() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return;
-  socket_ = fd;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(fd, 64) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    return;
-  }
-  port_ = ntohs(address.sin_port);
-  thread_ = std::thread([this] { Serve(); });
+  if (listener_.port() > 0) thread_ = std::thread([this] { Serve(); });
 }
 
 RefusingProxy::~RefusingProxy() {
   stopping_.store(true);
   if (thread_.joinable()) thread_.join();
-  if (socket_ >= 0) ::close(socket_);
 }
 
 std::string RefusingProxy::first_request_line() const {
@@ -45,10 +29,11 @@ std::string RefusingProxy::first_request_line() const {
 }
 
 void RefusingProxy::Serve() {
+  const int socket = static_cast<int>(listener_.socket());
   while (!stopping_.load()) {
-    pollfd ready = {socket_, POLLIN, 0};
+    pollfd ready = {socket, POLLIN, 0};
     if (::poll(&ready, 1, kPollMs) <= 0) continue;
-    const int connection = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int connection = ::accept4(socket, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0) continue;
     Answer(connection);
     ::close(connection);

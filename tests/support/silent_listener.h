@@ -18,6 +18,9 @@ class SilentListener {
   SilentListener& operator=(const SilentListener&) = delete;
 
   int port() const { return port_; }
+  // The listening socket, for a server built on it that does take the
+  // connections (tests/support/refusing_proxy.h); -1 when listening failed.
+  std::intptr_t socket() const { return socket_; }
 
  private:
   std::intptr_t socket_ = -1;
