@@ -1,5 +1,6 @@
 #include "tools/sample_service/certificates.h"
 
+#include <openssl/ecdsa.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
@@ -33,6 +34,26 @@ bool AddExtension(X509* cert, X509* issuer, int nid, const char* value) {
   bool ok = X509_add_ext(cert, ext, -1) == 1;
   X509_EXTENSION_free(ext);
   return ok;
+}
+
+// True when both numbers of the certificate's ECDSA signature take their
+// full 32 bytes. The certificate check of the Windows build's TLS under wine
+// refuses a signature with a shorter one (about one in a hundred, as the
+// numbers are random), so every run's certificates are signed until they
+// are of the form every verifier takes.
+bool HasFullLengthSignature(const X509* cert) {
+  const ASN1_BIT_STRING* signature = nullptr;
+  X509_get0_signature(&signature, nullptr, cert);
+  if (signature == nullptr) return false;
+  const unsigned char* der = ASN1_STRING_get0_data(signature);
+  ECDSA_SIG* parsed = d2i_ECDSA_SIG(nullptr, &der, ASN1_STRING_length(signature));
+  if (parsed == nullptr) return false;
+  const BIGNUM* r = nullptr;
+  const BIGNUM* s = nullptr;
+  ECDSA_SIG_get0(parsed, &r, &s);
+  const bool full = BN_num_bytes(r) == 32 && BN_num_bytes(s) == 32;
+  ECDSA_SIG_free(parsed);
+  return full;
 }
 
 // A certificate for `key` named `common_name`; self-signed when `issuer` is
@@ -69,8 +90,13 @@ CertPtr MakeCertificate(EVP_PKEY* key, const char* common_name, X509* issuer, EV
     ok = ok && AddExtension(cert.get(), signer, NID_ext_key_usage, "serverAuth");
     ok = ok && AddExtension(cert.get(), signer, NID_subject_alt_name, names.c_str());
   }
-  ok = ok && X509_sign(cert.get(), issuer_key != nullptr ? issuer_key : key, EVP_sha256()) > 0;
-  if (!ok) return nullptr;
+  EVP_PKEY* signing_key = issuer_key != nullptr ? issuer_key : key;
+  ok = ok && X509_sign(cert.get(), signing_key, EVP_sha256()) > 0;
+  // Each signing draws new random numbers; a few tries suffice.
+  for (int tries = 0; ok && !HasFullLengthSignature(cert.get()) && tries < 64; ++tries) {
+    ok = X509_sign(cert.get(), signing_key, EVP_sha256()) > 0;
+  }
+  if (!ok || !HasFullLengthSignature(cert.get())) return nullptr;
   return cert;
 }
 
