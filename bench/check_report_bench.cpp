@@ -9,9 +9,9 @@
 #include <string>
 
 #include "bench/gbk_page.h"
-#include "engine/check_ledger.h"
-#include "engine/check_report.h"
-#include "engine/report_file.h"
+#include "check/check_ledger.h"
+#include "evidence/check_report.h"
+#include "storage/report_file.h"
 
 namespace articlecheck {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "check/search_requests.h"
 #include "data/json_document.h"
-#include "engine/search_requests.h"
 
 namespace articlecheck {
 namespace {

@@ -4,8 +4,8 @@
 #include <random>
 
 #include "bench/gbk_page.h"
+#include "check/segmentation.h"
 #include "data/text.h"
-#include "engine/segmentation.h"
 
 namespace articlecheck {
 namespace {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "bench/gbk_page.h"
+#include "check/sentence_matcher.h"
 #include "data/text.h"
-#include "engine/sentence_matcher.h"
 
 namespace articlecheck {
 namespace {

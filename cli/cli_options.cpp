@@ -5,8 +5,8 @@
 
 #include "data/ascii.h"
 #include "data/translation.h"
-#include "engine/host_name.h"
-#include "engine/proxy_address.h"
+#include "settings/host_name.h"
+#include "settings/proxy_address.h"
 
 namespace articlecheck {
 

@@ -38,8 +38,8 @@ struct CliParseResult {
 // Parses `args` (the arguments after the program name). Options may come
 // before or after the file; values are given as "--name VALUE" or
 // "--name=VALUE"; "--" ends the options. At most one FILE. Hosts must pass
-// IsValidHost (engine/host_name.h), a proxy IsValidProxy
-// (engine/proxy_address.h); values may not hold control bytes. --help and --version win
+// IsValidHost (settings/host_name.h), a proxy IsValidProxy
+// (settings/proxy_address.h); values may not hold control bytes. --help and --version win
 // over everything else that parses.
 CliParseResult ParseCliOptions(const std::vector<std::string>& args);
 

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "check/check_bounds.h"
+#include "check/search_requests.h"
 #include "data/translation.h"
-#include "engine/check_bounds.h"
-#include "engine/check_json.h"
-#include "engine/search_requests.h"
+#include "evidence/check_json.h"
 
 namespace articlecheck {
 namespace {

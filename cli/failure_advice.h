@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "engine/check_view.h"
-#include "engine/settings.h"
+#include "check/check_view.h"
+#include "settings/settings.h"
 
 namespace articlecheck {
 
@@ -23,7 +23,7 @@ FailureCause MainCause(const CheckOutcome& outcome);
 // `settings`, never the cookie list.
 std::string FailureAdvice(const CheckOutcome& outcome, const Settings& settings);
 
-// The summary line of --json (engine/check_json.h: verdict, sentences,
+// The summary line of --json (evidence/check_json.h: verdict, sentences,
 // articles, requests) with the main cause and the figures beside it, on one
 // line (no line end), the same in every language: ..., "cause":
 // "verification_required", "searched": 8, ..., "search_failures":

@@ -13,20 +13,20 @@
 #include <string_view>
 #include <vector>
 
+#include "check/check_bounds.h"
+#include "check/check_controller.h"
+#include "check/segmentation.h"
 #include "cli/cli_options.h"
 #include "cli/console.h"
 #include "cli/failure_advice.h"
 #include "cli/input_text.h"
 #include "cli/terminal_view.h"
 #include "data/translation.h"
-#include "engine/check_bounds.h"
-#include "engine/check_controller.h"
-#include "engine/check_json.h"
-#include "engine/check_report.h"
-#include "engine/memory_location.h"
-#include "engine/report_file.h"
-#include "engine/segmentation.h"
-#include "engine/settings.h"
+#include "evidence/check_json.h"
+#include "evidence/check_report.h"
+#include "settings/settings.h"
+#include "storage/memory_location.h"
+#include "storage/report_file.h"
 
 #ifndef ARTICLECHECK_VERSION
 #define ARTICLECHECK_VERSION "unknown"

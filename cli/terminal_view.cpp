@@ -2,12 +2,12 @@
 
 #include <utility>
 
+#include "check/check_controller.h"
+#include "check/worker.h"
 #include "cli/console.h"
 #include "data/charset_codec.h"
 #include "data/translation.h"
-#include "engine/check_controller.h"
-#include "engine/check_json.h"
-#include "engine/worker.h"
+#include "evidence/check_json.h"
 
 namespace articlecheck {
 namespace {

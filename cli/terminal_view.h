@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "check/check_view.h"
 #include "data/text.h"
-#include "engine/check_view.h"
-#include "engine/mutex.h"
+#include "threads/mutex.h"
 
 namespace articlecheck {
 

@@ -1,6 +1,6 @@
-// Every text for people from cli/, engine/, web/ and data/ goes through this
-// header, in the user's language: the English text in the source is the key
-// into the message catalog (po/<language>.po, compiled into every program:
+// Every text for people from the command line and the rooms below the
+// windows goes through this header, in the user's language: the English text
+// in the source is the key into the message catalog (po/<language>.po, compiled into every program:
 // data/message_catalog.h), and English is what shows when the catalog has no
 // entry, the language is not one of ours, or the program never asked for
 // translation (the tests).
@@ -14,7 +14,8 @@
 //   N_("...")                              marks a text kept in a table; the
 //                                          table's user passes it through _()
 //
-// The texts of cli/, engine/, web/ and data/ are collected (po/CMakeLists.txt).
+// The texts of cli/ and of the rooms below the windows are collected
+// (po/CMakeLists.txt).
 // Only texts for people: JSON keys and values, addresses, option names and
 // machine-readable names stay as they are. A new text is picked up by the
 // catalog check (ctest -L language), which names every text po/zh_CN.po does

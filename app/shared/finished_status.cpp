@@ -4,8 +4,8 @@
 
 #include "app/shared/utf16_text.h"
 #include "app/shared/window_captions.h"
-#include "engine/search_requests.h"
-#include "engine/segmentation.h"
+#include "check/search_requests.h"
+#include "check/segmentation.h"
 
 namespace articlecheck {
 namespace {

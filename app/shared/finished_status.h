@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "engine/check_view.h"
-#include "engine/settings.h"
+#include "check/check_view.h"
+#include "settings/settings.h"
 
 namespace articlecheck {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/check_view.h"
+#include "check/check_view.h"
 
 namespace articlecheck {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/shared/utf16_text.h"
-#include "engine/proxy_address.h"
+#include "settings/proxy_address.h"
 
 namespace articlecheck {
 namespace {

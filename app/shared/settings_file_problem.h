@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "engine/settings.h"
-#include "engine/settings_form.h"
+#include "settings/settings.h"
+#include "settings/settings_form.h"
 
 namespace articlecheck {
 

@@ -15,7 +15,7 @@
 #include <iterator>
 
 #include "app/shared/window_layout.h"
-#include "engine/settings.h"
+#include "settings/settings.h"
 
 namespace articlecheck {
 

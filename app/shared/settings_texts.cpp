@@ -1,7 +1,7 @@
 #include "app/shared/settings_texts.h"
 
 #include "app/shared/utf16_text.h"
-#include "engine/proxy_address.h"
+#include "settings/proxy_address.h"
 
 namespace articlecheck {
 

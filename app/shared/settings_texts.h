@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/settings.h"
+#include "settings/settings.h"
 
 namespace articlecheck {
 

@@ -1,14 +1,14 @@
 // articlecheck.exe: the window that tells whether an article was published
 // already. It takes no arguments; the settings file at its usual place (see
-// engine/settings.h) may point the checks at other services.
+// settings/settings.h) may point the checks at other services.
 #include <windows.h>
 
 #include "app/shared/settings_file_problem.h"
 #include "app/win32/main_window.h"
 #include "app/win32/wide_text.h"
 #include "data/translation.h"
-#include "engine/memory_location.h"
-#include "engine/settings.h"
+#include "settings/settings.h"
+#include "storage/memory_location.h"
 
 namespace {
 

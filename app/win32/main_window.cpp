@@ -26,8 +26,8 @@
 #include "app/win32/wide_text.h"
 #include "app/win32/window_basics.h"
 #include "app/win32/window_font.h"
-#include "engine/check_report.h"
-#include "engine/report_file.h"
+#include "evidence/check_report.h"
+#include "storage/report_file.h"
 
 namespace articlecheck {
 namespace {

@@ -34,9 +34,9 @@
 #include "app/shared/view_updates.h"
 #include "app/win32/settings_window.h"
 #include "app/win32/taskbar_progress.h"
-#include "engine/check_controller.h"
-#include "engine/check_view.h"
-#include "engine/settings.h"
+#include "check/check_controller.h"
+#include "check/check_view.h"
+#include "settings/settings.h"
 
 namespace articlecheck {
 

@@ -12,8 +12,8 @@
 #include "app/win32/wide_text.h"
 #include "app/win32/window_basics.h"
 #include "app/win32/window_font.h"
-#include "engine/settings_form.h"
-#include "engine/settings_writer.h"
+#include "settings/settings_form.h"
+#include "settings/settings_writer.h"
 
 namespace articlecheck {
 namespace {

@@ -29,8 +29,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/private_file.h"
-#include "engine/settings.h"
+#include "settings/settings.h"
+#include "storage/private_file.h"
 
 namespace articlecheck {
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <string_view>
 
+#include "check/article_address.h"
+#include "check/search_requests.h"
 #include "data/ascii.h"
-#include "engine/article_address.h"
-#include "engine/search_requests.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "web/request_address.h"
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "data/text.h"
-#include "engine/article_title.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "web/article_title.h"
 
 namespace articlecheck::fuzz {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "check/segmentation.h"
 #include "data/text.h"
-#include "engine/segmentation.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace articlecheck::fuzz {

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/settings.h"
+#include "settings/settings.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace articlecheck::fuzz {

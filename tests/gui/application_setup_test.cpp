@@ -1,6 +1,6 @@
 // The application's one-time set-up: Qt's own texts in the window's language
 // and the program's icon, whatever the locale and wherever it was started.
-#include "app/application_setup.h"
+#include "app/qt/application_setup.h"
 
 #include <gtest/gtest.h>
 

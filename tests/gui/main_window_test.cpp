@@ -40,11 +40,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
-#include "app/result_list.h"
-#include "app/startup_settings.h"
-#include "app/status_bar.h"
-#include "app/window_text.h"
+#include "app/qt/main_window.h"
+#include "app/qt/result_list.h"
+#include "app/qt/startup_settings.h"
+#include "app/qt/status_bar.h"
+#include "app/qt/window_text.h"
 #include "data/charset_codec.h"
 #include "support/cli_process.h"
 #include "support/service_process.h"
@@ -256,7 +256,7 @@ TEST_F(WindowTest, EditBoxOpensWithTheSampleArticleAndReadsAsCrLfGbk) {
   EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_FALSE(edit->isReadOnly());
 
-  QFile sample(QStringLiteral(ARTICLECHECK_SOURCE_DIR "/tools/corpus/sample_article.txt"));
+  QFile sample(QStringLiteral(ARTICLECHECK_SOURCE_DIR "/app/resources/sample_article.txt"));
   ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
   std::string expected = sample.readAll().toStdString();
   std::string crlf;

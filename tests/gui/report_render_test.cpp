@@ -18,10 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "check/check_ledger.h"
 #include "data/charset_codec.h"
-#include "engine/check_ledger.h"
-#include "engine/check_report.h"
-#include "engine/report_file.h"
+#include "evidence/check_report.h"
+#include "storage/report_file.h"
 
 extern char** environ;
 

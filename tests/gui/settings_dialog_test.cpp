@@ -30,13 +30,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
-#include "app/result_list.h"
-#include "app/settings_dialog.h"
-#include "app/startup_settings.h"
-#include "app/status_bar.h"
+#include "app/qt/main_window.h"
+#include "app/qt/result_list.h"
+#include "app/qt/settings_dialog.h"
+#include "app/qt/startup_settings.h"
+#include "app/qt/status_bar.h"
 #include "data/translation.h"
-#include "engine/proxy_address.h"
+#include "settings/proxy_address.h"
 #include "support/service_process.h"
 #include "tests/gui/qt_test_environment.h"
 

@@ -21,10 +21,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/main_window.h"
-#include "app/result_list.h"
-#include "app/startup_settings.h"
-#include "app/status_bar.h"
+#include "app/qt/main_window.h"
+#include "app/qt/result_list.h"
+#include "app/qt/startup_settings.h"
+#include "app/qt/status_bar.h"
 #include "tests/gui/qt_test_environment.h"
 #include "tests/support/cli_process.h"
 #include "tests/support/corpus_environment.h"

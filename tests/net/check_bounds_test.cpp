@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/check_bounds.h"
-#include "engine/worker_places.h"
+#include "check/check_bounds.h"
+#include "check/worker_places.h"
 #include "tests/support/cli_process.h"
 #include "tests/support/service_process.h"
 #include "tests/support/silent_listener.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/verification_answer.h"
+#include "check/verification_answer.h"
 #include "tests/support/service_process.h"
 #include "web/http_request.h"
 

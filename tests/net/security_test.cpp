@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "check/check_controller.h"
 #include "data/charset_codec.h"
-#include "engine/check_controller.h"
 #include "tests/support/cli_process.h"
 #include "tests/support/headless_view.h"
 #include "tests/support/service_process.h"

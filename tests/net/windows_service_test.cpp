@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "check/check_controller.h"
 #include "data/charset_codec.h"
-#include "engine/check_controller.h"
 #include "web/http_request.h"
 
 namespace articlecheck {
@@ -154,7 +154,7 @@ class RecordingView : public CheckView {
 
 TEST_F(WindowsServiceTest, CheckFindsThePublishedSample) {
   const std::string sample =
-      ReadFile(std::string(ARTICLECHECK_SOURCE_DIR) + "/tools/corpus/sample_article.txt");
+      ReadFile(std::string(ARTICLECHECK_SOURCE_DIR) + "/app/resources/sample_article.txt");
   ASSERT_FALSE(sample.empty());
   Settings settings;
   settings.search_host = service_.host;

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstddef>
 
-#include "engine/private_file.h"
+#include "storage/private_file.h"
 
 namespace articlecheck {
 

@@ -8,9 +8,9 @@
 #include <atomic>
 #include <utility>
 
+#include "check/check_view.h"
 #include "data/text.h"
-#include "engine/check_view.h"
-#include "engine/mutex.h"
+#include "threads/mutex.h"
 
 namespace articlecheck {
 

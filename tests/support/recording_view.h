@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "check/check_view.h"
 #include "data/text.h"
-#include "engine/check_view.h"
-#include "engine/mutex.h"
+#include "threads/mutex.h"
 
 namespace articlecheck {
 

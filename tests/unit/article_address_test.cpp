@@ -1,6 +1,6 @@
 // The article address rule: only the article host's own article pages
 // count, whatever else a result list names.
-#include "engine/article_address.h"
+#include "check/article_address.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/article_ledger.h"
+#include "check/article_ledger.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The title of an article page, as the ledger, the window and the report show
 // it: only the first complete <title> element, as plain text, short and
 // clean, whatever the page holds.
-#include "engine/article_title.h"
+#include "web/article_title.h"
 
 #include <gtest/gtest.h>
 

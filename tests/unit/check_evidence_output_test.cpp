@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "check/check_ledger.h"
 #include "data/charset_codec.h"
-#include "engine/check_json.h"
-#include "engine/check_ledger.h"
-#include "engine/check_report.h"
-#include "engine/local_time.h"
-#include "engine/report_file.h"
+#include "evidence/check_json.h"
+#include "evidence/check_report.h"
+#include "evidence/local_time.h"
+#include "storage/report_file.h"
 #include "tests/support/test_files.h"
 
 namespace articlecheck {

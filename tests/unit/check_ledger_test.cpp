@@ -1,14 +1,14 @@
 // The ledger of a check, as the workers record it: per sentence how its
 // search ended and where it was found, per article what it holds. The pages
 // go through the real one-pass matcher, as in a check.
-#include "engine/ledger_recorder.h"
+#include "check/ledger_recorder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/sentence_matcher.h"
+#include "check/sentence_matcher.h"
 
 namespace articlecheck {
 namespace {

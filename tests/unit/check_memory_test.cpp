@@ -1,4 +1,4 @@
-#include "engine/check_memory.h"
+#include "check/check_memory.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

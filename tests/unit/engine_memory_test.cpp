@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "check/check_controller.h"
+#include "check/check_memory.h"
+#include "check/segmentation.h"
 #include "data/charset_codec.h"
-#include "engine/check_controller.h"
-#include "engine/check_memory.h"
-#include "engine/segmentation.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/test_sentences.h"
 #include "web/http_request.h"

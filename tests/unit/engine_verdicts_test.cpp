@@ -14,15 +14,15 @@
 #include <thread>
 #include <vector>
 
+#include "check/check_bounds.h"
+#include "check/check_controller.h"
+#include "check/check_ledger.h"
+#include "check/worker_places.h"
 #include "data/charset_codec.h"
-#include "engine/check_bounds.h"
-#include "engine/check_controller.h"
-#include "engine/check_ledger.h"
-#include "engine/stop_wait.h"
-#include "engine/worker_places.h"
 #include "tests/support/eventually.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/test_sentences.h"
+#include "threads/stop_wait.h"
 #include "web/http_request.h"
 
 namespace articlecheck {

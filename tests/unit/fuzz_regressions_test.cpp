@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/settings.h"
+#include "settings/settings.h"
 
 namespace articlecheck {
 namespace {

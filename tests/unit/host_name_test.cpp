@@ -1,4 +1,4 @@
-#include "engine/host_name.h"
+#include "settings/host_name.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // Moments on the machine's wall clock, with the clock's offset from UTC.
-#include "engine/local_time.h"
+#include "evidence/local_time.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "engine/memory_store.h"
+#include "storage/memory_store.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/memory_location.h"
+#include "storage/memory_location.h"
 
 namespace articlecheck {
 namespace {

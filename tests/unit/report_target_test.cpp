@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/report_file.h"
+#include "storage/report_file.h"
 #include "tests/support/test_files.h"
 
 namespace articlecheck {

@@ -1,10 +1,10 @@
-#include "engine/search_requests.h"
+#include "check/search_requests.h"
 
 #include <gtest/gtest.h>
 
+#include "check/article_address.h"
 #include "data/charset_codec.h"
 #include "data/json_document.h"
-#include "engine/article_address.h"
 #include "web/request_address.h"
 
 namespace articlecheck {

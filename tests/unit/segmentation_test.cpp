@@ -1,4 +1,4 @@
-#include "engine/segmentation.h"
+#include "check/segmentation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The one-pass sentence matcher must answer exactly what one FindText per
 // sentence answers, whatever the page and the sentences.
-#include "engine/sentence_matcher.h"
+#include "check/sentence_matcher.h"
 
 #include <gtest/gtest.h>
 

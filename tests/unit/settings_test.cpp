@@ -1,4 +1,4 @@
-#include "engine/settings.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/proxy_address.h"
+#include "settings/proxy_address.h"
 
 namespace articlecheck {
 namespace {
@@ -223,13 +223,12 @@ TEST_F(SettingsFileTest, ProxyIsASchemeAHostAndAPortAndNothingElse) {
   EXPECT_EQ(ProxyRuleWords(), rule);
   EXPECT_EQ(CheckSettingValue(SettingField::kProxy, ""), SettingProblem::kNone) << "no proxy";
 
-  for (const char* good :
-       {"http://proxy.example:3128", "https://p:443/", "socks4://10.0.0.1:1080", "socks4a://p:1",
-        "socks5://[::1]:1080", "socks5h://p.example", "HTTP://P.EXAMPLE:65535",
-        "proxy.example:3128", "p", "127.0.0.1:8080/",
-        // An authenticating proxy's user name and password.
-        "http://user:S3CR3TVALUE@p:3128", "user:S3CR3TVALUE@p", "http://user@p:1",
-        "socks5://u:@p:1080"}) {
+  for (const char* good : {"http://proxy.example:3128", "https://p:443/", "socks4://10.0.0.1:1080",
+                           "socks4a://p:1", "socks5://[::1]:1080", "socks5h://p.example",
+                           "HTTP://P.EXAMPLE:65535", "proxy.example:3128", "p", "127.0.0.1:8080/",
+                           // An authenticating proxy's user name and password.
+                           "http://user:S3CR3TVALUE@p:3128", "user:S3CR3TVALUE@p",
+                           "http://user@p:1", "socks5://u:@p:1080"}) {
     SCOPED_TRACE(good);
     EXPECT_TRUE(IsValidProxy(good));
     EXPECT_EQ(CheckSettingValue(SettingField::kProxy, good), SettingProblem::kNone);

@@ -2,7 +2,7 @@
 // replaced atomically with mode 0600, and a write that fails anywhere on the
 // way leaves the old file as it was. Settings as edited in a form are checked
 // field by field with the settings file's rules.
-#include "engine/settings_writer.h"
+#include "settings/settings_writer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/settings_form.h"
+#include "settings/settings_form.h"
 #include "tests/support/failing_file_calls.h"
 
 namespace articlecheck {

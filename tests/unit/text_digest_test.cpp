@@ -1,4 +1,4 @@
-#include "engine/text_digest.h"
+#include "storage/text_digest.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "engine/thread_kit.h"
+#include "threads/thread_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <stop_token>
 #include <thread>
 
-#include "engine/dispatcher.h"
-#include "engine/stop_link.h"
-#include "engine/wait.h"
+#include "check/dispatcher.h"
 #include "tests/support/eventually.h"
+#include "threads/stop_link.h"
+#include "threads/wait.h"
 
 namespace articlecheck {
 namespace {

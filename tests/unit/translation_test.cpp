@@ -15,7 +15,7 @@
 #include "data/language_choice.h"
 #include "data/message_catalog.h"
 #include "data/translation.h"
-#include "engine/settings.h"
+#include "settings/settings.h"
 
 namespace articlecheck {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/verification_answer.h"
+#include "check/verification_answer.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/memory_location.h"
-#include "engine/memory_store.h"
+#include "storage/memory_location.h"
+#include "storage/memory_store.h"
 #include "tests/support/test_files.h"
 
 namespace articlecheck {

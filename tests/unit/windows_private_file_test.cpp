@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/private_file.h"
+#include "storage/private_file.h"
 #include "tests/support/failing_file_calls.h"
 #include "tests/support/test_files.h"
 

@@ -1,4 +1,4 @@
-#include "engine/worker_places.h"
+#include "check/worker_places.h"
 
 #include <gtest/gtest.h>
 

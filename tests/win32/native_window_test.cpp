@@ -39,7 +39,7 @@
 #include "app/win32/settings_window.h"
 #include "app/win32/wide_text.h"
 #include "data/charset_codec.h"
-#include "engine/proxy_address.h"
+#include "settings/proxy_address.h"
 
 namespace articlecheck {
 
@@ -468,7 +468,7 @@ TEST_F(NativeWindowTest, EditBoxOpensWithTheSampleArticleAndReadsAsCrLfGbk) {
       << "backgrounds per range";
   EXPECT_FALSE(SendMessageW(edit, EM_CANUNDO, 0, 0)) << "the sample is no edit of the user's";
 
-  std::ifstream sample(ARTICLECHECK_SOURCE_DIR "/tools/corpus/sample_article.txt",
+  std::ifstream sample(ARTICLECHECK_SOURCE_DIR "/app/resources/sample_article.txt",
                        std::ios::binary);
   ASSERT_TRUE(sample.is_open());
   std::stringstream bytes;

@@ -34,8 +34,8 @@
 #include <string>
 #include <vector>
 
+#include "check/check_controller.h"
 #include "data/charset_codec.h"
-#include "engine/check_controller.h"
 #include "tests/support/headless_view.h"
 #include "web/http_request.h"
 

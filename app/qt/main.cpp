@@ -1,0 +1,30 @@
+// articlecheck: the window that tells whether an article was published
+// already. It takes no arguments; the settings file at its usual place (see
+// settings/settings.h) may point the checks at other services.
+#include <QApplication>
+
+#include "app/qt/application_setup.h"
+#include "app/qt/main_window.h"
+#include "app/qt/startup_settings.h"
+#include "data/translation.h"
+#include "storage/memory_location.h"
+
+int main(int argc, char** argv) {
+  // The window is Chinese whatever the locale: so are the texts it shows from
+  // below app/ (settings errors, failure messages).
+  articlecheck::SetUpTranslation(articlecheck::Language::kSimplifiedChinese);
+  QApplication application(argc, argv);
+  articlecheck::PrepareApplication(application);
+  QString problem;
+  const std::string settings_path = articlecheck::DefaultSettingsPath();
+  articlecheck::Settings settings = articlecheck::LoadStartupSettings(settings_path, &problem);
+  {
+    // Closing the window ends the event loop; leaving this scope joins every
+    // thread of a check still running before the application goes.
+    articlecheck::MainWindow window(std::move(settings), problem, {}, settings_path);
+    window.controller()->SetMemory({articlecheck::DefaultMemoryPath()});
+    window.show();
+    QApplication::exec();
+  }
+  return 0;
+}

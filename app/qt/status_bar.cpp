@@ -1,0 +1,43 @@
+#include "app/qt/status_bar.h"
+
+namespace articlecheck {
+
+StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
+  // Parts sit at fixed places rather than in a layout: their widths are part
+  // of the window's look and must not stretch with the text they show.
+  int left = 0;
+  for (size_t i = 0; i < parts_.size(); ++i) {
+    auto* part = new QLabel(this);
+    part->setObjectName(QStringLiteral("part%1").arg(i));
+    part->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    part->setLineWidth(1);
+    part->setIndent(2);
+    part->setTextFormat(Qt::PlainText);
+    part->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    part->setGeometry(left, 0, kPartWidths[i], kHeight);
+    left += kPartWidths[i];
+    parts_[i] = part;
+  }
+}
+
+void StatusBar::SetPartText(int part, const QString& text) {
+  if (part < 0 || part >= static_cast<int>(parts_.size())) return;
+  parts_[part]->setText(text);
+}
+
+void StatusBar::SetPartToolTip(int part, const QString& text) {
+  if (part < 0 || part >= static_cast<int>(parts_.size())) return;
+  parts_[part]->setToolTip(text);
+}
+
+QString StatusBar::PartToolTip(int part) const {
+  if (part < 0 || part >= static_cast<int>(parts_.size())) return QString();
+  return parts_[part]->toolTip();
+}
+
+QString StatusBar::PartText(int part) const {
+  if (part < 0 || part >= static_cast<int>(parts_.size())) return QString();
+  return parts_[part]->text();
+}
+
+}  // namespace articlecheck

@@ -1,0 +1,37 @@
+// StatusBar: the window's bottom line of three fixed-width parts, each a
+// sunken text field. Part 0 starts at the left edge; a part that reaches past
+// the bar's right edge is cut off there.
+#ifndef ARTICLECHECK_APP_QT_STATUS_BAR_H_
+#define ARTICLECHECK_APP_QT_STATUS_BAR_H_
+
+#include <QLabel>
+#include <QWidget>
+#include <array>
+
+namespace articlecheck {
+
+class StatusBar : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Widths of parts 0, 1 and 2 in pixels.
+  static constexpr std::array<int, 3> kPartWidths = {62, 420, 200};
+  static constexpr int kHeight = 20;
+
+  explicit StatusBar(QWidget* parent = nullptr);
+
+  // Sets the text of part `part` (0-based); another index changes nothing.
+  void SetPartText(int part, const QString& text);
+  // The text of part `part`; "" for an index outside 0..2.
+  QString PartText(int part) const;
+  // The tooltip of part `part` ("" none); another index changes nothing.
+  void SetPartToolTip(int part, const QString& text);
+  QString PartToolTip(int part) const;
+
+ private:
+  std::array<QLabel*, 3> parts_{};  // owned by this widget
+};
+
+}  // namespace articlecheck
+
+#endif  // ARTICLECHECK_APP_QT_STATUS_BAR_H_

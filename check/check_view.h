@@ -1,0 +1,128 @@
+// CheckView: what a check needs of the one who watches it. The window and the
+// command-line tool implement it; the dispatcher and the workers call it from
+// their own threads (all but ReadText), so every implementation must accept calls from any
+// thread, keep the order of one thread's calls, and never block on a thread
+// that may be waiting for the run lock.
+#ifndef ARTICLECHECK_CHECK_CHECK_VIEW_H_
+#define ARTICLECHECK_CHECK_CHECK_VIEW_H_
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <memory>
+
+#include "check/check_ledger.h"
+#include "check/failure_counts.h"
+#include "data/text.h"
+
+namespace articlecheck {
+
+// Figures of one check, counted as it runs.
+struct CheckProgress {
+  int sentences = 0;               // qualifying sentences of the text
+  int threshold = 0;               // sentences an article must hold to be reported
+  int handed_out = 0;              // sentences given to a worker so far
+  int searched = 0;                // sentences whose search gave a parsable result list
+  int search_failed = 0;           // sentences whose search failed (no list, blocked, error);
+                                   // search_failures.Total()
+  int articles_compared = 0;       // article pages downloaded and compared
+  int articles_failed = 0;         // article downloads that gave no page;
+                                   // article_failures.Total()
+  int requests = 0;                // HTTP requests sent
+  int searches_remembered = 0;     // of `searched`: result lists taken from the
+                                   // memory of earlier checks, without a request
+  int articles_remembered = 0;     // article outcomes taken from that memory
+  int articles_shared = 0;         // article outcomes taken from another
+                                   // worker's download in this check
+  int reported = 0;                // articles listed
+  int already_listed = 0;          // articles that held enough sentences but whose
+                                   // address this process had listed already
+  int not_searched = 0;            // sentences neither searched nor failed: not searched
+                                   // yet, or never (the check was stopped, or the
+                                   // search service asked for a verification)
+  FailureCounts search_failures;   // the failed searches by cause
+  FailureCounts article_failures;  // the failed article downloads by cause
+  int too_short = 0;               // pieces of the text between separators too
+                                   // short to be sentences (kMinSentenceBytes),
+                                   // blanks alone not counted; never searched
+  int skipped_articles = 0;        // article addresses never compared because
+                                   // of the bounds (check/check_bounds.h): past
+                                   // the first of a result list, or past the
+                                   // check's downloads
+  // What made the check stop searching before every sentence was searched:
+  // kVerificationRequired (the search service's verification answer), the
+  // network cause its first searches all failed with (check/network_stop.h),
+  // or kOutOfMemory. kNone while it runs its course.
+  FailureCause stopped_by = FailureCause::kNone;
+};
+
+// How a check ended.
+enum class CheckVerdict {
+  kFound,         // at least one article was listed, by this check or (see
+                  // already_listed) earlier in this process
+  kNotFound,      // nothing listed and every search succeeded
+  kInconclusive,  // nothing listed and some searches or article downloads failed,
+                  // or memory ran out
+  kNoSentences,   // the text has no qualifying sentence
+  kStopped,       // stopped before it ended by itself
+};
+
+struct CheckOutcome {
+  CheckVerdict verdict = CheckVerdict::kNotFound;
+  CheckProgress figures;
+  // For diagnostics: libcurl's message of the first failed request of each
+  // cause, indexed like FailureCounts ("" for a cause that did not occur).
+  // Never holds a request header, so never the cookie list.
+  std::array<std::string, kFailureCauseCount> failure_messages;
+  // The servers the failed searches and the failed article downloads
+  // concerned, per cause (a redirect may lead a request to another host).
+  FailureHosts search_failure_hosts;
+  FailureHosts article_failure_hosts;
+  // The evidence: every sentence's search and where it was found, every
+  // article compared or attempted. Never null in an outcome a check gives.
+  std::shared_ptr<const CheckLedger> ledger;
+  // One line on why the check ran without the memory of earlier checks (a
+  // damaged, locked or unwritable database); "" when it had the memory or
+  // was meant to run without it.
+  std::string memory_problem;
+};
+
+// One listed article, for views that show more than the address.
+struct ReportedArticle {
+  Text url;           // exactly as the result list gave it (GBK)
+  int matched = 0;    // sentences found in it when it was reported
+  int sentences = 0;  // qualifying sentences of the text
+  int threshold = 0;
+  Text title;  // the page's title (web/article_title.h); "" when it has none
+  // Every sentence number the page holds, ascending (not only those counted
+  // up to the threshold).
+  std::vector<int> matched_sentences;
+};
+
+class CheckView {
+ public:
+  virtual ~CheckView() = default;
+
+  // The whole text to check, in GBK. Called by CheckController::StartCheck on
+  // the thread that starts the check (the window's own thread).
+  virtual Text ReadText() = 0;
+  // Sets part `part` of the status bar (0-based); other indexes change nothing.
+  virtual void SetStatusText(int part, const Text& text) = 0;
+  // Adds an empty row after the last one; returns its 0-based index.
+  virtual int AddRow() = 0;
+  // Sets the text of cell (row, column), both 0-based.
+  virtual void SetItemText(int row, int column, const Text& text) = 0;
+
+  // Optional notifications. OnArticleReported comes right after the row of
+  // that article was set; OnProgress whenever a figure changes; OnCheckFinished
+  // once, when the dispatcher and every worker of the current check have
+  // ended (never for a check that a newer one has replaced).
+  virtual void OnArticleReported(const ReportedArticle& article) {}
+  virtual void OnProgress(const CheckProgress& progress) {}
+  virtual void OnCheckFinished(const CheckOutcome& outcome) {}
+};
+
+}  // namespace articlecheck
+
+#endif  // ARTICLECHECK_CHECK_CHECK_VIEW_H_

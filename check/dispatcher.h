@@ -1,0 +1,32 @@
+// The dispatcher: the thread routine that runs one check. It cuts the text
+// into sentences, prepares what the first request of the process would
+// otherwise build on its way out, sets the check's counters and starts one
+// worker per sentence in sentence order, each in a place of the process's
+// WorkerPlaces (never more than kMaxRunningWorkers running at once, across
+// checks, and never two starts closer than kStartIntervalMs), with a Delay
+// of kStartIntervalMs after every start; while every place is taken it waits
+// for a worker to give its place back (at most one interval at a time), so a
+// free place is taken at once. It leaves when every sentence was handed out
+// or an article was found, without waiting for its workers.
+#ifndef ARTICLECHECK_CHECK_DISPATCHER_H_
+#define ARTICLECHECK_CHECK_DISPATCHER_H_
+
+#include <memory>
+
+#include "check/check_run.h"
+#include "check/worker_places.h"
+
+namespace articlecheck {
+
+// floor(sentence_count x 7 / 10), computed in double precision and truncated
+// toward zero: 1 -> 0, 2 -> 1, 10 -> 7.
+int MatchThreshold(int sentence_count);
+
+// Runs the check on the calling thread (a kit thread started for it). A worker
+// that cannot be started gives back its place, is counted as a failed search
+// and is not retried; its handle 0 is listed all the same.
+void Dispatcher(const std::shared_ptr<CheckRun>& run);
+
+}  // namespace articlecheck
+
+#endif  // ARTICLECHECK_CHECK_DISPATCHER_H_

@@ -1,0 +1,52 @@
+#include "check/worker_places.h"
+
+#include "threads/stop_wait.h"
+#include "threads/thread_kit.h"
+
+namespace articlecheck {
+
+std::chrono::milliseconds WorkerPlaces::TryTake(Clock::time_point now) {
+  using std::chrono::milliseconds;
+  constexpr milliseconds kInterval(kStartIntervalMs);
+  if (running_.load() >= kMaxRunningWorkers) return kInterval;
+  if (last_start_) {
+    const auto since = now - *last_start_;
+    if (since < kInterval) {
+      // Rounded up, so that the wait never ends a fraction of a millisecond
+      // short of the interval.
+      auto left = std::chrono::ceil<milliseconds>(kInterval - since);
+      return left > milliseconds(0) ? left : milliseconds(1);
+    }
+  }
+  running_.fetch_add(1);
+  last_start_ = now;
+  return milliseconds(0);
+}
+
+void WorkerPlaces::GiveBack() {
+  running_.fetch_sub(1);
+  {
+    std::lock_guard lock(wake_mutex_);
+    ++given_back_;
+  }
+  given_back_wakeup_.notify_all();
+}
+
+std::uint64_t WorkerPlaces::GivenBackCount() const {
+  std::lock_guard lock(wake_mutex_);
+  return given_back_;
+}
+
+void WorkerPlaces::WaitForPlace(std::uint64_t seen, Clock::time_point deadline) {
+  Checkpoint();
+  {
+    std::unique_lock lock(wake_mutex_);
+    // Through the wait of threads/stop_wait.h, never the standard library's
+    // stop-token wait: on Windows that one can hang when a stop wakes it.
+    WaitUntilOrStopped(given_back_wakeup_, lock, CurrentStopToken(), deadline,
+                       [&] { return given_back_ != seen; });
+  }
+  Checkpoint();
+}
+
+}  // namespace articlecheck

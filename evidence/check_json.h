@@ -1,0 +1,45 @@
+// The JSON lines of `articlecheck-cli --json`, a contract for scripts: one
+// object per found article as soon as it is found, then one summary object
+// when the check ends. Every string is UTF-8 (the check's GBK texts are
+// converted); each line is one JSON object without a line end. Fields may be
+// added; those written here keep their names and meaning.
+//
+// Article line:
+//   {"type": "article", "url", "matched", "sentences", "threshold", "title",
+//    "similarity" (0..1), "matched_sentences" (ascending numbers)}
+// Summary line:
+//   {"type": "summary", "verdict": "found" | "not_found" | "inconclusive" |
+//    "interrupted",
+//    "sentences": [{"number", "text", "search": "answered" | "failed" |
+//                   "memory" | "not_searched", "cause" (when failed),
+//                   "found_in": [urls]}],
+//    "articles": [{"url", "title", "download": "ok" | "failed" | "memory",
+//                  "cause" (when failed), "matched_sentences", "similarity",
+//                  "reached_threshold"}],
+//    "requests", "threshold",
+//    "skipped_articles" (addresses never compared because of the check's
+//                        bounds, check/check_bounds.h)}
+// Causes are the names of FailureCauseName ("timed_out", ...).
+#ifndef ARTICLECHECK_EVIDENCE_CHECK_JSON_H_
+#define ARTICLECHECK_EVIDENCE_CHECK_JSON_H_
+
+#include <string>
+#include <string_view>
+
+#include "check/check_ledger.h"
+#include "check/check_view.h"
+
+namespace articlecheck {
+
+// "found", "not_found" (also for a text without sentences), "inconclusive",
+// "interrupted".
+std::string_view VerdictName(CheckVerdict verdict);
+
+std::string ArticleJsonLine(const ReportedArticle& article);
+
+// `ledger` is the check's ledger; `requests` the HTTP requests it sent.
+std::string SummaryJsonLine(CheckVerdict verdict, const CheckLedger& ledger, int requests);
+
+}  // namespace articlecheck
+
+#endif  // ARTICLECHECK_EVIDENCE_CHECK_JSON_H_
