@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -97,7 +98,11 @@ TEST(CheckJsonTest, ArticleLineKeepsTheContract) {
 
 TEST(CheckJsonTest, SummaryLineKeepsTheContract) {
   const CheckLedger ledger = SampleLedger();
-  const json summary = json::parse(SummaryJsonLine(CheckVerdict::kFound, ledger, 12));
+  CheckOutcome outcome;
+  outcome.verdict = CheckVerdict::kFound;
+  outcome.ledger = std::make_shared<const CheckLedger>(ledger);
+  outcome.figures.requests = 12;
+  const json summary = json::parse(SummaryJsonLine(outcome));
   EXPECT_EQ(summary["type"], "summary");
   EXPECT_EQ(summary["verdict"], "found");
   EXPECT_EQ(summary["requests"], 12);

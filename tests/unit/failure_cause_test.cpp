@@ -1,4 +1,4 @@
-#include "web/failure_cause.h"
+#include "evidence/failure_causes.h"
 
 #include <gtest/gtest.h>
 
