@@ -11,6 +11,7 @@
 
 namespace articlecheck {
 
+// Which of them is the main cause: evidence/failure_causes.h.
 struct FailureCounts {
   // Indexed by the cause's number; the kNone entry stays 0.
   std::array<int, kFailureCauseCount> by_cause{};
@@ -22,15 +23,6 @@ struct FailureCounts {
     int total = 0;
     for (int count : by_cause) total += count;
     return total;
-  }
-  // The cause counted most often; of equal counts the one listed first in
-  // FailureCause. kNone when nothing was counted.
-  FailureCause Main() const {
-    int best = 0;
-    for (int i = 1; i < kFailureCauseCount; ++i) {
-      if (by_cause[i] > by_cause[best]) best = i;
-    }
-    return static_cast<FailureCause>(best);
   }
 };
 

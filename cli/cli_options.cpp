@@ -12,38 +12,112 @@ namespace articlecheck {
 
 namespace {
 
-// One row of the option table in --help; the flags stay as typed, the
-// description is translated. A description may hold line breaks: its further
-// lines are indented to the description column.
-struct OptionHelp {
-  const char* flags;
-  const char* description;
-};
+std::string NeedsNonEmpty(std::string_view name) {
+  return Format(_("option '%s' needs a non-empty value"), std::string(name).c_str());
+}
 
-constexpr OptionHelp kOptionHelp[] = {
-    {"--search-host HOST[:PORT]", N_("host of the search service")},
-    {"--article-host HOST[:PORT]", N_("host of the article platform")},
-    {"--cookies-file PATH", N_("file whose one line is the search cookie list\n"
-                               "(must not be readable by group or others)")},
-    {"--ca-file PEM", N_("extra certificate authorities to trust")},
-    {"--proxy URL", N_("send every request through this proxy")},
-    {"--settings PATH", N_("settings file instead of the default one")},
-    {"--encoding utf-8|gbk", N_("encoding of the input (default utf-8); input that\n"
-                                "begins with a byte order mark is read as the\n"
-                                "UTF-8 or UTF-16 (LE or BE) it names")},
-    {"--json", N_("print each found article at once as a JSON object,\n"
-                  "then one summary object")},
-    {"--report FILE.html", N_("write the check's evidence to FILE.html, a new or\n"
-                              "regular file in an existing folder; \"-\": stdout")},
-    {"-q, --quiet", N_("print only the found addresses and errors")},
-    {"--fresh", N_("ignore what earlier checks remembered")},
-    {"-h, --help", N_("show this help and exit")},
-    {"--version", N_("show the version and exit")},
+template <std::optional<std::string> CliOptions::*member>
+std::string TakeText(std::string_view name, const std::string& value, CliOptions* options) {
+  if (value.empty()) return NeedsNonEmpty(name);
+  options->*member = value;
+  return "";
+}
+
+template <std::optional<std::string> CliOptions::*member>
+std::string TakeHost(std::string_view name, const std::string& value, CliOptions* options) {
+  if (!IsValidHost(value)) {
+    return Format(_("%s: '%s' is not a host name with an optional :port (1 to 65535)"),
+                  std::string(name).c_str(), value.c_str());
+  }
+  options->*member = value;
+  return "";
+}
+
+std::string TakeProxy(std::string_view name, const std::string& value, CliOptions* options) {
+  if (value.empty()) return NeedsNonEmpty(name);
+  // The value is not repeated: a proxy address may carry a password.
+  if (!IsValidProxy(value)) {
+    // TRANSLATORS: the second %s is the rule a proxy follows, "must be ...".
+    return Format(_("option '%s' %s"), std::string(name).c_str(), ProxyRuleWords().c_str());
+  }
+  options->proxy = value;
+  return "";
+}
+
+std::string TakeEncoding(std::string_view name, const std::string& value, CliOptions* options) {
+  auto is = [&value](std::string_view encoding) {
+    return EqualsIgnoringAsciiCase(value, encoding);
+  };
+  if (is("utf-8") || is("utf8")) {
+    options->encoding = InputEncoding::kUtf8;
+  } else if (is("gbk") || is("cp936")) {
+    options->encoding = InputEncoding::kGbk;
+  } else {
+    return Format(_("unknown encoding '%s' (use utf-8 or gbk)"), value.c_str());
+  }
+  return "";
+}
+
+// The description of a row may hold line breaks: its further lines are
+// indented to the description column of --help.
+constexpr CliOption kOptions[] = {
+    {"--search-host", "", "HOST[:PORT]", N_("host of the search service"), nullptr,
+     &TakeHost<&CliOptions::search_host>},
+    {"--article-host", "", "HOST[:PORT]", N_("host of the article platform"), nullptr,
+     &TakeHost<&CliOptions::article_host>},
+    {"--cookies-file", "", "PATH",
+     N_("file whose one line is the search cookie list\n"
+        "(must not be readable by group or others)"),
+     nullptr, &TakeText<&CliOptions::cookies_file>},
+    {"--ca-file", "", "PEM", N_("extra certificate authorities to trust"), nullptr,
+     &TakeText<&CliOptions::ca_file>},
+    {"--proxy", "", "URL", N_("send every request through this proxy"), nullptr, &TakeProxy},
+    {"--settings", "", "PATH", N_("settings file instead of the default one"), nullptr,
+     &TakeText<&CliOptions::settings_path>},
+    {"--encoding", "", "utf-8|gbk",
+     N_("encoding of the input (default utf-8); input that\n"
+        "begins with a byte order mark is read as the\n"
+        "UTF-8 or UTF-16 (LE or BE) it names"),
+     nullptr, &TakeEncoding},
+    {"--json", "", nullptr,
+     N_("print each found article at once as a JSON object,\n"
+        "then one summary object"),
+     &CliOptions::json, nullptr},
+    {"--report", "", "FILE.html",
+     N_("write the check's evidence to FILE.html, a new or\n"
+        "regular file in an existing folder; \"-\": stdout"),
+     nullptr, &TakeText<&CliOptions::report_path>},
+    {"--quiet", "-q", nullptr, N_("print only the found addresses and errors"), &CliOptions::quiet,
+     nullptr},
+    {"--fresh", "", nullptr, N_("ignore what earlier checks remembered"), &CliOptions::fresh,
+     nullptr},
+    {"--help", "-h", nullptr, N_("show this help and exit"), &CliOptions::help, nullptr},
+    {"--version", "", nullptr, N_("show the version and exit"), &CliOptions::version, nullptr},
 };
 
 constexpr std::size_t kDescriptionColumn = 30;
 
+// The option's flags as --help shows them: "-q, --quiet", "--proxy URL".
+std::string HelpFlags(const CliOption& option) {
+  std::string flags;
+  if (!option.short_name.empty()) flags = std::string(option.short_name) + ", ";
+  flags += option.name;
+  if (option.value_name != nullptr) flags = flags + " " + option.value_name;
+  return flags;
+}
+
+const CliOption* FindOption(std::string_view name) {
+  for (const CliOption& option : kOptions) {
+    if (name == option.name || (!option.short_name.empty() && name == option.short_name)) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+std::span<const CliOption> CliOptionTable() { return kOptions; }
 
 std::string CliUsage() {
   std::string usage = _(
@@ -56,8 +130,8 @@ std::string CliUsage() {
       "them, is printed.\n");
   usage += "\n";
   usage += _("Options:\n");
-  for (const OptionHelp& option : kOptionHelp) {
-    std::string line = std::string("  ") + option.flags;
+  for (const CliOption& option : kOptions) {
+    std::string line = "  " + HelpFlags(option);
     line.resize(std::max(kDescriptionColumn, line.size() + 2), ' ');
     for (const char* c = _(option.description); *c != '\0'; ++c) {
       line += *c;
@@ -113,51 +187,21 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
       options_ended = true;
       continue;
     }
-    if (arg == "--help" || arg == "-h") {
-      options.help = true;
-      continue;
-    }
-    if (arg == "--version") {
-      options.version = true;
-      continue;
-    }
-    if (arg == "--json") {
-      options.json = true;
-      continue;
-    }
-    if (arg == "-q" || arg == "--quiet") {
-      options.quiet = true;
-      continue;
-    }
-    if (arg == "--fresh") {
-      options.fresh = true;
-      continue;
-    }
-
+    // "--name=VALUE"; a flag takes no value.
     std::string name = arg;
     std::optional<std::string> value;
-    std::size_t equals = arg.find('=');
+    const std::size_t equals = arg.find('=');
     if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
       name = arg.substr(0, equals);
       value = arg.substr(equals + 1);
     }
-    std::optional<std::string>* target = nullptr;
-    if (name == "--search-host") {
-      target = &options.search_host;
-    } else if (name == "--article-host") {
-      target = &options.article_host;
-    } else if (name == "--cookies-file") {
-      target = &options.cookies_file;
-    } else if (name == "--ca-file") {
-      target = &options.ca_file;
-    } else if (name == "--proxy") {
-      target = &options.proxy;
-    } else if (name == "--settings") {
-      target = &options.settings_path;
-    } else if (name == "--report") {
-      target = &options.report_path;
-    } else if (name != "--encoding") {
+    const CliOption* option = FindOption(name);
+    if (option == nullptr || (option->flag != nullptr && value)) {
       return Fail(Format(_("unknown option '%s'"), name.c_str()));
+    }
+    if (option->flag != nullptr) {
+      options.*(option->flag) = true;
+      continue;
     }
     if (!value) {
       if (i + 1 >= args.size()) return Fail(Format(_("option '%s' needs a value"), name.c_str()));
@@ -165,28 +209,8 @@ CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
     }
     if (HasControlByte(*value))
       return Fail(Format(_("the value of '%s' holds a control character"), name.c_str()));
-    if (name == "--encoding") {
-      auto is = [&value](std::string_view name) { return EqualsIgnoringAsciiCase(*value, name); };
-      if (is("utf-8") || is("utf8")) {
-        options.encoding = InputEncoding::kUtf8;
-      } else if (is("gbk") || is("cp936")) {
-        options.encoding = InputEncoding::kGbk;
-      } else {
-        return Fail(Format(_("unknown encoding '%s' (use utf-8 or gbk)"), value->c_str()));
-      }
-      continue;
-    }
-    if ((name == "--search-host" || name == "--article-host") && !IsValidHost(*value)) {
-      return Fail(Format(_("%s: '%s' is not a host name with an optional :port (1 to 65535)"),
-                         name.c_str(), value->c_str()));
-    }
-    if (value->empty()) return Fail(Format(_("option '%s' needs a non-empty value"), name.c_str()));
-    // The value is not repeated: a proxy address may carry a password.
-    if (name == "--proxy" && !IsValidProxy(*value)) {
-      // TRANSLATORS: the second %s is the rule a proxy follows, "must be ...".
-      return Fail(Format(_("option '%s' %s"), name.c_str(), ProxyRuleWords().c_str()));
-    }
-    *target = *value;
+    std::string error = option->take(name, *value, &options);
+    if (!error.empty()) return Fail(std::move(error));
   }
   CliParseResult result;
   result.ok = true;

@@ -3,7 +3,9 @@
 #define ARTICLECHECK_CLI_CLI_OPTIONS_H_
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace articlecheck {
@@ -34,6 +36,22 @@ struct CliParseResult {
   CliOptions options;  // meaningful when ok
   std::string error;   // one line, without the program name; "" when ok
 };
+
+// One option of the command line: how --help lists it and how the parser
+// takes it. Every option is one row of CliOptionTable().
+struct CliOption {
+  std::string_view name;        // "--search-host"
+  std::string_view short_name;  // "-q"; "" when there is none
+  const char* value_name;       // "HOST[:PORT]" in --help; nullptr for a flag
+  const char* description;      // English, translated in --help; may hold line breaks
+  bool CliOptions::*flag;       // what a flag sets; nullptr for an option with a value
+  // Takes the value of an option that has one (a value without control
+  // bytes) into `options`; "" when it is valid, else the error, one line.
+  std::string (*take)(std::string_view name, const std::string& value, CliOptions* options);
+};
+
+// Every option, in the order --help lists them.
+std::span<const CliOption> CliOptionTable();
 
 // Parses `args` (the arguments after the program name). Options may come
 // before or after the file; values are given as "--name VALUE" or

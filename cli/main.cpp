@@ -24,6 +24,7 @@
 #include "data/translation.h"
 #include "evidence/check_json.h"
 #include "evidence/check_report.h"
+#include "evidence/failure_causes.h"
 #include "settings/settings.h"
 #include "storage/memory_location.h"
 #include "storage/report_file.h"
@@ -202,7 +203,7 @@ void PrintSummary(TerminalView& view, const CheckOutcome& outcome, const Setting
   // libcurl's own words for the most frequent failure, for whoever digs deeper.
   FailureCounts all = f.search_failures;
   for (int i = 0; i < kFailureCauseCount; ++i) all.by_cause[i] += f.article_failures.by_cause[i];
-  const FailureCause main = all.Main();
+  const FailureCause main = MostFrequentCause(all);
   const std::string& detail = outcome.failure_messages[static_cast<int>(main)];
   if (all.Total() > 0 && !detail.empty()) {
     // The cause's stable name stays as it is: it is for searching and scripts.
@@ -343,7 +344,7 @@ CheckEnd RunUntilIdle(CheckController& controller, TerminalView& view,
 bool WriteEvidence(TerminalView& view, const CheckOutcome& outcome, const CliOptions& options) {
   if (outcome.ledger == nullptr) return true;
   if (options.json) {
-    view.Print(JsonSummary(outcome));
+    view.Print(SummaryJsonLine(outcome));
   }
   if (!options.report_path) return true;
   if (ReportToStandardOutput(options)) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/charset_codec.h"
+#include "evidence/failure_causes.h"
 
 namespace articlecheck {
 namespace {
@@ -17,6 +18,17 @@ std::string Dump(const json& value) {
 
 double Similarity(size_t matched, int sentences) {
   return sentences > 0 ? static_cast<double>(matched) / sentences : 0.0;
+}
+
+// {name: count} for the causes counted, the names in alphabetical order.
+nlohmann::json CountsByName(const FailureCounts& counts) {
+  nlohmann::json out = nlohmann::json::object();
+  for (int i = 1; i < kFailureCauseCount; ++i) {
+    if (counts.by_cause[i] > 0) {
+      out[std::string(FailureCauseName(static_cast<FailureCause>(i)))] = counts.by_cause[i];
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -49,7 +61,10 @@ std::string ArticleJsonLine(const ReportedArticle& article) {
   return Dump(line);
 }
 
-std::string SummaryJsonLine(CheckVerdict verdict, const CheckLedger& ledger, int requests) {
+std::string SummaryJsonLine(const CheckOutcome& outcome) {
+  const CheckLedger empty;
+  const CheckLedger& ledger = outcome.ledger ? *outcome.ledger : empty;
+  const CheckProgress& f = outcome.figures;
   std::vector<std::string> urls;
   urls.reserve(ledger.articles.size());
   for (const LedgerArticle& article : ledger.articles) urls.push_back(GbkToUtf8(article.url));
@@ -82,14 +97,25 @@ std::string SummaryJsonLine(CheckVerdict verdict, const CheckLedger& ledger, int
     articles.push_back(std::move(entry));
   }
 
+  const FailureCause cause = MainFailureCause(outcome);
   json line = {{"type", "summary"},
-               {"verdict", VerdictName(verdict)},
+               {"verdict", VerdictName(outcome.verdict)},
                {"sentences", std::move(sentences)},
                {"articles", std::move(articles)},
-               {"requests", requests},
+               {"requests", f.requests},
                {"threshold", ledger.threshold},
                {"skipped_articles", ledger.skipped_articles},
-               {"too_short", ledger.too_short}};
+               {"too_short", ledger.too_short},
+               {"cause", cause == FailureCause::kNone ? json(nullptr)
+                                                      : json(std::string(FailureCauseName(cause)))},
+               {"searched", f.searched},
+               {"search_failed", f.search_failed},
+               {"not_searched", f.not_searched},
+               {"articles_compared", f.articles_compared},
+               {"articles_failed", f.articles_failed},
+               {"reported", f.reported},
+               {"search_failures", json(CountsByName(f.search_failures))},
+               {"article_failures", json(CountsByName(f.article_failures))}};
   return Dump(line);
 }
 

@@ -18,7 +18,14 @@
 //                  "reached_threshold"}],
 //    "requests", "threshold",
 //    "skipped_articles" (addresses never compared because of the check's
-//                        bounds, check/check_bounds.h)}
+//                        bounds, check/check_bounds.h),
+//    "too_short",
+//    "cause" (the main cause of an inconclusive check, evidence/
+//             failure_causes.h; null for any other),
+//    "searched", "search_failed", "not_searched", "articles_compared",
+//    "articles_failed", "reported" (the check's figures, CheckProgress),
+//    "search_failures", "article_failures" ({cause: count} for the causes
+//                                           that occurred)}
 // Causes are the names of FailureCauseName ("timed_out", ...).
 #ifndef ARTICLECHECK_EVIDENCE_CHECK_JSON_H_
 #define ARTICLECHECK_EVIDENCE_CHECK_JSON_H_
@@ -26,7 +33,6 @@
 #include <string>
 #include <string_view>
 
-#include "check/check_ledger.h"
 #include "check/check_view.h"
 
 namespace articlecheck {
@@ -37,8 +43,9 @@ std::string_view VerdictName(CheckVerdict verdict);
 
 std::string ArticleJsonLine(const ReportedArticle& article);
 
-// `ledger` is the check's ledger; `requests` the HTTP requests it sent.
-std::string SummaryJsonLine(CheckVerdict verdict, const CheckLedger& ledger, int requests);
+// The summary of a finished check, its ledger and figures; a check without a
+// ledger has empty lists.
+std::string SummaryJsonLine(const CheckOutcome& outcome);
 
 }  // namespace articlecheck
 

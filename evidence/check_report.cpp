@@ -10,7 +10,7 @@
 #include "check/segmentation.h"
 #include "data/charset_codec.h"
 #include "evidence/check_json.h"
-#include "evidence/failure_cause_words.h"
+#include "evidence/failure_causes.h"
 #include "evidence/local_time.h"
 
 namespace articlecheck {

@@ -11,8 +11,9 @@ namespace articlecheck {
 
 // Kept as small numbers so that per-cause counts fit an array indexed by them.
 // A new cause goes right above kCount, with its row in the table of
-// failure_cause.cpp (a static_assert there catches a missing row); nothing
-// else has to change for it to be counted and printed.
+// evidence/failure_causes.cpp (its name, words, advice and rank; a
+// static_assert there refuses a cause without its row); nothing else has to
+// change for it to be counted, named and advised on.
 enum class FailureCause : std::uint8_t {
   kNone = 0,               // the exchange went through (any status below 400)
   kStopped,                // a stop was requested before or during the exchange
@@ -71,14 +72,6 @@ struct RequestError {
 // True for the causes that concern the proxy rather than the server asked
 // (kProxyRefused, kProxyNameNotResolved): their host is the proxy's.
 bool IsProxyCause(FailureCause cause);
-
-// A stable lower-case name ("timed_out"), for machine-readable output.
-std::string_view FailureCauseName(FailureCause cause);
-
-// The cause in plain English words, ready to follow "failed: ". `host` (may
-// be "") names the server concerned (the proxy for a proxy cause), in the
-// causes that concern one: "the host name m.baidu.com could not be resolved".
-std::string FailureCauseWords(FailureCause cause, std::string_view host);
 
 }  // namespace articlecheck
 

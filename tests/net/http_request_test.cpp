@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/bytes.h"
+#include "evidence/failure_causes.h"
 #include "tests/support/service_process.h"
 #include "web/base64.h"
 #include "web/url_encode.h"

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -97,7 +98,11 @@ TEST(CheckJsonTest, ArticleLineKeepsTheContract) {
 
 TEST(CheckJsonTest, SummaryLineKeepsTheContract) {
   const CheckLedger ledger = SampleLedger();
-  const json summary = json::parse(SummaryJsonLine(CheckVerdict::kFound, ledger, 12));
+  CheckOutcome outcome;
+  outcome.verdict = CheckVerdict::kFound;
+  outcome.ledger = std::make_shared<const CheckLedger>(ledger);
+  outcome.figures.requests = 12;
+  const json summary = json::parse(SummaryJsonLine(outcome));
   EXPECT_EQ(summary["type"], "summary");
   EXPECT_EQ(summary["verdict"], "found");
   EXPECT_EQ(summary["requests"], 12);
@@ -131,6 +136,43 @@ TEST(CheckJsonTest, SummaryLineKeepsTheContract) {
   EXPECT_EQ(articles[1]["matched_sentences"], json::array());
   EXPECT_EQ(articles[2]["download"], "memory");
   EXPECT_EQ(articles[2]["title"], "<script>alert(3)</script>");
+}
+
+// Beside the evidence, the main cause and the figures, in a fixed order;
+// the failures by cause name.
+TEST(CheckJsonTest, SummaryLineCarriesTheMainCauseAndTheFigures) {
+  CheckOutcome outcome;
+  outcome.verdict = CheckVerdict::kInconclusive;
+  outcome.ledger = std::make_shared<const CheckLedger>(SampleLedger());
+  CheckProgress& f = outcome.figures;
+  f.searched = 2;
+  f.not_searched = 1;
+  f.articles_compared = 2;
+  f.search_failures[FailureCause::kTimedOut] = 1;
+  f.search_failures[FailureCause::kCertificateNotTrusted] = 1;
+  f.search_failed = 2;
+  f.article_failures[FailureCause::kHttpErrorStatus] = 1;
+  f.articles_failed = 1;
+  const std::string line = SummaryJsonLine(outcome);
+  const nlohmann::ordered_json summary = nlohmann::ordered_json::parse(line);
+  std::vector<std::string> keys;
+  for (const auto& item : summary.items()) keys.push_back(item.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"type", "verdict", "sentences", "articles", "requests",
+                                            "threshold", "skipped_articles", "too_short", "cause",
+                                            "searched", "search_failed", "not_searched",
+                                            "articles_compared", "articles_failed", "reported",
+                                            "search_failures", "article_failures"}));
+  // Of equal counts, the cause of the lower rank.
+  EXPECT_EQ(summary["cause"], "timed_out");
+  EXPECT_NE(line.find("\"search_failures\":{\"certificate_not_trusted\":1,\"timed_out\":1},"
+                      "\"article_failures\":{\"http_error_status\":1}}"),
+            std::string::npos)
+      << line;
+  EXPECT_EQ(summary["searched"], 2);
+  EXPECT_EQ(summary["articles_failed"], 1);
+
+  outcome.verdict = CheckVerdict::kFound;
+  EXPECT_TRUE(json::parse(SummaryJsonLine(outcome))["cause"].is_null());
 }
 
 TEST(CheckJsonTest, VerdictNames) {

@@ -19,6 +19,7 @@
 #include "check/check_ledger.h"
 #include "check/worker_places.h"
 #include "data/charset_codec.h"
+#include "evidence/failure_causes.h"
 #include "tests/support/eventually.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/test_sentences.h"
@@ -284,14 +285,14 @@ TEST(EngineVerdictsTest, EachKindOfAnswerGivesItsVerdictAndFigures) {
     if (c.search_cause != FailureCause::kNone) {
       EXPECT_EQ(f.searched, 0);
       EXPECT_EQ(f.search_failures[c.search_cause], c.sentences);
-      EXPECT_EQ(f.search_failures.Main(), c.search_cause);
+      EXPECT_EQ(MostFrequentCause(f.search_failures), c.search_cause);
       EXPECT_NE(outcome.failure_messages[static_cast<int>(c.search_cause)], "");
     } else {
       EXPECT_EQ(f.search_failed, 0);
     }
     if (c.article_cause != FailureCause::kNone) {
       EXPECT_GE(f.article_failures[c.article_cause], 1);
-      EXPECT_EQ(f.article_failures.Main(), c.article_cause);
+      EXPECT_EQ(MostFrequentCause(f.article_failures), c.article_cause);
     } else {
       EXPECT_EQ(f.articles_failed, 0);
     }

@@ -232,6 +232,37 @@ TEST(FinishedStatusTest, SaysWhenNoSearchAnsweredAndNamesTheServerThatFailed) {
   }
 }
 
+// The window names the cause the command line names: what stopped the check
+// comes before the cause counted most often, since it is why the rest was
+// never searched; and the note on the first searches is for the network stop
+// alone.
+TEST(FinishedStatusTest, NamesTheCauseThatStoppedTheCheck) {
+  const std::u16string network_note = u"最先结束的";
+  CheckOutcome outcome;
+  outcome.verdict = CheckVerdict::kInconclusive;
+  CheckProgress& figures = outcome.figures;
+  figures.searched = 2;
+  // The first three searches could not connect; four under way by then timed
+  // out.
+  figures.search_failures[FailureCause::kConnectionFailed] = 3;
+  figures.search_failures[FailureCause::kTimedOut] = 4;
+  figures.search_failed = 7;
+  figures.stopped_by = FailureCause::kConnectionFailed;
+  EXPECT_EQ(Utf8(FinishedStatusText(outcome)),
+            Utf8(u"检测未完成：部分句子未能检索（无法连接服务器），结果不可靠。"));
+  std::u16string tip = FinishedStatusTip(outcome, CheckSettings());
+  EXPECT_TRUE(Holds(tip, u"无法连接 search.example:8443（")) << Utf8(tip);
+  EXPECT_TRUE(Holds(tip, network_note)) << Utf8(tip);
+
+  // Memory ran out after searches had failed: no word of the network.
+  figures.stopped_by = FailureCause::kOutOfMemory;
+  EXPECT_EQ(Utf8(FinishedStatusText(outcome)),
+            Utf8(u"检测未完成：内存不足，检测已停止，结果不可靠。"));
+  tip = FinishedStatusTip(outcome, CheckSettings());
+  EXPECT_TRUE(Holds(tip, u"检测过程中内存不足，检测已停止。")) << Utf8(tip);
+  EXPECT_FALSE(Holds(tip, network_note)) << Utf8(tip);
+}
+
 TEST(FinishedStatusTest, NotesSayWhatWentUnsearchedAndWhyTheMemoryWasMissing) {
   CheckOutcome outcome;
   EXPECT_EQ(Utf8(FinishedStatusNotes(outcome)), "");
