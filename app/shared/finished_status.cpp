@@ -80,8 +80,11 @@ std::u16string FinishedStatusText(const CheckOutcome& outcome) {
       if (VerificationRequired(outcome)) return kVerificationText;
       if (figures.stopped_by == FailureCause::kOutOfMemory) return kOutOfMemoryText;
       if (figures.search_failed > 0) {
+        // Without causes a failed search is taken for a refusal, the usual one.
+        FailureCause main = MainFailureCause(outcome);
+        if (main == FailureCause::kNone) main = FailureCause::kUnexpectedAnswer;
         return FailedText(figures.searched == 0 ? kAllSearchesFailedPrefix : kSearchesFailedPrefix,
-                          CauseWords(MainFailureCause(outcome), true));
+                          CauseWords(main, true));
       }
       return FailedText(kDownloadsFailedPrefix, CauseWords(MainFailureCause(outcome), false));
     case CheckVerdict::kNoSentences:
