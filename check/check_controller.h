@@ -24,9 +24,9 @@ namespace articlecheck {
 class CheckController {
  public:
   // `view` is not owned and must outlive the controller; it is told the
-  // events of every check. Every request of
-  // every check goes through `fetch` (the network unless a test hands in
-  // canned answers). Initialises HTTP for the process.
+  // events of every check. Every request of every check goes through `fetch`
+  // (the network unless a test hands in canned answers). Initialises HTTP
+  // for the process.
   CheckController(CheckEvents* view, Settings settings, FetchFunction fetch = NetworkFetch);
   // Stops every thread of every check and joins them. No view call starts
   // once the destructor has begun, and none is in progress when it returns.
@@ -58,8 +58,8 @@ class CheckController {
   // transfers are aborted; they end at their next checkpoint, keeping their
   // places in the process's four until then), and from its return on
   // nothing of that check (no event: no search, listed article, figures or
-  // verdict) reaches the view. Its handles are closed once its threads have ended.
-  // Does nothing when no check was started.
+  // verdict) reaches the view. Its handles are closed once its threads have
+  // ended. Does nothing when no check was started.
   void RetireCurrentCheck();
 
   // True while the current check has not given its verdict yet.

@@ -46,8 +46,10 @@ class CheckEvents {
   // tells nothing.
   virtual void OnSentenceSearching(int number) {}
   // The search of sentence `number` ended: answered, taken from the memory
-  // of earlier checks, or failed with `cause` (kNone otherwise). A search
-  // abandoned because the check stopped searching is not told.
+  // of earlier checks, or failed with `cause` (kNone otherwise), as the
+  // check's ledger records it. A search cut short because the check stops
+  // searching (the search service's verification answer among them) is not
+  // told.
   virtual void OnSentenceSearched(int number, SearchState how, FailureCause cause) {}
   // An article page was compared with the check's sentences (downloaded or
   // taken from the memory of earlier checks), or its download failed: the
