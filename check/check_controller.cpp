@@ -9,19 +9,7 @@
 
 namespace articlecheck {
 
-// " 正在启动多线程处理检测文本……"
-const char kStartingStatus[] =
-    " \xD5\xFD\xD4\xDA\xC6\xF4\xB6\xAF\xB6\xE0\xCF\xDF\xB3\xCC\xB4\xA6\xC0\xED\xBC\xEC\xB2\xE2\xCE"
-    "\xC4\xB1\xBE\xA1\xAD\xA1\xAD";
-
-// "无法读取 CA 证书文件，检测没有开始：请在设置（Ctrl+,）中改正 CA 证书文件。"
-const char kCaFileUnreadableStatus[] =
-    "\xCE\xDE\xB7\xA8\xB6\xC1\xC8\xA1 CA "
-    "\xD6\xA4\xCA\xE9\xCE\xC4\xBC\xFE\xA3\xAC\xBC\xEC\xB2\xE2\xC3\xBB\xD3\xD0\xBF\xAA\xCA\xBC\xA3"
-    "\xBA\xC7\xEB\xD4\xDA\xC9\xE8\xD6\xC3\xA3\xA8"
-    "Ctrl+,\xA3\xA9\xD6\xD0\xB8\xC4\xD5\xFD CA \xD6\xA4\xCA\xE9\xCE\xC4\xBC\xFE\xA1\xA3";
-
-CheckController::CheckController(CheckView* view, Settings settings, FetchFunction fetch)
+CheckController::CheckController(CheckEvents* view, Settings settings, FetchFunction fetch)
     : view_(view), settings_(std::move(settings)), fetch_(std::move(fetch)), view_gate_(view) {
   HttpGlobalInit();
 }
@@ -95,15 +83,15 @@ CheckController::StartResult CheckController::StartNewCheck() {
   RetireCurrentCheck();
   // Every request of the check would fail on it: said once, before the check.
   if (CheckCaFileReadable(settings_.ca_file) != SettingProblem::kNone) {
-    view_->SetStatusText(1, kCaFileUnreadableStatus);
+    view_->OnCheckRefused(CheckRefusal::kCaFileUnreadable);
     return StartResult::kCaFileUnreadable;
   }
 
   auto run = std::make_shared<CheckRun>(&state_, &view_gate_, view_, settings_, std::move(text),
                                         fetch_, memory_);
-  // Written before the dispatcher exists, so that its workers' status texts
-  // always come after it.
-  view_->SetStatusText(1, kStartingStatus);
+  // Told before the dispatcher exists, so that its workers' events always
+  // come after it.
+  view_->OnCheckStarted();
   run->ThreadStarting();
   ThreadHandle handle = kNoThread;
   bool started =

@@ -1,18 +1,18 @@
 // CheckController: the logic behind the window's Check and Close buttons,
 // independent of any user interface. It owns the process's RunState and thread
 // kit; the window and the command-line tool drive it from one thread (the
-// user-interface thread) and watch the check through their CheckView. That
-// thread must not be one the view's callbacks run on: StartCheck,
-// RetireCurrentCheck and the destructor wait for view calls in progress, so
-// calling them from inside a CheckView callback would wait for itself.
+// user-interface thread) and watch the check through its events
+// (CheckEvents). That thread must not be one the events are told on:
+// StartCheck, RetireCurrentCheck and the destructor wait for event calls in
+// progress, so calling them from inside an event would wait for itself.
 #ifndef ARTICLECHECK_CHECK_CHECK_CONTROLLER_H_
 #define ARTICLECHECK_CHECK_CHECK_CONTROLLER_H_
 
 #include <chrono>
 #include <vector>
 
+#include "check/check_events.h"
 #include "check/check_memory.h"
-#include "check/check_view.h"
 #include "check/run_state.h"
 #include "check/search_requests.h"
 #include "check/view_gate.h"
@@ -21,19 +21,13 @@
 
 namespace articlecheck {
 
-// Status text written when a check starts: " 正在启动多线程处理检测文本……"
-// (GBK, with the leading space).
-extern const char kStartingStatus[];
-// Status text when the settings' CA file cannot be read and no check starts:
-// "无法读取 CA 证书文件，检测没有开始：请在设置（Ctrl+,）中改正 CA 证书文件。" (GBK).
-extern const char kCaFileUnreadableStatus[];
-
 class CheckController {
  public:
-  // `view` is not owned and must outlive the controller. Every request of
-  // every check goes through `fetch` (the network unless a test hands in
-  // canned answers). Initialises HTTP for the process.
-  CheckController(CheckView* view, Settings settings, FetchFunction fetch = NetworkFetch);
+  // `view` is not owned and must outlive the controller; it is told the
+  // events of every check. Every request of every check goes through `fetch`
+  // (the network unless a test hands in canned answers). Initialises HTTP
+  // for the process.
+  CheckController(CheckEvents* view, Settings settings, FetchFunction fetch = NetworkFetch);
   // Stops every thread of every check and joins them. No view call starts
   // once the destructor has begun, and none is in progress when it returns.
   ~CheckController();
@@ -41,13 +35,13 @@ class CheckController {
   CheckController& operator=(const CheckController&) = delete;
 
   enum class StartResult {
-    kStarted,           // the dispatcher runs; status part 1 says so
-    kEmptyText,         // the view's text is "": nothing started, nothing written
+    kStarted,           // the dispatcher runs; OnCheckStarted was told
+    kEmptyText,         // the view's text is "": nothing started, nothing told
     kStartFailed,       // the dispatcher thread could not be created, or memory
                         // ran out while the check was set up
     kCaFileUnreadable,  // the settings name a CA file that cannot be read
-                        // (CheckCaFileReadable): nothing started, status
-                        // part 1 says so
+                        // (CheckCaFileReadable): nothing started,
+                        // OnCheckRefused was told
   };
 
   // The Check button minus the window's own work (emptying its list, the
@@ -63,9 +57,9 @@ class CheckController {
   // dispatcher and every one of its workers as the Close button does (their
   // transfers are aborted; they end at their next checkpoint, keeping their
   // places in the process's four until then), and from its return on
-  // nothing of that check (no status text, row, progress or verdict)
-  // reaches the view. Its handles are closed once its threads have ended.
-  // Does nothing when no check was started.
+  // nothing of that check (no event: no search, listed article, figures or
+  // verdict) reaches the view. Its handles are closed once its threads have
+  // ended. Does nothing when no check was started.
   void RetireCurrentCheck();
 
   // True while the current check has not given its verdict yet.
@@ -113,7 +107,7 @@ class CheckController {
   StartResult StartNewCheck();
   void ReapEarlierThreads();
 
-  CheckView* view_;
+  CheckEvents* view_;
   Settings settings_;
   FetchFunction fetch_;
   MemoryChoice memory_;

@@ -8,7 +8,7 @@
 
 namespace articlecheck {
 
-CheckRun::CheckRun(RunState* state, ViewGate* view_gate, CheckView* view, Settings settings,
+CheckRun::CheckRun(RunState* state, ViewGate* view_gate, CheckEvents* view, Settings settings,
                    Text text, FetchFunction fetch, MemoryChoice memory)
     // Sentences are disjoint and at least kMinSentenceBytes long, so the text
     // cannot give more workers than this.
@@ -48,6 +48,21 @@ std::shared_ptr<const CheckLedger> CheckRun::LedgerSnapshot() const {
   ledger->threshold = MatchThreshold.load();
   ledger->too_short = counters_.too_short.load();
   return ledger;
+}
+
+void CheckRun::RecordSearch(int number, SearchState state, FailureCause cause) {
+  ledger_recorder_.RecordSearch(number, state, cause);
+  CallView([&](CheckEvents& view) {
+    view.OnSentenceSearched(number, state,
+                            state == SearchState::kFailed ? cause : FailureCause::kNone);
+  });
+}
+
+void CheckRun::RecordArticle(const Text& url, Text title, DownloadState state, FailureCause cause,
+                             const std::vector<char>& found, bool reached_threshold) {
+  const LedgerArticle compared =
+      ledger_recorder_.RecordArticle(url, std::move(title), state, cause, found, reached_threshold);
+  CallView([&](CheckEvents& view) { view.OnArticleCompared(compared); });
 }
 
 void CheckRun::CountSearch(const RequestError& error) {
@@ -120,7 +135,7 @@ CheckProgress CheckRun::Snapshot() const {
 }
 
 void CheckRun::NotifyProgress() {
-  CallView([progress = Snapshot()](CheckView& view) { view.OnProgress(progress); });
+  CallView([progress = Snapshot()](CheckEvents& view) { view.OnProgress(progress); });
 }
 
 CheckVerdict CheckRun::Verdict() const {
@@ -156,7 +171,7 @@ void CheckRun::ThreadEnded() {
     // Made by the dispatcher before its first worker; absent when it was
     // stopped before.
     if (memory_ != nullptr) outcome.memory_problem = memory_->problem();
-    CallView([&outcome](CheckView& view) { view.OnCheckFinished(outcome); });
+    CallView([&outcome](CheckEvents& view) { view.OnCheckFinished(outcome); });
   } catch (const std::bad_alloc&) {
     // Memory ran out even for the verdict (what ran out before is given
     // back by now, so this is rare): the check ends without one, which

@@ -13,9 +13,11 @@
 #include <stop_token>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "check/article_ledger.h"
 #include "check/check_bounds.h"
+#include "check/check_events.h"
 #include "check/check_memory.h"
 #include "check/check_view.h"
 #include "check/ledger_recorder.h"
@@ -37,7 +39,7 @@ class CheckRun {
   // check. `text` is the whole text to check (GBK). Every request of the
   // check goes through `fetch`. `memory` says whether and where the check
   // uses the memory of earlier checks.
-  CheckRun(RunState* state, ViewGate* view_gate, CheckView* view, Settings settings, Text text,
+  CheckRun(RunState* state, ViewGate* view_gate, CheckEvents* view, Settings settings, Text text,
            FetchFunction fetch = NetworkFetch, MemoryChoice memory = {});
   CheckRun(const CheckRun&) = delete;
   CheckRun& operator=(const CheckRun&) = delete;
@@ -97,18 +99,26 @@ class CheckRun {
   // The evidence of the check as its workers find it; any thread. Begun by
   // SetSentences.
   LedgerRecorder& ledger_recorder() { return ledger_recorder_; }
+  // Records how the search of sentence `number` ended in the ledger and
+  // tells the view (OnSentenceSearched). Any thread.
+  void RecordSearch(int number, SearchState state, FailureCause cause = FailureCause::kNone);
+  // Records one comparison of the page at `url` in the ledger (see
+  // LedgerRecorder::RecordArticle) and tells the view (OnArticleCompared).
+  // Any thread.
+  void RecordArticle(const Text& url, Text title, DownloadState state, FailureCause cause,
+                     const std::vector<char>& found, bool reached_threshold);
   // The ledger so far, with the check's start time, hosts and threshold.
   std::shared_ptr<const CheckLedger> LedgerSnapshot() const;
 
   // All figures at this moment, the shared state's among them.
   CheckProgress Snapshot() const;
 
-  // The view calls of the check's threads (status texts, rows, reports,
-  // progress, the final verdict) reach the view only while the controller
-  // lives and this check has not been retired.
+  // The events of the check's threads (searches, comparisons, listed
+  // articles, figures, the final verdict) reach the view only while the
+  // controller lives and this check has not been retired.
   template <typename Fn>
   void CallView(Fn&& fn) {
-    run_gate_.Call([&](CheckView&) { view_gate_->Call(std::forward<Fn>(fn)); });
+    run_gate_.Call([&](CheckEvents&) { view_gate_->Call(std::forward<Fn>(fn)); });
   }
   void NotifyProgress();
 
@@ -145,7 +155,7 @@ class CheckRun {
   // `count` article addresses were skipped because of the check's bounds.
   void CountSkipped(int count);
   // The check is being replaced: after this returns nothing of it (no
-  // status text, row, progress or verdict) reaches the view. UI thread.
+  // event) reaches the view. UI thread.
   void Retire();
   // True once every thread of the check has ended and the verdict was given.
   bool idle() const { return idle_.load(); }

@@ -1,16 +1,14 @@
-// CheckView: what a check needs of the one who watches it. The window and the
-// command-line tool implement it; the dispatcher and the workers call it from
-// their own threads (all but ReadText), so every implementation must accept calls from any
-// thread, keep the order of one thread's calls, and never block on a thread
-// that may be waiting for the run lock.
+// What a check shows of itself to the one who watches it: its figures while
+// it runs (CheckProgress), each article it lists (ReportedArticle) and how it
+// ended (CheckOutcome). The events that carry them are in
+// check/check_events.h.
 #ifndef ARTICLECHECK_CHECK_CHECK_VIEW_H_
 #define ARTICLECHECK_CHECK_CHECK_VIEW_H_
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include <memory>
 
 #include "check/check_ledger.h"
 #include "check/failure_counts.h"
@@ -88,7 +86,7 @@ struct CheckOutcome {
   std::string memory_problem;
 };
 
-// One listed article, for views that show more than the address.
+// One listed article: its address and what it holds.
 struct ReportedArticle {
   Text url;           // exactly as the result list gave it (GBK)
   int matched = 0;    // sentences found in it when it was reported
@@ -98,29 +96,6 @@ struct ReportedArticle {
   // Every sentence number the page holds, ascending (not only those counted
   // up to the threshold).
   std::vector<int> matched_sentences;
-};
-
-class CheckView {
- public:
-  virtual ~CheckView() = default;
-
-  // The whole text to check, in GBK. Called by CheckController::StartCheck on
-  // the thread that starts the check (the window's own thread).
-  virtual Text ReadText() = 0;
-  // Sets part `part` of the status bar (0-based); other indexes change nothing.
-  virtual void SetStatusText(int part, const Text& text) = 0;
-  // Adds an empty row after the last one; returns its 0-based index.
-  virtual int AddRow() = 0;
-  // Sets the text of cell (row, column), both 0-based.
-  virtual void SetItemText(int row, int column, const Text& text) = 0;
-
-  // Optional notifications. OnArticleReported comes right after the row of
-  // that article was set; OnProgress whenever a figure changes; OnCheckFinished
-  // once, when the dispatcher and every worker of the current check have
-  // ended (never for a check that a newer one has replaced).
-  virtual void OnArticleReported(const ReportedArticle& article) {}
-  virtual void OnProgress(const CheckProgress& progress) {}
-  virtual void OnCheckFinished(const CheckOutcome& outcome) {}
 };
 
 }  // namespace articlecheck

@@ -21,9 +21,9 @@ void LedgerRecorder::RecordSearch(int number, SearchState state, FailureCause ca
   causes_[number - 1] = state == SearchState::kFailed ? cause : FailureCause::kNone;
 }
 
-void LedgerRecorder::RecordArticle(const Text& url, Text title, DownloadState state,
-                                   FailureCause cause, const std::vector<char>& found,
-                                   bool reached_threshold) {
+LedgerArticle LedgerRecorder::RecordArticle(const Text& url, Text title, DownloadState state,
+                                            FailureCause cause, const std::vector<char>& found,
+                                            bool reached_threshold) {
   // Built before the lock: the lock then covers one insertion.
   LedgerArticle article;
   article.url = url;
@@ -37,17 +37,19 @@ void LedgerRecorder::RecordArticle(const Text& url, Text title, DownloadState st
   }
   // A failed download was never compared, so it never reaches anything.
   article.reached_threshold = state != DownloadState::kFailed && reached_threshold;
+  LedgerArticle recorded = article;
 
   MutexLock lock(mutex_);
   auto [place, added] = article_index_.emplace(url, articles_.size());
   if (added) {
     articles_.push_back(std::move(article));
-    return;
+    return recorded;
   }
   LedgerArticle& kept = articles_[place->second];
   if (kept.download == DownloadState::kFailed && state != DownloadState::kFailed) {
     kept = std::move(article);
   }
+  return recorded;
 }
 
 void LedgerRecorder::RecordSkipped(int count) {

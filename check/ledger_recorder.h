@@ -30,9 +30,10 @@ class LedgerRecorder {
   // occurs in the page. A kFailed download keeps no sentence and never
   // reaches the threshold, whatever `found` and `reached_threshold` say. A
   // second comparison of the same address keeps the first one, unless only
-  // the second one has a page. Any thread.
-  void RecordArticle(const Text& url, Text title, DownloadState state, FailureCause cause,
-                     const std::vector<char>& found, bool reached_threshold);
+  // the second one has a page. Returns this comparison as it was recorded
+  // (whichever entry the ledger keeps). Any thread.
+  LedgerArticle RecordArticle(const Text& url, Text title, DownloadState state, FailureCause cause,
+                              const std::vector<char>& found, bool reached_threshold);
 
   // `count` more article addresses skipped because of the check's bounds.
   // Any thread.

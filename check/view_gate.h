@@ -1,18 +1,19 @@
-// ViewGate: lets the threads of a check call a CheckView until the gate is
-// closed, and lets the closer know that no call is still in progress.
+// ViewGate: lets the threads of a check tell their events (CheckEvents) to
+// the one who watches it until the gate is closed, and lets the closer know
+// that no call is still in progress.
 #ifndef ARTICLECHECK_CHECK_VIEW_GATE_H_
 #define ARTICLECHECK_CHECK_VIEW_GATE_H_
 
 #include <atomic>
 
-#include "check/check_view.h"
+#include "check/check_events.h"
 
 namespace articlecheck {
 
 class ViewGate {
  public:
   // `view` is not owned; it may be null (then nothing is ever called).
-  explicit ViewGate(CheckView* view) : view_(view) {}
+  explicit ViewGate(CheckEvents* view) : view_(view) {}
   ViewGate(const ViewGate&) = delete;
   ViewGate& operator=(const ViewGate&) = delete;
 
@@ -42,7 +43,7 @@ class ViewGate {
   bool closed() const { return closed_.load(); }
 
  private:
-  CheckView* view_;
+  CheckEvents* view_;
   std::atomic<int> in_flight_{0};
   std::atomic<bool> closed_{false};
 };

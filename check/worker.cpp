@@ -21,16 +21,6 @@
 
 namespace articlecheck {
 
-// "检测相似度70%以上的文章中……"
-const char kSearchingStatus[] =
-    "\xBC\xEC\xB2\xE2\xCF\xE0\xCB\xC6\xB6\xC8"
-    "70%"
-    "\xD2\xD4\xC9\xCF\xB5\xC4\xCE\xC4\xD5\xC2\xD6\xD0\xA1\xAD\xA1\xAD";
-// "检测成功，双击查看相似文章……"
-const char kFoundStatus[] =
-    "\xBC\xEC\xB2\xE2\xB3\xC9\xB9\xA6\xA3\xAC\xCB\xAB\xBB\xF7\xB2\xE9\xBF\xB4\xCF\xE0\xCB\xC6\xCE"
-    "\xC4\xD5\xC2\xA1\xAD\xA1\xAD";
-
 namespace {
 
 // The value the reported addresses map to; nothing reads it.
@@ -59,7 +49,7 @@ class WorkerExit {
 
 // The report step: lists the article unless this process listed its address
 // before. Holds the lock for the whole step so that the address check, the
-// row, the status text and the flag form one unit; `article` is filled before.
+// listed article and the flag form one unit; `article` is filled before.
 void Report(CheckRun& run, const ReportedArticle& article) {
   RunState& state = run.state();
   LockHolder hold(state.RunLock);
@@ -68,14 +58,9 @@ void Report(CheckRun& run, const ReportedArticle& article) {
     run.NotifyProgress();
     return;
   }
-  run.CallView([&](CheckView& view) {
-    int row = view.AddRow();
-    view.SetItemText(row, 0, article.url);
-    view.SetStatusText(1, kFoundStatus);
-  });
+  run.CallView([&](CheckEvents& view) { view.OnArticleListed(article); });
   run.FoundFlag.store(1);
   run.CountReported();
-  run.CallView([&](CheckView& view) { view.OnArticleReported(article); });
   run.NotifyProgress();
 }
 
@@ -119,14 +104,14 @@ void Judge(CheckRun& run, const Text& url, const SentenceHits& hits) {
   }
 }
 
-// Phase one: writes the searching status and takes the worker's sentence
+// Phase one: tells that the search begins and takes the worker's sentence
 // (the empty text for a number outside the check's sentences). The flag is
 // read again under the lock: a worker that waited here while another one
-// reported must not write over the found text.
+// reported tells nothing, so that no searching text follows the found one.
 Text TakeSentence(CheckRun& run, int sentence_number) {
   LockHolder hold(run.state().RunLock);
   if (run.FoundFlag.load() == 0) {
-    run.CallView([](CheckView& view) { view.SetStatusText(1, kSearchingStatus); });
+    run.CallView([&](CheckEvents& view) { view.OnSentenceSearching(sentence_number); });
   }
   const TextList& sentences = run.sentences();
   if (sentence_number >= 1 && sentence_number <= static_cast<int>(sentences.size())) {
@@ -190,7 +175,7 @@ bool AskedForVerification(CheckRun& run, const RequestStatus& status) {
 // for; `sent` when a request went out for it (the network rule counts those).
 void FailSearch(CheckRun& run, int sentence_number, const RequestError& error, bool sent) {
   run.CountSearch(error);
-  run.ledger_recorder().RecordSearch(sentence_number, SearchState::kFailed, error.cause);
+  run.RecordSearch(sentence_number, SearchState::kFailed, error.cause);
   if (sent) run.NoteSearchEnd(error.cause);
   run.NotifyProgress();
 }
@@ -220,7 +205,7 @@ TextList Search(CheckRun& run, const RequestContext& context, int sentence_numbe
     // is downloaded now passes today's.
     std::erase_if(urls, [&run](const Text& url) { return !IsWantedArticle(run, url); });
     run.CountRememberedSearch();
-    run.ledger_recorder().RecordSearch(sentence_number, SearchState::kMemory);
+    run.RecordSearch(sentence_number, SearchState::kMemory);
     run.NotifyProgress();
     return urls;
   }
@@ -263,7 +248,7 @@ TextList Search(CheckRun& run, const RequestContext& context, int sentence_numbe
   urls = ArticleUrls(run, document);
   if (error.cause == FailureCause::kNone) run.memory().RememberSearch(sentence_number, urls);
   run.CountSearch(error);
-  run.ledger_recorder().RecordSearch(
+  run.RecordSearch(
       sentence_number,
       error.cause == FailureCause::kNone ? SearchState::kAnswered : SearchState::kFailed,
       error.cause);
@@ -306,8 +291,8 @@ std::optional<SentenceHits> Download(CheckRun& run, const RequestContext& contex
     run.CountRememberedArticle();
     // The memory keeps which sentences a page holds and its title, not the
     // page.
-    run.ledger_recorder().RecordArticle(url, std::move(title), DownloadState::kMemory,
-                                        FailureCause::kNone, hits, ReachesThreshold(run, hits));
+    run.RecordArticle(url, std::move(title), DownloadState::kMemory, FailureCause::kNone, hits,
+                      ReachesThreshold(run, hits));
     LockHolder hold(run.state().RunLock);
     run.ledger().Settle(url, hits);
     return hits;
@@ -326,8 +311,7 @@ std::optional<SentenceHits> Download(CheckRun& run, const RequestContext& contex
       AnswerError(article_status, true, "");
   run.CountArticle(error);
   if (error.cause != FailureCause::kNone) {
-    run.ledger_recorder().RecordArticle(url, Text(), DownloadState::kFailed, error.cause, hits,
-                                        false);
+    run.RecordArticle(url, Text(), DownloadState::kFailed, error.cause, hits, false);
     LockHolder hold(run.state().RunLock);
     run.ledger().Fail(url);
     return hits;
@@ -338,8 +322,8 @@ std::optional<SentenceHits> Download(CheckRun& run, const RequestContext& contex
   // The comparison gave every sentence the page holds: the evidence takes
   // them from there, in one short stretch of its own lock, before the page
   // is settled for the workers waiting for it.
-  run.ledger_recorder().RecordArticle(url, std::move(title), DownloadState::kOk,
-                                      FailureCause::kNone, hits, ReachesThreshold(run, hits));
+  run.RecordArticle(url, std::move(title), DownloadState::kOk, FailureCause::kNone, hits,
+                    ReachesThreshold(run, hits));
   LockHolder hold(run.state().RunLock);
   run.ledger().Settle(url, hits);
   return hits;

@@ -1,7 +1,8 @@
 // The worker: the thread routine that searches one sentence and compares the
 // article pages found for it with every sentence of the text. The first
 // article holding at least the check's match threshold of sentences, and not
-// listed before in this process, is listed in the view and ends the check.
+// listed before in this process, is listed (CheckEvents::OnArticleListed)
+// and ends the check.
 #ifndef ARTICLECHECK_CHECK_WORKER_H_
 #define ARTICLECHECK_CHECK_WORKER_H_
 
@@ -11,11 +12,6 @@
 #include "data/text.h"
 
 namespace articlecheck {
-
-// Status text at the start of a search: "检测相似度70%以上的文章中……" (GBK).
-extern const char kSearchingStatus[];
-// Status text when an article is listed: "检测成功，双击查看相似文章……" (GBK).
-extern const char kFoundStatus[];
 
 // Runs the worker for 1-based `sentence_number` on the calling thread (a kit
 // thread started by the dispatcher). A number outside the check's sentences

@@ -2,62 +2,30 @@
 
 #include <utility>
 
-#include "check/check_controller.h"
-#include "check/worker.h"
 #include "cli/console.h"
 #include "data/charset_codec.h"
 #include "data/translation.h"
 #include "evidence/check_json.h"
 
 namespace articlecheck {
-namespace {
-
-// The terminal's own line for a status text of the check, in the user's
-// language: the window's texts are Chinese whatever the locale and speak of
-// the window ("double-click"). nullptr for a text the terminal does not show.
-const char* StatusLine(const Text& status) {
-  if (status == kStartingStatus) return _("starting the check...");
-  if (status == kSearchingStatus) {
-    return _("searching the sentences and comparing the articles found...");
-  }
-  if (status == kFoundStatus)
-    return _("found a published article that holds enough of the sentences");
-  return nullptr;
-}
-
-}  // namespace
 
 TerminalView::TerminalView(Text text, Output output) : text_(std::move(text)), output_(output) {}
 
 Text TerminalView::ReadText() { return text_; }
 
-void TerminalView::SetStatusText(int part, const Text& text) {
+void TerminalView::OnCheckStarted() {
   MutexLock lock(mutex_);
-  // Every worker writes the same text when it begins; a terminal shows each
-  // change once.
-  if (part != 1 || text == last_status_) return;
-  last_status_ = text;
-  const char* line = StatusLine(text);
-  if (output_.quiet || line == nullptr) return;
-  ClearProgressLocked();
-  WriteText(output_.err, std::string(line) + "\n");
-  DrawProgressLocked();
-  std::fflush(output_.err);
+  ShowStepLocked(Step::kStarting);
 }
 
-int TerminalView::AddRow() {
+void TerminalView::OnSentenceSearching(int /*number*/) {
   MutexLock lock(mutex_);
-  rows_.emplace_back();
-  return static_cast<int>(rows_.size()) - 1;
+  ShowStepLocked(Step::kSearching);
 }
 
-void TerminalView::SetItemText(int row, int column, const Text& text) {
+void TerminalView::OnArticleListed(const ReportedArticle& article) {
   MutexLock lock(mutex_);
-  if (row >= 0 && row < static_cast<int>(rows_.size()) && column == 0) rows_[row] = text;
-}
-
-void TerminalView::OnArticleReported(const ReportedArticle& article) {
-  MutexLock lock(mutex_);
+  ShowStepLocked(Step::kFound);
   std::string url = GbkToUtf8(article.url);
   reported_.push_back(url);
   // Both streams may be the same terminal: the address gets a line of its own.
@@ -124,6 +92,33 @@ std::optional<CheckOutcome> TerminalView::outcome() const {
 std::vector<std::string> TerminalView::reported() const {
   MutexLock lock(mutex_);
   return reported_;
+}
+
+void TerminalView::ShowStepLocked(Step step) {
+  if (step == last_step_) return;
+  last_step_ = step;
+  if (output_.quiet) return;
+  // The terminal's own words, in the user's language: the window's status
+  // texts are Chinese whatever the locale and speak of the window
+  // ("double-click").
+  const char* line = nullptr;
+  switch (step) {
+    case Step::kNone:
+      return;
+    case Step::kStarting:
+      line = _("starting the check...");
+      break;
+    case Step::kSearching:
+      line = _("searching the sentences and comparing the articles found...");
+      break;
+    case Step::kFound:
+      line = _("found a published article that holds enough of the sentences");
+      break;
+  }
+  ClearProgressLocked();
+  WriteText(output_.err, std::string(line) + "\n");
+  DrawProgressLocked();
+  std::fflush(output_.err);
 }
 
 void TerminalView::ClearProgressLocked() {

@@ -1,4 +1,4 @@
-// TerminalView: the command-line tool's CheckView. Found addresses go to
+// TerminalView: the command-line tool's CheckEvents. Listed addresses go to
 // standard output (one per line, or one JSON object per line); a line for
 // each step of the check (started, searching, found: the terminal's own
 // words in the user's language, not the window's status texts) and, on a
@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "check/check_view.h"
+#include "check/check_events.h"
 #include "data/text.h"
 #include "threads/mutex.h"
 
 namespace articlecheck {
 
-class TerminalView : public CheckView {
+class TerminalView : public CheckEvents {
  public:
   struct Output {
     std::FILE* out = stdout;     // found addresses
@@ -31,14 +31,15 @@ class TerminalView : public CheckView {
   // `text` is what ReadText() hands to the check (GBK).
   TerminalView(Text text, Output output);
 
-  // CheckView; callable from any thread.
+  // CheckEvents; callable from any thread. The steps of the check (it
+  // starts, a search begins, an article is listed) each show the
+  // terminal's line for them, once for each change of step: every worker
+  // tells when its search begins.
   Text ReadText() override;
-  // Shows the terminal's line for the step a status text of the check
-  // marks (check_controller.h, worker.h), once for each change.
-  void SetStatusText(int part, const Text& text) override;
-  int AddRow() override;
-  void SetItemText(int row, int column, const Text& text) override;
-  void OnArticleReported(const ReportedArticle& article) override;
+  void OnCheckStarted() override;
+  void OnSentenceSearching(int number) override;
+  // The step's line, then the address (or its JSON object) on `out`.
+  void OnArticleListed(const ReportedArticle& article) override;
   void OnProgress(const CheckProgress& progress) override;
   void OnCheckFinished(const CheckOutcome& outcome) override;
 
@@ -60,15 +61,17 @@ class TerminalView : public CheckView {
   std::vector<std::string> reported() const;
 
  private:
+  // The steps of a check that have a line of their own.
+  enum class Step { kNone, kStarting, kSearching, kFound };
+  void ShowStepLocked(Step step) REQUIRES(mutex_);
   void ClearProgressLocked() REQUIRES(mutex_);
   void DrawProgressLocked() REQUIRES(mutex_);
 
   const Text text_;
   const Output output_;
   mutable Mutex mutex_;
-  std::vector<Text> rows_ GUARDED_BY(mutex_);
   std::vector<std::string> reported_ GUARDED_BY(mutex_);
-  Text last_status_ GUARDED_BY(mutex_);
+  Step last_step_ GUARDED_BY(mutex_) = Step::kNone;
   CheckProgress progress_ GUARDED_BY(mutex_);
   bool progress_shown_ GUARDED_BY(mutex_) = false;
   bool progress_ended_ GUARDED_BY(mutex_) = false;

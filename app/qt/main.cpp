@@ -5,7 +5,7 @@
 
 #include "app/qt/application_setup.h"
 #include "app/qt/main_window.h"
-#include "app/qt/startup_settings.h"
+#include "app/shared/settings_file_problem.h"
 #include "data/translation.h"
 #include "storage/memory_location.h"
 
@@ -15,13 +15,13 @@ int main(int argc, char** argv) {
   articlecheck::SetUpTranslation(articlecheck::Language::kSimplifiedChinese);
   QApplication application(argc, argv);
   articlecheck::PrepareApplication(application);
-  QString problem;
   const std::string settings_path = articlecheck::DefaultSettingsPath();
-  articlecheck::Settings settings = articlecheck::LoadStartupSettings(settings_path, &problem);
+  articlecheck::WindowSettings start = articlecheck::LoadWindowSettings(settings_path);
   {
     // Closing the window ends the event loop; leaving this scope joins every
     // thread of a check still running before the application goes.
-    articlecheck::MainWindow window(std::move(settings), problem, {}, settings_path);
+    articlecheck::MainWindow window(std::move(start.settings),
+                                    QString::fromStdU16String(start.problem), {}, settings_path);
     window.controller()->SetMemory({articlecheck::DefaultMemoryPath()});
     window.show();
     QApplication::exec();

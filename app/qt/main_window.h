@@ -4,15 +4,15 @@
 // on a listed address opens it in the web browser. 关闭 (Close) stops a
 // running check; closing the window stops it too.
 //
-// Geometry: the client area is 624 x 409 pixels and cannot be resized. The
-// two panels are 626 pixels wide at x = -1, so they cover the client width
-// with their side borders just outside it; the status bar takes the bottom 20
-// pixels (top at 389). Every other control sits at its fixed place relative
-// to its parent.
+// Geometry and texts are those of app/shared/window_layout.h and
+// app/shared/window_captions.h: a client area of 624 x 409 pixels that cannot
+// be resized, every control at its fixed place relative to its parent.
 //
-// The window is the check's CheckView. The check's threads call it from any
-// thread; each call is queued to the window's thread in call order, and
-// nothing reaches the widgets once the window has begun to close.
+// What the window shows of a check comes from the shared presenter through
+// its CheckSession (app/shared/check_session.h): the window is the
+// presenter's WindowSurface and only draws. The check's events reach the
+// window's thread through the session's update queue; nothing reaches the
+// widgets once the window has begun to close.
 #ifndef ARTICLECHECK_APP_QT_MAIN_WINDOW_H_
 #define ARTICLECHECK_APP_QT_MAIN_WINDOW_H_
 
@@ -27,21 +27,19 @@
 #include <QUrl>
 #include <QWidget>
 #include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
-#include <thread>
-#include <utility>
 #include <vector>
 
 #include "app/qt/result_list.h"
 #include "app/qt/status_bar.h"
+#include "app/shared/check_session.h"
+#include "app/shared/window_surface.h"
 #include "check/check_controller.h"
+#include "check/check_events.h"
 #include "check/check_view.h"
 #include "settings/settings.h"
 #include "storage/private_file.h"
-#include "threads/mutex.h"
 
 namespace articlecheck {
 
@@ -63,7 +61,7 @@ struct WindowHooks {
   std::function<QString(QWidget* owner, const QString& suggested)> choose_report_path;
 };
 
-class MainWindow : public QWidget, public CheckView {
+class MainWindow : public QWidget, public WindowSurface {
   Q_OBJECT
 
  public:
@@ -76,17 +74,11 @@ class MainWindow : public QWidget, public CheckView {
   // Stops the check's threads and waits for them before any widget goes.
   ~MainWindow() override;
 
-  // CheckView. ReadText belongs on the window's thread; anywhere else it
-  // returns the text the window's thread read last. The other calls may come
-  // from any thread.
-  Text ReadText() override;
-  void SetStatusText(int part, const Text& text) override;
-  int AddRow() override;
-  void SetItemText(int row, int column, const Text& text) override;
-  void OnArticleReported(const ReportedArticle& article) override;
-  // While a check runs, the status bar's tooltip says how far it is.
-  void OnProgress(const CheckProgress& progress) override;
-  void OnCheckFinished(const CheckOutcome& outcome) override;
+  // The edit box's text as a check reads it (GBK, CR LF line ends). On the
+  // window's thread; anywhere else the text the window's thread read last.
+  Text ReadText() { return session_.ReadText(); }
+  // Where a check's threads tell their events; any thread.
+  CheckEvents& events() { return session_.events(); }
 
   // Event handlers, on the window's thread.
   void OnWindowCreated();
@@ -106,22 +98,30 @@ class MainWindow : public QWidget, public CheckView {
   // addresses already reported stay as they are.
   void StopRun();
   // The engine behind the window; null once the window has begun to close.
-  CheckController* controller() { return controller_.get(); }
+  CheckController* controller() { return session_.controller(); }
 
-  // Opens `address` in the browser when it is a web address ("http://" or
-  // "https://"); any other text, the empty one included, opens nothing.
+  // Opens `address` in the browser when it is a web address (IsWebAddress);
+  // any other text, the empty one included, opens nothing.
   void OpenAddress(const Text& address);
 
   // The settings dialog (Ctrl+, or the result list's context menu). Saved
   // settings take effect with the next check; a running check keeps its own.
   void OpenSettings();
   // The settings the next check starts with.
-  const Settings& settings() const { return settings_; }
+  const Settings& settings() const { return session_.settings(); }
   // The result list's context menu, as a right click opens it: 打开,
   // 复制地址, 导出检测报告…, 设置…
   std::unique_ptr<QMenu> MakeResultMenu();
   // The outcome of the last finished check; null before one finished.
-  const CheckOutcome* last_outcome() const { return last_outcome_ ? &*last_outcome_ : nullptr; }
+  const CheckOutcome* last_outcome() const { return session_.presenter().last_outcome(); }
+
+  // WindowSurface: drawing what the presenter says; window's thread.
+  void ShowStatusText(const std::u16string& text) override;
+  void ShowStatusTips(const StatusTips& tips) override;
+  void ShowProgress(int percent) override;  // nothing to draw: no taskbar progress here
+  void AppendRow(const ResultRow& row) override;
+  void ClearRows() override;
+  void ShowHighlight(const std::vector<SentenceSpan>& spans) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -132,27 +132,11 @@ class MainWindow : public QWidget, public CheckView {
   void AddShortcuts();
   void CentreOnScreen();
   void ShowMessage(const QString& title, const QString& text);
-  // Empties the result list and restarts its row numbering. Window's thread.
-  void ClearResults();
-  // Forgets the view updates queued so far. Window's thread.
-  void DropQueuedUpdates();
-  // Queues `update` to run on the window's thread after every update queued
-  // before it; dropped once the window has begun to close. Any thread.
-  void Post(std::function<void()> update) EXCLUDES(mutex_);
-  // The list generation of the calling thread's last AddRow (the current one
-  // when it added none), so that its row updates land in that list.
-  int GenerationOfThisThread() EXCLUDES(mutex_);
-  // Post with mutex_ already held.
-  void PostLocked(std::function<void()> update) REQUIRES(mutex_);
-  // generation_ read on the window's thread, which alone writes it and may
-  // therefore read it without the lock.
-  int WindowThreadGeneration() const NO_THREAD_SAFETY_ANALYSIS { return generation_; }
-  // Runs the queued updates in order. Window's thread.
+  // OpenAddress for a text already in UTF-16.
+  void OpenWebAddress(const std::u16string& address);
+  // Runs the updates the check's threads queued for the window.
   Q_INVOKABLE void RunPendingUpdates();
 
-  Settings settings_;
-  // The settings of the check started last. Window's thread.
-  Settings check_settings_;
   const std::string settings_path_;
   const QString startup_problem_;
   const WindowHooks hooks_;
@@ -170,32 +154,8 @@ class MainWindow : public QWidget, public CheckView {
   ResultList* result_list_ = nullptr;    // 超级列表框1
   StatusBar* status_bar_ = nullptr;      // 状态条
 
-  // Guards everything below, which the check's threads share with the
-  // window's thread.
-  Mutex mutex_;
-  // View updates waiting for the window's thread, oldest first.
-  std::vector<std::function<void()>> pending_ GUARDED_BY(mutex_);
-  // A RunPendingUpdates call is queued and has not started yet.
-  bool run_posted_ GUARDED_BY(mutex_) = false;
-  // The window has begun to close: updates are dropped.
-  bool closing_ GUARDED_BY(mutex_) = false;
-  // Rows handed out by AddRow in the list's current generation; the queued
-  // inserts catch up with it in order.
-  int next_row_ GUARDED_BY(mutex_) = 0;
-  // Raised each time the list is emptied; an update made for an earlier
-  // generation is dropped. Written only on the window's thread (see
-  // WindowThreadGeneration).
-  int generation_ GUARDED_BY(mutex_) = 0;
-  // The generation of each thread's last AddRow, so that its following
-  // SetItemText lands in the list it added the row to.
-  std::map<std::thread::id, int> row_generation_ GUARDED_BY(mutex_);
-  // The edit box text as ReadText last read it on the window's thread.
-  Text last_text_ GUARDED_BY(mutex_);
-  // The last finished check's outcome, for its report. Window's thread only.
-  std::optional<CheckOutcome> last_outcome_;
-
-  // Destroyed first: its threads call this object until they are joined.
-  std::unique_ptr<CheckController> controller_;
+  // Destroyed before the widgets: it joins the check's threads.
+  CheckSession session_;
 };
 
 }  // namespace articlecheck

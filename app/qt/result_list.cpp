@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPalette>
 
+#include "app/shared/window_layout.h"
+
 namespace articlecheck {
 namespace {
 
@@ -21,7 +23,7 @@ ResultList::ResultList(const QString& header, QWidget* parent) : QTableWidget(0,
   top->setStretchLastSection(false);
   top->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   top->setSectionResizeMode(QHeaderView::Interactive);
-  setColumnWidth(0, kColumnWidth);
+  setColumnWidth(0, kResultColumnWidth);
   verticalHeader()->hide();
   verticalHeader()->setDefaultSectionSize(18);
   setSortingEnabled(false);

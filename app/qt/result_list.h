@@ -14,8 +14,6 @@ class ResultList : public QTableWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kColumnWidth = 560;
-
   // `header` is the caption of the single column.
   ResultList(const QString& header, QWidget* parent = nullptr);
 

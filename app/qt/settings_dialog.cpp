@@ -39,6 +39,34 @@ SettingsDialog::SettingsDialog(const Settings& current, std::string settings_pat
   setWindowTitle(QString::fromUtf16(kSettingsDialogTitle));
   setModal(true);
 
+  QFormLayout* form = BuildFields();
+
+  notice_ = new QLabel;
+  notice_->setObjectName(QStringLiteral("notice"));
+  notice_->setWordWrap(true);
+  notice_->setTextFormat(Qt::PlainText);
+  notice_->hide();
+
+  QDialogButtonBox* buttons = BuildButtons();
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(notice_);
+  layout->addWidget(buttons);
+
+  // Return saves from every field. A button made default before it sits in
+  // the dialog is not the dialog's own default, and on showing, the dialog
+  // would make the first auto-default button after the focus (the CA
+  // chooser) its default instead; so no button is auto-default, and 保存 is
+  // made default once it is the dialog's.
+  for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
+  save_->setDefault(true);
+
+  const SettingsDialogNotice opening = OpeningNotice(start);
+  SetNotice(FromUtf16(opening.text), opening.is_problem);
+}
+
+QFormLayout* SettingsDialog::BuildFields() {
   auto* form = new QFormLayout;
   form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
   for (SettingField field : kSettingFields) {
@@ -80,35 +108,17 @@ SettingsDialog::SettingsDialog(const Settings& current, std::string settings_pat
   AddRow(form, SettingField::kProxy, fields_[SettingField::kProxy]);
   AddRow(form, SettingField::kCaFile, ca_row);
   AddRow(form, SettingField::kMemoryMinutes, fields_[SettingField::kMemoryMinutes]);
+  return form;
+}
 
-  notice_ = new QLabel;
-  notice_->setObjectName(QStringLiteral("notice"));
-  notice_->setWordWrap(true);
-  notice_->setTextFormat(Qt::PlainText);
-  notice_->hide();
-
+QDialogButtonBox* SettingsDialog::BuildButtons() {
   auto* buttons = new QDialogButtonBox;
   save_ = buttons->addButton(QString::fromUtf16(kSaveButtonText), QDialogButtonBox::AcceptRole);
   QPushButton* cancel =
       buttons->addButton(QString::fromUtf16(kCancelButtonText), QDialogButtonBox::RejectRole);
   connect(save_, &QPushButton::clicked, this, [this] { Save(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(form);
-  layout->addWidget(notice_);
-  layout->addWidget(buttons);
-
-  // Return saves from every field. A button made default before it sits in
-  // the dialog is not the dialog's own default, and on showing, the dialog
-  // would make the first auto-default button after the focus (the CA
-  // chooser) its default instead; so no button is auto-default, and 保存 is
-  // made default once it is the dialog's.
-  for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
-  save_->setDefault(true);
-
-  const SettingsDialogNotice opening = OpeningNotice(start);
-  SetNotice(FromUtf16(opening.text), opening.is_problem);
+  return buttons;
 }
 
 void SettingsDialog::AddRow(QFormLayout* form, SettingField field, QWidget* editor_row,

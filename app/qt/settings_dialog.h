@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +82,10 @@ class SettingsDialog : public QDialog {
  private:
   // The field's caption, `editor_row`, the message under it and, when
   // given, a hint under that, in one column of growing height.
+  // The fields with their labels, hints and problem lines; the save and
+  // cancel buttons.
+  QFormLayout* BuildFields();
+  QDialogButtonBox* BuildButtons();
   void AddRow(QFormLayout* form, SettingField field, QWidget* editor_row, QLabel* hint = nullptr);
   void OnCookieTextEdited(const QString& text);
   void SetNotice(const QString& text, bool is_problem);

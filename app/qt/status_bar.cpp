@@ -1,5 +1,7 @@
 #include "app/qt/status_bar.h"
 
+#include "app/shared/window_layout.h"
+
 namespace articlecheck {
 
 StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
@@ -14,8 +16,8 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     part->setIndent(2);
     part->setTextFormat(Qt::PlainText);
     part->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    part->setGeometry(left, 0, kPartWidths[i], kHeight);
-    left += kPartWidths[i];
+    part->setGeometry(left, 0, kStatusPartWidths[i], kStatusBarPlace.height);
+    left += kStatusPartWidths[i];
     parts_[i] = part;
   }
 }

@@ -1,6 +1,6 @@
-// StatusBar: the window's bottom line of three fixed-width parts, each a
-// sunken text field. Part 0 starts at the left edge; a part that reaches past
-// the bar's right edge is cut off there.
+// StatusBar: the window's bottom line of three fixed-width parts
+// (kStatusPartWidths), each a sunken text field. Part 0 starts at the left
+// edge; a part that reaches past the bar's right edge is cut off there.
 #ifndef ARTICLECHECK_APP_QT_STATUS_BAR_H_
 #define ARTICLECHECK_APP_QT_STATUS_BAR_H_
 
@@ -14,10 +14,6 @@ class StatusBar : public QWidget {
   Q_OBJECT
 
  public:
-  // Widths of parts 0, 1 and 2 in pixels.
-  static constexpr std::array<int, 3> kPartWidths = {62, 420, 200};
-  static constexpr int kHeight = 20;
-
   explicit StatusBar(QWidget* parent = nullptr);
 
   // Sets the text of part `part` (0-based); another index changes nothing.

@@ -15,37 +15,35 @@ void ViewUpdates::QueueLocked(Update update, int generation) {
 }
 
 void ViewUpdates::Post(Update update) {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   QueueLocked(std::move(update), -1);
 }
 
 int ViewUpdates::AddRow(Update append) {
   // Number and append are taken in one stretch under the lock, so the
   // appends run in the order of the numbers handed out.
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   const int row = next_row_++;
-  row_generation_[std::this_thread::get_id()] = generation_;
   QueueLocked(std::move(append), generation_);
   return row;
 }
 
-void ViewUpdates::PostForRow(Update update) {
-  std::lock_guard lock(mutex_);
-  const auto added = row_generation_.find(std::this_thread::get_id());
-  QueueLocked(std::move(update), added != row_generation_.end() ? added->second : generation_);
-}
-
 void ViewUpdates::NewGeneration() {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   ++generation_;
   next_row_ = 0;
+}
+
+void ViewUpdates::DropPending() {
+  MutexLock lock(mutex_);
+  pending_.clear();
 }
 
 void ViewUpdates::RunPending() {
   std::vector<Entry> entries;
   int generation = 0;
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     entries.swap(pending_);
     wake_sent_ = false;
     generation = generation_;
@@ -58,7 +56,7 @@ void ViewUpdates::RunPending() {
 }
 
 void ViewUpdates::Close() {
-  std::lock_guard lock(mutex_);
+  MutexLock lock(mutex_);
   closed_ = true;
   pending_.clear();
 }

@@ -14,27 +14,30 @@
 // that cannot be resized, with a title bar, a system menu, a minimise and a
 // close button.
 //
-// The window is the check's CheckView. The check's threads call it from any
-// thread; each call is queued to the window's thread in call order (a posted
-// message wakes it), and nothing reaches the controls once the window has
-// begun to close.
+// What the window shows of a check comes from the shared presenter through
+// its CheckSession (app/shared/check_session.h): the window is the
+// presenter's WindowSurface and only draws. The check's events reach the
+// window's thread through the session's update queue (a posted message
+// wakes it); nothing reaches the controls once the window has begun to
+// close. Its pieces: the controls (main_window_controls.cpp), the drawing and
+// what is read back (main_window_surface.cpp), the list's menu
+// (result_menu.cpp) and the handlers (main_window.cpp).
 #ifndef ARTICLECHECK_APP_WIN32_MAIN_WINDOW_H_
 #define ARTICLECHECK_APP_WIN32_MAIN_WINDOW_H_
 
 #include <windows.h>
 
 #include <functional>
-#include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/shared/check_session.h"
 #include "app/shared/sentence_spans.h"
-#include "app/shared/view_updates.h"
+#include "app/shared/window_surface.h"
 #include "app/win32/settings_window.h"
 #include "app/win32/taskbar_progress.h"
 #include "check/check_controller.h"
+#include "check/check_events.h"
 #include "check/check_view.h"
 #include "settings/settings.h"
 
@@ -61,7 +64,7 @@ struct WindowHooks {
   FileSystemCalls* settings_file_calls = nullptr;
 };
 
-class MainWindow : public CheckView {
+class MainWindow : public WindowSurface {
  public:
   // Control identifiers, also the keys of Control().
   enum ControlId {
@@ -114,18 +117,20 @@ class MainWindow : public CheckView {
   // before it dispatches anything else.
   bool TranslateShortcut(MSG* message);
 
-  // CheckView. ReadText belongs on the window's thread; anywhere else it
-  // returns the text the window's thread read last. The other calls may come
-  // from any thread.
-  Text ReadText() override;
-  void SetStatusText(int part, const Text& text) override;
-  int AddRow() override;
-  void SetItemText(int row, int column, const Text& text) override;
-  void OnArticleReported(const ReportedArticle& article) override;
-  // While a check runs, the status bar's tooltip says how far it is and the
-  // taskbar button shows the share of sentences searched.
-  void OnProgress(const CheckProgress& progress) override;
-  void OnCheckFinished(const CheckOutcome& outcome) override;
+  // The edit box's text as a check reads it (GBK, CR LF line ends). On the
+  // window's thread; anywhere else the text the window's thread read last.
+  Text ReadText() { return session_.ReadText(); }
+  // Where a check's threads tell their events; any thread.
+  CheckEvents& events() { return session_.events(); }
+
+  // WindowSurface: drawing what the presenter says; window's thread. The
+  // taskbar button shows the share of sentences searched while a check runs.
+  void ShowStatusText(const std::u16string& text) override;
+  void ShowStatusTips(const StatusTips& tips) override;
+  void ShowProgress(int percent) override;
+  void AppendRow(const ResultRow& row) override;
+  void ClearRows() override;
+  void ShowHighlight(const std::vector<SentenceSpan>& spans) override;
 
   // Event handlers, on the window's thread.
   void OnWindowCreated();
@@ -155,14 +160,11 @@ class MainWindow : public CheckView {
   // addresses already reported stay as they are.
   void StopRun();
   // The engine behind the window; null once the window has begun to close.
-  CheckController* controller() { return controller_.get(); }
+  CheckController* controller() { return session_.controller(); }
 
   // Opens `address` in the browser when it is a web address (IsWebAddress);
   // any other text, the empty one included, opens nothing.
   void OpenAddress(const std::wstring& address);
-  // Puts `text` on the clipboard as Unicode text; false when the clipboard
-  // could not be had.
-  bool CopyToClipboard(const std::wstring& text);
 
   // Read back from the controls, on the window's thread.
   int SelectedRow() const;                           // -1 when none
@@ -174,9 +176,9 @@ class MainWindow : public CheckView {
   HWND RowTooltip() const { return row_tip_; }
 
   // The settings the next check starts with.
-  const Settings& settings() const { return settings_; }
+  const Settings& settings() const { return session_.settings(); }
   // The outcome of the last finished check; null before one finished.
-  const CheckOutcome* last_outcome() const { return last_outcome_ ? &*last_outcome_ : nullptr; }
+  const CheckOutcome* last_outcome() const { return session_.presenter().last_outcome(); }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -185,37 +187,33 @@ class MainWindow : public CheckView {
   static LRESULT CALLBACK ListHoverProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
                                         UINT_PTR id, DWORD_PTR data);
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
+  // WM_COMMAND and WM_NOTIFY; true when the window acted on the message.
+  bool HandleCommand(WPARAM wparam, LPARAM lparam);
+  bool HandleNotify(LPARAM lparam);
+  // The window's own classes and its controls (main_window_controls.cpp).
+  static bool RegisterClasses(HINSTANCE instance);
   void BuildControls();
+  void BuildTopPanel();
+  HWND BuildMainPanel();
+  void BuildTextGroup(HWND main_panel);
+  void BuildResultGroup(HWND main_panel);
+  void BuildStatusBar();
+  void BuildTooltips();
+  void SetControl(ControlId id, HWND control) { controls_[id - kTopPanel] = control; }
+
   void ShowMessage(const std::wstring& title, const std::wstring& text);
-  // Empties the result list and restarts its row numbering.
-  void ClearResults();
-  void AppendRow();
-  void SetCellText(int row, int column, const std::wstring& text);
   void SetPartText(int part, const std::wstring& text);
   // Sets the status bar's tooltip; "" shows none.
   void SetStatusTip(const std::wstring& text);
-  // Gives the edit box's text the highlight background over `spans` (UTF-16
-  // positions) and the plain one elsewhere.
-  void ShowHighlight(const std::vector<SentenceSpan>& spans);
-  // The tooltip of `row`: its article's, "" when none.
+  // The tooltip of `row`: its article's; "" when there is no such row.
   std::wstring RowTip(int row) const;
 
-  // What a listed article holds, by row of the current list.
-  struct RowEvidence {
-    std::wstring tooltip;
-    std::vector<int> sentences;  // 1-based, ascending
-  };
-
-  Settings settings_;
-  // The settings of the check started last. Window's thread.
-  Settings check_settings_;
   const std::string settings_path_;
   const std::wstring startup_problem_;
   const WindowHooks hooks_;
   bool quit_on_destroy_ = true;
 
   HWND hwnd_ = nullptr;
-  DWORD window_thread_ = 0;
   HFONT control_font_ = nullptr;
   HFONT title_font_ = nullptr;
   HFONT contact_font_ = nullptr;
@@ -228,20 +226,9 @@ class MainWindow : public CheckView {
   int hovered_row_ = -1;  // the row under the mouse; -1 none
   HACCEL shortcuts_ = nullptr;
   TaskbarProgress taskbar_;  // window's thread only
-  // Window's thread only, like the list itself.
-  std::vector<RowEvidence> evidence_;
-  // The last finished check's outcome, for its report. Window's thread only.
-  std::optional<CheckOutcome> last_outcome_;
 
-  // The check's view calls on their way to the window's thread.
-  ViewUpdates updates_;
-  // Guards last_text_, the edit box text as ReadText last read it on the
-  // window's thread.
-  std::mutex text_mutex_;
-  Text last_text_;
-
-  // Destroyed first: its threads call this object until they are joined.
-  std::unique_ptr<CheckController> controller_;
+  // Closed before the controls go: it joins the check's threads.
+  CheckSession session_;
 };
 
 }  // namespace articlecheck

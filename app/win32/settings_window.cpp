@@ -30,7 +30,6 @@ constexpr COLORREF kProblemColour = RGB(200, 0, 0);
 // Return never presses.
 enum : int { kFieldId = 300, kProblemId = 320, kCaptionId = 340, kShowCookiesId = 360, kBrowseId };
 
-const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 std::wstring Wide(const std::u16string& text) { return WideFromUtf16(text); }
 
 // The height of `text` as a static control `width` pixels wide draws it in

@@ -19,6 +19,9 @@ Text TextFromWide(std::wstring_view text);
 
 // The same UTF-16 code units under the Windows API's type.
 std::wstring WideFromUtf16(std::u16string_view text);
+// A fixed text of the program (UTF-16, zero-ended) under the Windows API's
+// type.
+inline const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 std::u16string Utf16FromWide(std::wstring_view text);
 
 }  // namespace articlecheck

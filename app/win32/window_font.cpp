@@ -3,11 +3,10 @@
 #include <cwchar>
 
 #include "app/shared/window_captions.h"
+#include "app/win32/wide_text.h"
 
 namespace articlecheck {
 namespace {
-
-const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
 int EnumFaceFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
   *reinterpret_cast<bool*>(found) = true;

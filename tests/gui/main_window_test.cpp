@@ -27,13 +27,13 @@
 #include <QThread>
 #include <QToolTip>
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,9 +42,9 @@
 
 #include "app/qt/main_window.h"
 #include "app/qt/result_list.h"
-#include "app/qt/startup_settings.h"
 #include "app/qt/status_bar.h"
 #include "app/qt/window_text.h"
+#include "app/shared/settings_file_problem.h"
 #include "data/charset_codec.h"
 #include "support/cli_process.h"
 #include "support/service_process.h"
@@ -123,10 +123,12 @@ class WindowTest : public ::testing::Test {
   QString Status1() { return Status()->PartText(1); }
   void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
 
-  // Adds a listed address the way a worker does.
-  void AddAddress(const char* utf8) {
-    const int row = window_->AddRow();
-    window_->SetItemText(row, 0, Utf8ToGbk(utf8));
+  // Lists an address the way a worker does.
+  void AddAddress(const char* utf8) { window_->events().OnArticleListed(Listed(utf8)); }
+  static ReportedArticle Listed(const std::string& utf8) {
+    ReportedArticle article;
+    article.url = Utf8ToGbk(utf8);
+    return article;
   }
 
   void DoubleClickRow(int row) {
@@ -221,12 +223,11 @@ TEST_F(WindowTest, StatusBarHasThreeFixedParts) {
   EXPECT_EQ(status->PartText(1), QString());
   EXPECT_FALSE(status->PartText(2).isEmpty());
 
-  // Parts outside 0..2 change nothing, from a worker thread as from anywhere.
-  std::thread([&] {
-    window_->SetStatusText(3, Utf8ToGbk("x"));
-    window_->SetStatusText(-1, Utf8ToGbk("x"));
-    window_->SetStatusText(1, Utf8ToGbk("检测相似度70%以上的文章中……"));
-  }).join();
+  // Parts outside 0..2 change nothing; a check's steps write part 1, from a
+  // worker thread as from anywhere.
+  status->SetPartText(3, QStringLiteral("x"));
+  status->SetPartText(-1, QStringLiteral("x"));
+  std::thread([&] { window_->events().OnSentenceSearching(1); }).join();
   ASSERT_TRUE(WaitUntil([&] { return Status1() == kSearchingStatus; }));
   EXPECT_EQ(status->PartText(0), QStringLiteral("检测状态："));
   EXPECT_NE(status->PartText(2), QStringLiteral("x"));
@@ -282,6 +283,7 @@ TEST_F(WindowTest, EmptyEditBoxGivesTheReminderAndStartsNothing) {
   AddAddress("https://example.org/s?id=1");
   Drain();
   ASSERT_EQ(List()->rowCount(), 1);
+  const QString status = Status1();
   Edit()->clear();
 
   Click("按钮_检测");
@@ -291,7 +293,7 @@ TEST_F(WindowTest, EmptyEditBoxGivesTheReminderAndStartsNothing) {
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].title, QStringLiteral("温馨提示："));
   EXPECT_EQ(messages_[0].text, QStringLiteral("请复制需要检测的文本内容，到文本框里，然后检测."));
-  EXPECT_EQ(Status1(), QString());
+  EXPECT_EQ(Status1(), status) << "the status text stays as it was";
   EXPECT_EQ(window_->controller()->DispatcherHandle(), kNoThread);
 }
 
@@ -358,14 +360,18 @@ TEST_F(WindowTest, UnreadableCaFileStartsNoCheckAndSaysSo) {
 }
 
 TEST_F(WindowTest, RowsFromManyThreadsLandInOrderAndAnEmptiedListDropsLateOnes) {
-  // Each thread adds a row and sets its text; the indexes handed out are the
-  // rows the texts land in.
+  // Each thread lists an article; the order they listed them in is the order
+  // of the rows, each with its own text.
   std::vector<std::thread> workers;
   std::vector<int> rows(8, -1);
+  std::mutex order_mutex;
+  int listed = 0;
   for (int i = 0; i < 8; ++i) {
     workers.emplace_back([&, i] {
-      rows[i] = window_->AddRow();
-      window_->SetItemText(rows[i], 0, Utf8ToGbk("https://a.example/s?id=") + std::to_string(i));
+      const ReportedArticle article = Listed("https://a.example/s?id=" + std::to_string(i));
+      std::lock_guard order(order_mutex);
+      rows[i] = listed++;
+      window_->events().OnArticleListed(article);
     });
   }
   for (std::thread& worker : workers) worker.join();
@@ -377,28 +383,18 @@ TEST_F(WindowTest, RowsFromManyThreadsLandInOrderAndAnEmptiedListDropsLateOnes) 
     EXPECT_EQ(list->ItemText(rows[i], 0), QStringLiteral("https://a.example/s?id=%1").arg(i));
   }
 
-  // A thread that added its row before the list was emptied: neither the
-  // queued row nor its later text may appear in the emptied list, while a
-  // thread of the new list numbers its rows from 0.
-  std::atomic<int> stage{0};
-  std::thread late([&] {
-    const int row = window_->AddRow();
-    stage = 1;
-    while (stage != 2) std::this_thread::yield();
-    window_->SetItemText(row, 0, Utf8ToGbk("https://old.example/s?id=1"));
-  });
-  while (stage != 1) std::this_thread::yield();
+  // A thread that listed its article before the list was emptied: its queued
+  // row may not appear in the emptied list, while a thread of the new list
+  // lists from row 0.
+  std::thread([&] {
+    window_->events().OnArticleListed(Listed("https://old.example/s?id=1"));
+  }).join();
   Edit()->clear();
   Click("按钮_检测");  // empties the list
-  int fresh = -1;
   std::thread([&] {
-    fresh = window_->AddRow();
-    window_->SetItemText(fresh, 0, Utf8ToGbk("https://new.example/s?id=2"));
+    window_->events().OnArticleListed(Listed("https://new.example/s?id=2"));
   }).join();
-  stage = 2;
-  late.join();
   Drain();
-  EXPECT_EQ(fresh, 0);
   ASSERT_EQ(list->rowCount(), 1);
   EXPECT_EQ(list->ItemText(0, 0), QStringLiteral("https://new.example/s?id=2"));
 }
@@ -434,7 +430,7 @@ TEST_F(WindowTest, FinishedCheckWritesItsVerdict) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status.toStdString());
     std::thread([&] {
-      window_->SetStatusText(1, Utf8ToGbk("检测成功，双击查看相似文章……"));
+      window_->events().OnArticleListed(Listed("https://a.example/s?id=1"));
       CheckOutcome outcome;
       outcome.verdict = c.verdict;
       outcome.figures.search_failed = c.search_failed;
@@ -444,7 +440,7 @@ TEST_F(WindowTest, FinishedCheckWritesItsVerdict) {
         outcome.figures.search_failures[c.cause] = outcome.figures.search_failed;
         outcome.figures.article_failures[c.cause] = outcome.figures.articles_failed;
       }
-      window_->OnCheckFinished(outcome);
+      window_->events().OnCheckFinished(outcome);
     }).join();
     Drain();
     EXPECT_EQ(Status1(), c.status);
@@ -504,14 +500,13 @@ TEST_F(WindowTest, OpenAddressAcceptsOnlyWebAddresses) {
 // A title comes from a web page: the tooltip shows it as text, never as
 // markup, with the row's figures under it.
 TEST_F(WindowTest, RowTooltipShowsTheTitleAsTextAndTheShare) {
-  AddAddress("https://127.0.0.1:1/s?id=7");
   ReportedArticle article;
   article.url = "https://127.0.0.1:1/s?id=7";
   article.title = "<img src=x onerror=alert(1)><b>T</b>";
   article.sentences = 8;
   article.matched = 6;
   article.matched_sentences = {1, 2, 3, 5, 6, 7, 8};
-  std::thread([&] { window_->OnArticleReported(article); }).join();
+  std::thread([&] { window_->events().OnArticleListed(article); }).join();
   Drain();
   const QString tip = List()->item(0, 0)->toolTip();
   EXPECT_TRUE(
@@ -522,11 +517,10 @@ TEST_F(WindowTest, RowTooltipShowsTheTitleAsTextAndTheShare) {
   EXPECT_EQ(List()->RowSentences(0), (QList<int>{1, 2, 3, 5, 6, 7, 8}));
 
   // Without a title only the figures, as plain text.
-  AddAddress("https://127.0.0.1:1/s?id=8");
   article.url = "https://127.0.0.1:1/s?id=8";
   article.title.clear();
   article.matched_sentences = {4};
-  std::thread([&] { window_->OnArticleReported(article); }).join();
+  std::thread([&] { window_->events().OnArticleListed(article); }).join();
   Drain();
   EXPECT_EQ(List()->item(1, 0)->toolTip(), QStringLiteral("1/8 句（13%）"));
 }
@@ -567,8 +561,9 @@ TEST_F(WindowTest, UnusableSettingsFileIsReportedOnceAndDefaultsApply) {
     std::ofstream file(path);
     file << "search_host = 127.0.0.1:1\nno_such_key = 1\n";
   }
-  QString problem;
-  const Settings settings = LoadStartupSettings(path, &problem);
+  const WindowSettings loaded = LoadWindowSettings(path);
+  QString problem = QString::fromStdU16String(loaded.problem);
+  const Settings settings = loaded.settings;
   EXPECT_FALSE(problem.isEmpty());
   EXPECT_EQ(settings.search_host, Settings().search_host);
   EXPECT_EQ(settings.article_host, Settings().article_host);
@@ -585,7 +580,9 @@ TEST_F(WindowTest, UnusableSettingsFileIsReportedOnceAndDefaultsApply) {
     std::ofstream file(path, std::ios::trunc);
     file << "search_host = 127.0.0.1:1\n";
   }
-  EXPECT_EQ(LoadStartupSettings(path, &problem).search_host, "127.0.0.1:1");
+  const WindowSettings good = LoadWindowSettings(path);
+  problem = QString::fromStdU16String(good.problem);
+  EXPECT_EQ(good.settings.search_host, "127.0.0.1:1");
   EXPECT_TRUE(problem.isEmpty());
   std::remove(path.c_str());
 }
@@ -741,7 +738,9 @@ TEST_F(ServiceCheckTest, ClosingTheWindowInMidCheckEndsCleanly) {
   ASSERT_TRUE(WaitUntil([&] { return window_->controller()->RunningCount() > 0; }));
 
   // An update queued just before the close must not show afterwards.
-  std::thread([&] { window_->SetStatusText(1, Utf8ToGbk("检测成功，双击查看相似文章……")); }).join();
+  std::thread([&] {
+    window_->events().OnArticleListed(Listed("https://127.0.0.1:1/s?id=1"));
+  }).join();
   EXPECT_TRUE(window_->close());
   EXPECT_EQ(window_->controller(), nullptr) << "the threads were joined";
   const QString status = Status1();

@@ -33,8 +33,8 @@
 #include "app/qt/main_window.h"
 #include "app/qt/result_list.h"
 #include "app/qt/settings_dialog.h"
-#include "app/qt/startup_settings.h"
 #include "app/qt/status_bar.h"
+#include "app/shared/settings_file_problem.h"
 #include "data/translation.h"
 #include "settings/proxy_address.h"
 #include "support/service_process.h"
@@ -394,8 +394,9 @@ TEST_F(SettingsDialogTest, AFileRefusedForItsModeIsShownAsItIsAndSavingMakesItPr
   std::ofstream(path_, std::ios::binary) << original;
   ASSERT_EQ(chmod(path_.c_str(), 0644), 0);
 
-  QString problem;
-  Settings start = LoadStartupSettings(path_, &problem);
+  const WindowSettings window_start = LoadWindowSettings(path_);
+  const QString problem = QString::fromStdU16String(window_start.problem);
+  Settings start = window_start.settings;
   EXPECT_EQ(start.cookie_list, "");
   EXPECT_EQ(start.search_host, Settings().search_host);
   EXPECT_TRUE(problem.contains(QStringLiteral("本次按默认设置运行"))) << problem.toStdString();
@@ -442,8 +443,9 @@ TEST_F(SettingsDialogTest, RefusedLinesAreNamedAndSavingCommentsOnlyThemOut) {
       "proxy = http://p:1\n";
   WriteSettings(original);
 
-  QString problem;
-  Settings start = LoadStartupSettings(path_, &problem);
+  const WindowSettings window_start = LoadWindowSettings(path_);
+  const QString problem = QString::fromStdU16String(window_start.problem);
+  Settings start = window_start.settings;
   EXPECT_EQ(start.search_host, Settings().search_host);
   EXPECT_TRUE(problem.contains(QStringLiteral("第 3 行（cookie_list）：值含有控制字符")))
       << problem.toStdString();

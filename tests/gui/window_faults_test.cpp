@@ -23,8 +23,8 @@
 
 #include "app/qt/main_window.h"
 #include "app/qt/result_list.h"
-#include "app/qt/startup_settings.h"
 #include "app/qt/status_bar.h"
+#include "app/shared/settings_file_problem.h"
 #include "tests/gui/qt_test_environment.h"
 #include "tests/support/cli_process.h"
 #include "tests/support/corpus_environment.h"
@@ -214,8 +214,9 @@ TEST(WindowFaultsTest, SettingsProblemsNeverShowTheCookieList) {
     SCOPED_TRACE(content);
     std::ofstream(path, std::ios::trunc) << content;
     std::filesystem::permissions(path, std::filesystem::perms(0644));
-    QString problem;
-    Settings settings = LoadStartupSettings(path, &problem);
+    const WindowSettings loaded = LoadWindowSettings(path);
+    const QString problem = QString::fromStdU16String(loaded.problem);
+    const Settings& settings = loaded.settings;
     EXPECT_FALSE(problem.isEmpty());
     EXPECT_FALSE(problem.contains(QStringLiteral("SECRET"))) << problem.toStdString();
     EXPECT_TRUE(settings.cookie_list.empty());

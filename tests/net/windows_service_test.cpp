@@ -117,17 +117,11 @@ TEST_F(WindowsServiceTest, StopEndsAnExchangeTheServiceHolds) {
   EXPECT_LT(elapsed, std::chrono::seconds(15));  // only catches a wait for the answer
 }
 
-class RecordingView : public CheckView {
+class RecordingView : public CheckEvents {
  public:
   explicit RecordingView(Text text) : text_(std::move(text)) {}
   Text ReadText() override { return text_; }
-  void SetStatusText(int, const Text&) override {}
-  int AddRow() override {
-    std::lock_guard lock(mutex_);
-    return rows_++;
-  }
-  void SetItemText(int, int, const Text&) override {}
-  void OnArticleReported(const ReportedArticle& article) override {
+  void OnArticleListed(const ReportedArticle& article) override {
     std::lock_guard lock(mutex_);
     urls_.push_back(GbkToUtf8(article.url));
   }
@@ -147,7 +141,6 @@ class RecordingView : public CheckView {
  private:
   const Text text_;
   std::mutex mutex_;
-  int rows_ = 0;
   std::vector<std::string> urls_;
   std::vector<CheckOutcome> outcomes_;
 };

@@ -1,6 +1,8 @@
-// RecordingView: a check's view that records every call, from any thread,
-// for tests to read back: status texts ("part:text"), rows, reported
-// articles, progress calls and verdicts.
+// RecordingView: a check's events recorded from any thread, for tests to read
+// back: the status texts the check's steps call for ("part:text", as a
+// window's part 1 shows them at those steps), the listed addresses as rows,
+// the listed articles, each search and comparison, progress calls and
+// verdicts.
 #ifndef ARTICLECHECK_TESTS_SUPPORT_RECORDING_VIEW_H_
 #define ARTICLECHECK_TESTS_SUPPORT_RECORDING_VIEW_H_
 
@@ -11,13 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include "check/check_view.h"
+#include "app/shared/status_texts.h"
+#include "check/check_events.h"
 #include "data/text.h"
 #include "threads/mutex.h"
 
 namespace articlecheck {
 
-class RecordingView : public CheckView {
+class RecordingView : public CheckEvents {
  public:
   explicit RecordingView(Text text = "") : text_(std::move(text)) {}
 
@@ -29,21 +32,21 @@ class RecordingView : public CheckView {
     MutexLock lock(mutex_);
     return text_;
   }
-  void SetStatusText(int part, const Text& text) override {
+  void OnCheckRefused(CheckRefusal) override { Status(kCaFileUnreadableStatus); }
+  void OnCheckStarted() override { Status(kStartingStatus); }
+  void OnSentenceSearching(int) override { Status(kSearchingStatus); }
+  void OnSentenceSearched(int number, SearchState how, FailureCause cause) override {
     MutexLock lock(mutex_);
-    statuses_.push_back(std::to_string(part) + ":" + text);
+    searched_.push_back({number, how, cause});
   }
-  int AddRow() override {
+  void OnArticleCompared(const LedgerArticle& article) override {
     MutexLock lock(mutex_);
-    rows_.emplace_back();
-    return static_cast<int>(rows_.size()) - 1;
+    compared_.push_back(article);
   }
-  void SetItemText(int row, int column, const Text& text) override {
+  void OnArticleListed(const ReportedArticle& article) override {
     MutexLock lock(mutex_);
-    if (column == 0 && row >= 0 && row < static_cast<int>(rows_.size())) rows_[row] = text;
-  }
-  void OnArticleReported(const ReportedArticle& article) override {
-    MutexLock lock(mutex_);
+    rows_.push_back(article.url);
+    statuses_.push_back(std::string("1:") + kFoundStatus);
     reported_.push_back(article);
   }
   void OnProgress(const CheckProgress& progress) override {
@@ -61,6 +64,7 @@ class RecordingView : public CheckView {
     MutexLock lock(mutex_);
     return statuses_;
   }
+  // The listed addresses, in the order they were listed.
   std::vector<Text> rows() const {
     MutexLock lock(mutex_);
     return rows_;
@@ -68,6 +72,19 @@ class RecordingView : public CheckView {
   std::vector<ReportedArticle> reported() const {
     MutexLock lock(mutex_);
     return reported_;
+  }
+  struct Search {
+    int number;
+    SearchState how;
+    FailureCause cause;
+  };
+  std::vector<Search> searched() const {
+    MutexLock lock(mutex_);
+    return searched_;
+  }
+  std::vector<LedgerArticle> compared() const {
+    MutexLock lock(mutex_);
+    return compared_;
   }
   std::vector<CheckOutcome> outcomes() const {
     MutexLock lock(mutex_);
@@ -87,11 +104,18 @@ class RecordingView : public CheckView {
   }
 
  private:
+  void Status(const char* text) {
+    MutexLock lock(mutex_);
+    statuses_.push_back(std::string("1:") + text);
+  }
+
   mutable Mutex mutex_;
   Text text_ GUARDED_BY(mutex_);
   std::vector<std::string> statuses_ GUARDED_BY(mutex_);
   std::vector<Text> rows_ GUARDED_BY(mutex_);
   std::vector<ReportedArticle> reported_ GUARDED_BY(mutex_);
+  std::vector<Search> searched_ GUARDED_BY(mutex_);
+  std::vector<LedgerArticle> compared_ GUARDED_BY(mutex_);
   std::vector<CheckOutcome> outcomes_ GUARDED_BY(mutex_);
   std::atomic<int> progress_calls_{0};
   std::vector<ProgressCall> progress_ GUARDED_BY(mutex_);

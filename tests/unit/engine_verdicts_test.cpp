@@ -335,6 +335,52 @@ TEST(EngineVerdictsTest, AnAddressListedBeforeIsFoundButNotListedAgain) {
   EXPECT_EQ(view.rows().size(), 1u);
 }
 
+// The watcher is told each search and each comparison as they end, as the
+// check's ledger records them.
+TEST(EngineVerdictsTest, EachSearchAndComparisonIsToldAsTheLedgerRecordsIt) {
+  const std::string held = std::string(kArticleBase) + "1";
+  const std::string failed = std::string(kArticleBase) + "2";
+  // Three sentences (threshold 2); the first article holds one, the second
+  // cannot be downloaded: nothing is listed, every sentence is searched.
+  CannedService service(ResultList({1, 2}),
+                        {{held, {200, SentencesUtf8(0, 1)}}, {failed, {500, "error"}}});
+  RecordingView view(Utf8ToGbk(SentencesUtf8(0, 3)));
+  CheckController controller(&view, TestSettings(), service.Fetch());
+  const CheckOutcome outcome = RunCheck(controller, view);
+  EXPECT_EQ(outcome.verdict, CheckVerdict::kInconclusive);
+  ASSERT_NE(outcome.ledger, nullptr);
+
+  std::vector<int> numbers;
+  for (const RecordingView::Search& search : view.searched()) {
+    numbers.push_back(search.number);
+    EXPECT_EQ(search.how, SearchState::kAnswered);
+    EXPECT_EQ(search.cause, FailureCause::kNone);
+  }
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3})) << "each search told once";
+
+  int held_told = 0;
+  int failed_told = 0;
+  for (const LedgerArticle& article : view.compared()) {
+    if (article.url == held) {
+      ++held_told;
+      EXPECT_EQ(article.download, DownloadState::kOk);
+      EXPECT_EQ(article.matched_sentences, std::vector<int>{1});
+      EXPECT_FALSE(article.reached_threshold);
+    } else {
+      ++failed_told;
+      EXPECT_EQ(article.url, failed);
+      EXPECT_EQ(article.download, DownloadState::kFailed);
+      EXPECT_EQ(article.cause, FailureCause::kHttpErrorStatus);
+    }
+  }
+  EXPECT_EQ(held_told, 1) << "a page compared once is told once";
+  // A failed download is tried again by the next worker that meets it.
+  EXPECT_EQ(failed_told, outcome.figures.articles_failed);
+  ASSERT_EQ(outcome.ledger->articles.size(), 2u);
+  EXPECT_TRUE(view.rows().empty());
+}
+
 TEST(EngineVerdictsTest, AddressesOutsideAsciiGoOutEncodedAndAreListedAsGiven) {
   const std::string listed = std::string(kArticleBase) + "1&t=中文";
   const std::string sent = std::string(kArticleBase) + "1&t=%E4%B8%AD%E6%96%87";

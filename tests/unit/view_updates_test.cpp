@@ -7,6 +7,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace articlecheck {
@@ -33,21 +34,19 @@ TEST_F(ViewUpdatesTest, UpdatesRunInCallOrderAndOneWakeServesABatch) {
   EXPECT_EQ(done_, (std::vector<std::string>{"a", "b", "c"}));
 }
 
-TEST_F(ViewUpdatesTest, EachThreadsRowsAndTextsArriveInItsOrder) {
-  // Four threads add a row and set its text, as reporting workers do; every
-  // row exists before its text arrives and each text lands on its own row.
+TEST_F(ViewUpdatesTest, EachThreadsRowsArriveInItsOrderUnderTheNumbersHandedOut) {
+  // Four threads add rows, as reporting workers do; each row lands at the
+  // number AddRow handed out for it, and each thread's rows in its order.
   std::vector<std::string> rows;
   std::atomic<int> finished{0};
+  std::vector<std::vector<std::pair<int, std::string>>> numbered(4);
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
-    threads.emplace_back([this, &rows, &finished, t] {
+    threads.emplace_back([this, &rows, &finished, &numbered, t] {
       for (int i = 0; i < 50; ++i) {
-        const int row = updates_.AddRow([&rows] { rows.emplace_back(); });
         const std::string text = std::to_string(t) + ":" + std::to_string(i);
-        updates_.PostForRow([&rows, row, text] {
-          ASSERT_LT(static_cast<size_t>(row), rows.size());
-          rows[row] = text;
-        });
+        const int row = updates_.AddRow([&rows, text] { rows.push_back(text); });
+        numbered[t].emplace_back(row, text);
       }
       ++finished;
     });
@@ -60,36 +59,42 @@ TEST_F(ViewUpdatesTest, EachThreadsRowsAndTextsArriveInItsOrder) {
   for (std::thread& thread : threads) thread.join();
   updates_.RunPending();
   ASSERT_EQ(rows.size(), 200u);
-  std::vector<int> next(4, 0);
-  for (const std::string& text : rows) ASSERT_FALSE(text.empty());
+  for (const auto& rows_of_thread : numbered) {
+    for (const auto& [row, text] : rows_of_thread) {
+      ASSERT_LT(static_cast<size_t>(row), rows.size());
+      EXPECT_EQ(rows[row], text);
+    }
+  }
   // Each thread's texts come in its own order.
+  std::vector<int> next(4, 0);
   for (const std::string& text : rows) {
     const int t = text[0] - '0';
     EXPECT_EQ(text, std::to_string(t) + ":" + std::to_string(next[t]++));
   }
 }
 
-TEST_F(ViewUpdatesTest, EmptyingTheListDropsUpdatesForItsOldRows) {
+TEST_F(ViewUpdatesTest, EmptyingTheListDropsItsQueuedRows) {
   std::vector<std::string> rows;
   int row = -1;
-  std::thread([&] {
-    row = updates_.AddRow([&rows] { rows.emplace_back(); });
-    updates_.PostForRow([&rows] { rows.back() = "old"; });
-  }).join();
+  std::thread([&] { row = updates_.AddRow([&rows] { rows.emplace_back("old"); }); }).join();
   EXPECT_EQ(row, 0);
   updates_.Post([this] { done_.push_back("status"); });
   updates_.NewGeneration();  // the Check button empties the list
-  // The old check's thread goes on writing to the row it added.
-  std::thread([&] { updates_.PostForRow([&rows] { rows.back() = "late"; }); }).join();
   // A new check's thread numbers from 0 again.
-  std::thread([&] {
-    row = updates_.AddRow([&rows] { rows.emplace_back(); });
-    updates_.PostForRow([&rows] { rows.back() = "new"; });
-  }).join();
+  std::thread([&] { row = updates_.AddRow([&rows] { rows.emplace_back("new"); }); }).join();
   EXPECT_EQ(row, 0);
   updates_.RunPending();
   EXPECT_EQ(rows, (std::vector<std::string>{"new"}));
   EXPECT_EQ(done_, (std::vector<std::string>{"status"})) << "updates of no row are kept";
+
+  // A replaced check's updates are all forgotten, those of no row too.
+  updates_.Post([this] { done_.push_back("replaced"); });
+  updates_.AddRow([&rows] { rows.emplace_back("replaced"); });
+  updates_.DropPending();
+  updates_.Post([this] { done_.push_back("next"); });
+  updates_.RunPending();
+  EXPECT_EQ(rows, (std::vector<std::string>{"new"}));
+  EXPECT_EQ(done_, (std::vector<std::string>{"status", "next"}));
 }
 
 TEST_F(ViewUpdatesTest, NothingIsQueuedOrRunAfterClose) {

@@ -265,16 +265,19 @@ class NativeWindowTest : public ::testing::Test {
     SendMessageW(Control(MainWindow::kResultList), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y));
     SendMessageW(Control(MainWindow::kResultList), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
   }
-  // Adds rows with these texts the way a reporting worker does.
+  // Lists articles at these addresses the way a reporting worker does.
   void AddRowsFromAThread(const std::vector<std::string>& utf8_texts) {
     std::thread([&] {
-      for (const std::string& text : utf8_texts) {
-        const int row = window_->AddRow();
-        window_->SetItemText(row, 0, Utf8ToGbk(text));
-      }
+      for (const std::string& text : utf8_texts) window_->events().OnArticleListed(Listed(text));
     }).join();
     ASSERT_TRUE(PumpUntil([&] { return Rows() == static_cast<int>(utf8_texts.size()); }));
     Drain();
+  }
+
+  static ReportedArticle Listed(const std::string& utf8) {
+    ReportedArticle article;
+    article.url = Utf8ToGbk(utf8);
+    return article;
   }
 
   // The rows' tooltip with the mouse resting on `row` (-1: below the last
@@ -394,11 +397,8 @@ TEST_F(NativeWindowTest, StatusBarHasThreePartsAndOnlyPartsZeroToTwoAreWritten) 
   EXPECT_EQ(Status(1), L"");
   EXPECT_EQ(Status(2), L"意见反馈：articlecheck 项目");
 
-  std::thread([&] {
-    window_->SetStatusText(3, Utf8ToGbk("x"));
-    window_->SetStatusText(-1, Utf8ToGbk("x"));
-    window_->SetStatusText(1, Utf8ToGbk("检测相似度70%以上的文章中……"));
-  }).join();
+  // A check's steps write part 1 only, from a worker thread as from anywhere.
+  std::thread([&] { window_->events().OnSentenceSearching(1); }).join();
   ASSERT_TRUE(PumpUntil([&] { return Status(1) == L"检测相似度70%以上的文章中……"; }));
   EXPECT_EQ(Status(0), L"检测状态：");
   EXPECT_EQ(Status(2), L"意见反馈：articlecheck 项目");
@@ -527,14 +527,14 @@ TEST_F(NativeWindowTest, FinishedCheckWritesItsVerdictAfterTheCheckOwnTexts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(Narrow(c.status));
     std::thread([&] {
-      window_->SetStatusText(1, Utf8ToGbk("检测成功，双击查看相似文章……"));
+      window_->events().OnArticleListed(Listed("https://example.com/s?id=1"));
       CheckOutcome outcome;
       outcome.verdict = c.verdict;
       if (c.cause != FailureCause::kNone) {
         outcome.figures.search_failed = 2;
         outcome.figures.search_failures[c.cause] = 2;
       }
-      window_->OnCheckFinished(outcome);
+      window_->events().OnCheckFinished(outcome);
     }).join();
     Drain();
     EXPECT_EQ(Status(1), c.status);
@@ -552,17 +552,17 @@ TEST_F(NativeWindowTest, FinishedCheckWritesItsVerdictAfterTheCheckOwnTexts) {
   EXPECT_EQ(window_->StatusTip(), L"");
   CheckOutcome without_memory;
   without_memory.memory_problem = "数据库已锁定";
-  std::thread([&] { window_->OnCheckFinished(without_memory); }).join();
+  std::thread([&] { window_->events().OnCheckFinished(without_memory); }).join();
   Drain();
   EXPECT_EQ(window_->StatusTip(), L"本次检测未能使用以往检测的记录：数据库已锁定");
-  std::thread([&] { window_->OnCheckFinished(CheckOutcome()); }).join();
+  std::thread([&] { window_->events().OnCheckFinished(CheckOutcome()); }).join();
   Drain();
   EXPECT_EQ(window_->StatusTip(), L"");
   // After an inconclusive end, the advice comes first and the note after it.
   without_memory.verdict = CheckVerdict::kInconclusive;
   without_memory.figures.articles_failed = 1;
   without_memory.figures.article_failures[FailureCause::kConnectionLost] = 1;
-  std::thread([&] { window_->OnCheckFinished(without_memory); }).join();
+  std::thread([&] { window_->events().OnCheckFinished(without_memory); }).join();
   Drain();
   const std::wstring tip = window_->StatusTip();
   EXPECT_EQ(tip.find(L"与 baijiahao.baidu.com 的连接在传输中断开。"), 0u) << Narrow(tip);
@@ -576,38 +576,39 @@ TEST_F(NativeWindowTest, RunningCheckTellsHowFarItIsInTheStatusTooltip) {
   progress.searched = 20;
   progress.search_failed = 3;
   progress.articles_compared = 4;
-  std::thread([&] { window_->OnProgress(progress); }).join();
+  std::thread([&] { window_->events().OnProgress(progress); }).join();
   Drain();
   EXPECT_EQ(window_->StatusTip(), L"已检索 23/83 句，已比对文章 4 篇");
-  std::thread([&] { window_->OnCheckFinished(CheckOutcome()); }).join();
+  std::thread([&] { window_->events().OnCheckFinished(CheckOutcome()); }).join();
   Drain();
   EXPECT_EQ(window_->StatusTip(), L"") << "a finished check has no progress to tell";
 }
 
 TEST_F(NativeWindowTest, CheckWithAnEmptyBoxRemindsAndStartsNothing) {
   AddRowsFromAThread({"https://example.com/s?id=1"});
+  const std::wstring status = Status(1);
   SetWindowTextW(Control(MainWindow::kTextEdit), L"");
   Click(MainWindow::kCheckButton);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].title, L"温馨提示：");
   EXPECT_EQ(messages_[0].text, L"请复制需要检测的文本内容，到文本框里，然后检测.");
   EXPECT_EQ(Rows(), 0) << "the list is emptied first";
-  EXPECT_EQ(Status(1), L"") << "the status text stays";
+  EXPECT_EQ(Status(1), status) << "the status text stays";
   EXPECT_EQ(window_->controller()->DispatcherHandle(), 0u);
 
   // Close before any check changes nothing.
   Click(MainWindow::kCloseButton);
   Drain();
-  EXPECT_EQ(Status(1), L"");
+  EXPECT_EQ(Status(1), status);
   EXPECT_EQ(messages_.size(), 1u);
 }
 
 TEST_F(NativeWindowTest, RowsOfAnEmptiedListNeverComeBack) {
-  // A worker of an earlier check adds its row after the list was emptied.
-  const int old_row = window_->AddRow();
+  // A worker of an earlier check listed its article before the list was
+  // emptied; its row had not arrived yet.
+  std::thread([&] { window_->events().OnArticleListed(Listed("https://old/s?id=1")); }).join();
   SendMessageW(Control(MainWindow::kTextEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
   Click(MainWindow::kCheckButton);  // empties the list
-  std::thread([&] { window_->SetItemText(old_row, 0, Utf8ToGbk("https://old/s?id=1")); }).join();
   AddRowsFromAThread({"https://new/s?id=2"});
   EXPECT_EQ(window_->ItemText(0, 0), L"https://new/s?id=2");
   EXPECT_EQ(window_->ItemText(1, 0), L"") << "a row that does not exist reads empty";
@@ -682,8 +683,8 @@ TEST_F(NativeWindowTest, ClosingStopsViewUpdatesAndAlwaysSucceeds) {
   EXPECT_EQ(window_->controller(), nullptr);
   // A late call from a thread is dropped, not delivered to a dead window.
   std::thread([&] {
-    window_->SetStatusText(1, Utf8ToGbk("x"));
-    window_->SetItemText(window_->AddRow(), 0, Utf8ToGbk("y"));
+    window_->events().OnSentenceSearching(1);
+    window_->events().OnArticleListed(Listed("https://example.com/s?id=1"));
   }).join();
   Drain();
 }
@@ -702,26 +703,30 @@ TEST_F(NativeWindowTest, StartupProblemIsShownOnceOverTheWindow) {
 // in its tooltip; a row without one, or no row, shows none.
 TEST_F(NativeWindowTest, RowTooltipNamesTheArticleAndItsShare) {
   ASSERT_NE(window_->RowTooltip(), nullptr);
-  AddRowsFromAThread({"https://example.com/s?id=1", "https://example.com/s?id=2"});
-  ReportedArticle article;
-  article.url = Utf8ToGbk("https://example.com/s?id=2");
+  ReportedArticle plain = Listed("https://example.com/s?id=1");
+  plain.sentences = 8;
+  plain.matched_sentences = {4};
+  ReportedArticle article = Listed("https://example.com/s?id=2");
   article.title = Utf8ToGbk("<b>春日</b>游记");
   article.sentences = 8;
   article.matched = 6;
   article.matched_sentences = {1, 2, 3, 5, 6, 7, 8};
-  std::thread([&] { window_->OnArticleReported(article); }).join();
-  Drain();
+  std::thread([&] {
+    window_->events().OnArticleListed(plain);
+    window_->events().OnArticleListed(article);
+  }).join();
+  ASSERT_TRUE(PumpUntil([&] { return Rows() == 2; }));
   EXPECT_EQ(HoverTip(1), L"<b>春日</b>游记\n7/8 句（88%）");
-  EXPECT_EQ(HoverTip(0), L"");
+  EXPECT_EQ(HoverTip(0), L"1/8 句（13%）") << "the tip follows the row under the mouse";
   EXPECT_EQ(HoverTip(1), L"<b>春日</b>游记\n7/8 句（88%）");
   EXPECT_EQ(HoverTip(-1), L"");
 
-  // The list emptied for a new check forgets them.
+  // The list emptied for a new check forgets them: its rows tell their own.
   SetWindowTextW(Control(MainWindow::kTextEdit), L"");
   Click(MainWindow::kCheckButton);
   messages_.clear();
   AddRowsFromAThread({"https://example.com/s?id=3", "https://example.com/s?id=4"});
-  EXPECT_EQ(HoverTip(1), L"");
+  EXPECT_EQ(HoverTip(1), L"0/0 句（0%）");
 }
 
 std::wstring MenuItemText(HMENU menu, int position) {
@@ -780,7 +785,7 @@ TEST_F(NativeWindowTest, ContextMenuGreysWhatCannotActAndEndsWithTheSettings) {
       -1,
       {{L"打开", true}, {L"复制地址", true}, {L"导出检测报告…", true}, {L"设置…\tCtrl+,", false}});
   AddRowsFromAThread({"https://example.com/s?id=1"});
-  std::thread([&] { window_->OnCheckFinished(FinishedOutcome()); }).join();
+  std::thread([&] { window_->events().OnCheckFinished(FinishedOutcome()); }).join();
   Drain();
   ASSERT_NE(window_->last_outcome(), nullptr);
   expect_menu(0, {{L"打开", false},
@@ -841,7 +846,7 @@ TEST_F(NativeWindowTest, KeysPressCheckAndTabStaysInTheEditBox) {
     SCOPED_TRACE(std::to_string(key.key) + (key.control ? " with Ctrl" : ""));
     // Text without a sentence: a check starts and ends without a request.
     SetWindowTextW(edit, L"   \r\n\u3000");
-    window_->SetStatusText(1, Text());
+    SendMessageW(Control(MainWindow::kStatusBar), SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(L""));
     Drain();
     BYTE pressed[256];
     std::copy(std::begin(keys), std::end(keys), std::begin(pressed));
@@ -874,7 +879,7 @@ TEST_F(NativeWindowTest, KeysPressCheckAndTabStaysInTheEditBox) {
 TEST_F(NativeWindowTest, ExportWritesTheReportOfTheLastFinishedCheck) {
   window_->ExportReport();
   EXPECT_TRUE(suggested_report_.empty()) << "nothing to export before a check finished";
-  std::thread([&] { window_->OnCheckFinished(FinishedOutcome()); }).join();
+  std::thread([&] { window_->events().OnCheckFinished(FinishedOutcome()); }).join();
   Drain();
 
   TempFolder folder;
@@ -1457,7 +1462,7 @@ TEST_F(NativeWindowTest, VerificationTooltipScreenshot) {
     outcome.figures.search_failed = 1;
     outcome.figures.not_searched = 11;
     outcome.figures.search_failures[FailureCause::kVerificationRequired] = 1;
-    window_->OnCheckFinished(outcome);
+    window_->events().OnCheckFinished(outcome);
   }).join();
   Drain();
   SetForegroundWindow(window_->hwnd());

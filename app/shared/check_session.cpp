@@ -1,0 +1,68 @@
+#include "app/shared/check_session.h"
+
+#include <utility>
+
+#include "evidence/check_report.h"
+#include "storage/report_file.h"
+
+namespace articlecheck {
+
+CheckSession::CheckSession(WindowSurface& surface, Settings settings, std::function<void()> wake,
+                           std::function<Text()> read_text)
+    : updates_(std::move(wake)),
+      presenter_(surface, settings),
+      feed_(updates_, presenter_, std::move(read_text)),
+      settings_(std::move(settings)) {}
+
+CheckSession::~CheckSession() { Close(); }
+
+void CheckSession::Open() {
+  if (controller_ == nullptr) controller_ = std::make_unique<CheckController>(&feed_, settings_);
+}
+
+void CheckSession::Close() {
+  // Joining the threads first means no event can be told after this; what
+  // they queued before is dropped.
+  controller_.reset();
+  updates_.Close();
+}
+
+bool CheckSession::PressCheck() {
+  if (controller_ == nullptr) {
+    presenter_.StartList(settings_);
+    return false;
+  }
+  // The running check goes on; its rows and its verdict stay.
+  if (controller_->CheckRunning() && feed_.ReadText().empty()) return true;
+  // The check before is retired first: from here on none of its threads
+  // tells anything, and what they told before is dropped, so nothing of it
+  // lands in the new check's list or status bar.
+  controller_->RetireCurrentCheck();
+  updates_.DropPending();
+  updates_.NewGeneration();
+  presenter_.StartList(settings_);
+  return controller_->StartCheck() == CheckController::StartResult::kEmptyText;
+}
+
+void CheckSession::StopRun() {
+  if (controller_ != nullptr) controller_->StopRun();
+}
+
+void CheckSession::SelectRow(int row, std::u16string_view box_text) {
+  presenter_.SelectRow(row, box_text,
+                       controller_ != nullptr ? controller_->Sentences() : TextList{});
+}
+
+bool CheckSession::ExportReport(const std::string& path, std::string* error) const {
+  error->clear();
+  if (!presenter_.HasReport()) return false;
+  const CheckOutcome* outcome = presenter_.last_outcome();
+  return WriteFileAtomically(path, RenderCheckReport(outcome->verdict, *outcome->ledger), error);
+}
+
+void CheckSession::SetSettings(Settings settings) {
+  settings_ = std::move(settings);
+  if (controller_ != nullptr) controller_->SetSettings(settings_);
+}
+
+}  // namespace articlecheck
