@@ -15,7 +15,7 @@
 #define ARTICLECHECK_CHECK_CHECK_EVENTS_H_
 
 #include "check/check_ledger.h"
-#include "check/check_view.h"
+#include "check/check_outcome.h"
 #include "data/text.h"
 #include "web/failure_cause.h"
 

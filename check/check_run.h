@@ -19,7 +19,7 @@
 #include "check/check_bounds.h"
 #include "check/check_events.h"
 #include "check/check_memory.h"
-#include "check/check_view.h"
+#include "check/check_outcome.h"
 #include "check/ledger_recorder.h"
 #include "check/network_stop.h"
 #include "check/search_requests.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "check/check_view.h"
+#include "check/check_outcome.h"
 #include "settings/settings.h"
 
 namespace articlecheck {

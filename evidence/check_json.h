@@ -33,7 +33,7 @@
 #include <string>
 #include <string_view>
 
-#include "check/check_view.h"
+#include "check/check_outcome.h"
 
 namespace articlecheck {
 

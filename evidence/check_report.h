@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "check/check_ledger.h"
-#include "check/check_view.h"
+#include "check/check_outcome.h"
 
 namespace articlecheck {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "check/check_view.h"
+#include "check/check_outcome.h"
 #include "check/failure_counts.h"
 #include "web/failure_cause.h"
 

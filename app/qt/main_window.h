@@ -37,7 +37,7 @@
 #include "app/shared/window_surface.h"
 #include "check/check_controller.h"
 #include "check/check_events.h"
-#include "check/check_view.h"
+#include "check/check_outcome.h"
 #include "settings/settings.h"
 #include "storage/private_file.h"
 

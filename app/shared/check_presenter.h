@@ -16,7 +16,7 @@
 #include "app/shared/sentence_spans.h"
 #include "app/shared/window_surface.h"
 #include "check/check_events.h"
-#include "check/check_view.h"
+#include "check/check_outcome.h"
 #include "data/text.h"
 #include "settings/settings.h"
 

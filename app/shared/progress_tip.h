@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "check/check_view.h"
+#include "check/check_outcome.h"
 
 namespace articlecheck {
 

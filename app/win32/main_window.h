@@ -38,7 +38,7 @@
 #include "app/win32/taskbar_progress.h"
 #include "check/check_controller.h"
 #include "check/check_events.h"
-#include "check/check_view.h"
+#include "check/check_outcome.h"
 #include "settings/settings.h"
 
 namespace articlecheck {

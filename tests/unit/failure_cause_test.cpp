@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "check/check_view.h"
+#include "check/check_outcome.h"
 
 namespace articlecheck {
 namespace {

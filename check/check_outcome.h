@@ -2,8 +2,8 @@
 // it runs (CheckProgress), each article it lists (ReportedArticle) and how it
 // ended (CheckOutcome). The events that carry them are in
 // check/check_events.h.
-#ifndef ARTICLECHECK_CHECK_CHECK_VIEW_H_
-#define ARTICLECHECK_CHECK_CHECK_VIEW_H_
+#ifndef ARTICLECHECK_CHECK_CHECK_OUTCOME_H_
+#define ARTICLECHECK_CHECK_CHECK_OUTCOME_H_
 
 #include <array>
 #include <memory>
@@ -100,4 +100,4 @@ struct ReportedArticle {
 
 }  // namespace articlecheck
 
-#endif  // ARTICLECHECK_CHECK_CHECK_VIEW_H_
+#endif  // ARTICLECHECK_CHECK_CHECK_OUTCOME_H_
