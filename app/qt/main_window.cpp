@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QScreen>
 #include <QShortcut>
@@ -115,6 +116,9 @@ void MainWindow::BuildControls() {
   contact_label_ = Place(new QLabel(QString::fromUtf16(kContactLabelText), top_panel_), u"标签2",
                          kContactLabelPlace);
   contact_label_->setFont(WindowFont(kContactFontPixels));
+  contact_label_->setToolTip(QString::fromUtf16(kFeedbackTip));
+  contact_label_->setCursor(Qt::PointingHandCursor);
+  contact_label_->installEventFilter(this);
 
   main_panel_ = Place(new QFrame(this), u"外形框2", kMainPanelPlace);
   main_panel_->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
@@ -145,6 +149,10 @@ void MainWindow::BuildControls() {
   status_bar_ = Place(new StatusBar(this), u"状态条", kStatusBarPlace);
   status_bar_->SetPartText(0, QString::fromUtf16(kStatusLabelText));
   status_bar_->SetPartText(2, QString::fromUtf16(kStatusContactText));
+  status_bar_->SetPartToolTip(2, QString::fromUtf16(kFeedbackTip));
+  status_bar_->MakePartClickable(2);
+  connect(status_bar_, &StatusBar::PartClicked, this,
+          [this](int part) { OpenWebAddress(kFeedbackAddress); });
 
   connect(check_button_, &QPushButton::clicked, this, &MainWindow::OnCheckClicked);
   connect(close_button_, &QPushButton::clicked, this, &MainWindow::OnCloseClicked);
@@ -285,6 +293,15 @@ void MainWindow::ExportReport() {
     ShowMessage(QString::fromUtf16(kExportReportTitle),
                 QString::fromUtf16(kExportFailedText) + QString::fromStdString(error));
   }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == contact_label_ && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    OpenWebAddress(kFeedbackAddress);
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::OpenAddress(const Text& address) { OpenWebAddress(Utf16FromText(address)); }

@@ -125,6 +125,8 @@ class MainWindow : public QWidget, public WindowSurface {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A click on the feedback label opens the feedback address.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildControls();

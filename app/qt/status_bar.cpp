@@ -1,5 +1,7 @@
 #include "app/qt/status_bar.h"
 
+#include <QMouseEvent>
+
 #include "app/shared/window_layout.h"
 
 namespace articlecheck {
@@ -19,7 +21,24 @@ StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
     part->setGeometry(left, 0, kStatusPartWidths[i], kStatusBarPlace.height);
     left += kStatusPartWidths[i];
     parts_[i] = part;
+    part->installEventFilter(this);
   }
+}
+
+void StatusBar::MakePartClickable(int part) {
+  if (part < 0 || part >= static_cast<int>(parts_.size())) return;
+  clickable_[part] = true;
+  parts_[part]->setCursor(Qt::PointingHandCursor);
+}
+
+bool StatusBar::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    for (size_t i = 0; i < parts_.size(); ++i) {
+      if (watched == parts_[i] && clickable_[i]) emit PartClicked(static_cast<int>(i));
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void StatusBar::SetPartText(int part, const QString& text) {

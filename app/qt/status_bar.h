@@ -23,9 +23,19 @@ class StatusBar : public QWidget {
   // The tooltip of part `part` ("" none); another index changes nothing.
   void SetPartToolTip(int part, const QString& text);
   QString PartToolTip(int part) const;
+  // Makes part `part` a link: a pointing hand over it, and PartClicked when
+  // it is clicked with the left button.
+  void MakePartClickable(int part);
+
+ signals:
+  void PartClicked(int part);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::array<QLabel*, 3> parts_{};  // owned by this widget
+  std::array<bool, 3> clickable_{};
 };
 
 }  // namespace articlecheck

@@ -9,7 +9,10 @@ namespace articlecheck {
 
 inline constexpr char16_t kWindowCaption[] = u"文章检测";
 inline constexpr char16_t kTitleLabelText[] = u"检测文章对比百家号文章库文章是否相似";
-inline constexpr char16_t kContactLabelText[] = u"反馈：articlecheck 项目";
+// Both feedback labels name where feedback goes, the project's page, in a
+// text that fits their place; the tooltip gives the address (the build's
+// ARTICLECHECK_FEEDBACK_URL) and a click opens it.
+inline constexpr char16_t kContactLabelText[] = u"反馈：项目主页";
 inline constexpr char16_t kCheckButtonText[] = u"检测";
 // The check button's tooltip names the keys that press it from anywhere in
 // the window.
@@ -19,7 +22,10 @@ inline constexpr char16_t kTextGroupCaption[] = u"检测内容";
 inline constexpr char16_t kResultGroupCaption[] = u"检测结果";
 inline constexpr char16_t kColumnHeaderText[] = u"相似文章地址(双击查看相似文章)";
 inline constexpr char16_t kStatusLabelText[] = u"检测状态：";
-inline constexpr char16_t kStatusContactText[] = u"意见反馈：articlecheck 项目";
+inline constexpr char16_t kStatusContactText[] = u"意见反馈：项目主页";
+inline constexpr char16_t kFeedbackAddress[] = u"" ARTICLECHECK_FEEDBACK_URL;
+inline constexpr char16_t kFeedbackTip[] =
+    u"意见和问题请提交到项目主页的问题页（单击打开）：\n" ARTICLECHECK_FEEDBACK_URL;
 inline constexpr char16_t kReminderTitle[] = u"温馨提示：";
 inline constexpr char16_t kReminderText[] = u"请复制需要检测的文本内容，到文本框里，然后检测.";
 inline constexpr char16_t kSettingsProblemTitle[] = u"设置文件有误";

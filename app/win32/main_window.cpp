@@ -254,6 +254,10 @@ bool MainWindow::HandleCommand(WPARAM wparam, LPARAM lparam) {
     OnCloseClicked();
     return true;
   }
+  if (HIWORD(wparam) == STN_CLICKED && LOWORD(wparam) == kContactLabel) {
+    OpenAddress(WideFromUtf16(kFeedbackAddress));
+    return true;
+  }
   return false;
 }
 
@@ -266,6 +270,13 @@ bool MainWindow::HandleNotify(LPARAM lparam) {
     info->hinst = nullptr;
     info->szText[0] = L'\0';
     info->lpszText = row_tip_text_.data();
+    return true;
+  }
+  // The status bar's last part names where feedback goes; a click opens it.
+  if (header->idFrom == kStatusBar && header->code == NM_CLICK) {
+    if (reinterpret_cast<const NMMOUSE*>(lparam)->dwItemSpec == 2) {
+      OpenAddress(WideFromUtf16(kFeedbackAddress));
+    }
     return true;
   }
   if (header->idFrom != kResultList) return false;

@@ -172,6 +172,7 @@ class MainWindow : public WindowSurface {
   std::wstring StatusText(int part) const;           // "" for an index outside 0..2
   std::wstring StatusTip() const;                    // the status bar's tooltip; "" when none
   std::wstring CheckButtonTip() const;               // the check button's tooltip
+  std::wstring ContactLabelTip() const;              // the feedback label's tooltip
   // The tooltip window of the list's rows; null before Create.
   HWND RowTooltip() const { return row_tip_; }
 
@@ -220,8 +221,9 @@ class MainWindow : public WindowSurface {
   HWND controls_[kStatusBar - kTopPanel + 1] = {};
   HWND status_tip_ = nullptr;  // the status bar's tooltip window, owned by hwnd_
   std::wstring status_tip_text_;
-  HWND check_tip_ = nullptr;  // the check button's tooltip window, owned by hwnd_
-  HWND row_tip_ = nullptr;    // the rows' tooltip window, owned by hwnd_
+  HWND check_tip_ = nullptr;    // the check button's tooltip window, owned by hwnd_
+  HWND contact_tip_ = nullptr;  // the feedback label's tooltip window, owned by hwnd_
+  HWND row_tip_ = nullptr;      // the rows' tooltip window, owned by hwnd_
   std::wstring row_tip_text_;
   int hovered_row_ = -1;  // the row under the mouse; -1 none
   HACCEL shortcuts_ = nullptr;

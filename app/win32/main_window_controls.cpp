@@ -98,8 +98,10 @@ void MainWindow::BuildTopPanel() {
   SetControl(kTopPanel, top);
   SetControl(kTitleLabel, Place(0, L"STATIC", Wide(kTitleLabelText), SS_LEFT | SS_NOPREFIX,
                                 kTitleLabelPlace, top, kTitleLabel, title_font_));
-  SetControl(kContactLabel, Place(0, L"STATIC", Wide(kContactLabelText), SS_LEFT | SS_NOPREFIX,
-                                  kContactLabelPlace, top, kContactLabel, contact_font_));
+  // SS_NOTIFY: a click on the feedback label reaches the window (STN_CLICKED).
+  SetControl(kContactLabel,
+             Place(0, L"STATIC", Wide(kContactLabelText), SS_LEFT | SS_NOPREFIX | SS_NOTIFY,
+                   kContactLabelPlace, top, kContactLabel, contact_font_));
 }
 
 HWND MainWindow::BuildMainPanel() {
@@ -176,6 +178,9 @@ void MainWindow::BuildTooltips() {
   // The check button's tooltip names its keys; the tooltip keeps a copy.
   check_tip_ = CreateControlTooltip(hwnd_, Control(kCheckButton), control_font_,
                                     const_cast<wchar_t*>(Wide(kCheckButtonTip)));
+  // The feedback label's tooltip gives the address a click opens.
+  contact_tip_ = CreateControlTooltip(hwnd_, Control(kContactLabel), control_font_,
+                                      const_cast<wchar_t*>(Wide(kFeedbackTip)));
   // The rows' tooltip: one tool over the whole list whose text, asked for
   // each time it shows, is that of the row under the mouse. (The list's own
   // info tips are not drawn by every system that runs the program.)

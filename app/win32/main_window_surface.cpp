@@ -88,6 +88,10 @@ std::wstring MainWindow::StatusTip() const {
   return ControlTooltipText(status_tip_, hwnd_, Control(kStatusBar));
 }
 
+std::wstring MainWindow::ContactLabelTip() const {
+  return ControlTooltipText(contact_tip_, hwnd_, Control(kContactLabel));
+}
+
 std::wstring MainWindow::CheckButtonTip() const {
   return ControlTooltipText(check_tip_, hwnd_, Control(kCheckButton));
 }

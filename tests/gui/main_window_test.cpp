@@ -497,6 +497,26 @@ TEST_F(WindowTest, OpenAddressAcceptsOnlyWebAddresses) {
   }
 }
 
+// Both feedback labels name where feedback goes within their width, give
+// the address in their tooltip, and open it when clicked.
+TEST_F(WindowTest, FeedbackLabelsFitAndOpenTheFeedbackAddress) {
+  const QString address = QString::fromUtf8(ARTICLECHECK_FEEDBACK_URL);
+  ASSERT_TRUE(address.startsWith(QStringLiteral("https://")));
+  auto* label = Find<QLabel>("标签2");
+  auto* part = Status()->findChild<QLabel*>(QStringLiteral("part2"));
+  ASSERT_NE(part, nullptr);
+  for (QLabel* shown : {label, part}) {
+    SCOPED_TRACE(shown->text().toStdString());
+    EXPECT_TRUE(shown->toolTip().contains(address));
+    EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()) + shown->indent(),
+              shown->contentsRect().width());
+    opened_.clear();
+    QTest::mouseClick(shown, Qt::LeftButton);
+    ASSERT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(opened_[0].toString(), address);
+  }
+}
+
 // A title comes from a web page: the tooltip shows it as text, never as
 // markup, with the row's figures under it.
 TEST_F(WindowTest, RowTooltipShowsTheTitleAsTextAndTheShare) {

@@ -34,6 +34,7 @@
 #include "app/shared/sentence_spans.h"
 #include "app/shared/settings_file_problem.h"
 #include "app/shared/utf16_text.h"
+#include "app/shared/window_captions.h"
 #include "app/shared/window_layout.h"
 #include "app/win32/main_window.h"
 #include "app/win32/settings_window.h"
@@ -351,8 +352,7 @@ TEST_F(NativeWindowTest, ControlsSitInTheirParentsWithTheirTextsAndFonts) {
       {Id::kTopPanel, Id::kStatusBar, kTopPanelPlace, L"ArticlecheckPanel", L"", 0},
       {Id::kTitleLabel, Id::kTopPanel, kTitleLabelPlace, L"Static",
        L"检测文章对比百家号文章库文章是否相似", 14},
-      {Id::kContactLabel, Id::kTopPanel, kContactLabelPlace, L"Static", L"反馈：articlecheck 项目",
-       10},
+      {Id::kContactLabel, Id::kTopPanel, kContactLabelPlace, L"Static", L"反馈：项目主页", 10},
       {Id::kMainPanel, Id::kStatusBar, kMainPanelPlace, L"ArticlecheckPanel", L"", 0},
       {Id::kCheckButton, Id::kMainPanel, kCheckButtonPlace, L"Button", L"检测", 12},
       {Id::kCloseButton, Id::kMainPanel, kCloseButtonPlace, L"Button", L"关闭", 12},
@@ -395,13 +395,56 @@ TEST_F(NativeWindowTest, StatusBarHasThreePartsAndOnlyPartsZeroToTwoAreWritten) 
   EXPECT_EQ(edges[2], 682);
   EXPECT_EQ(Status(0), L"检测状态：");
   EXPECT_EQ(Status(1), L"");
-  EXPECT_EQ(Status(2), L"意见反馈：articlecheck 项目");
+  EXPECT_EQ(Status(2), L"意见反馈：项目主页");
 
   // A check's steps write part 1 only, from a worker thread as from anywhere.
   std::thread([&] { window_->events().OnSentenceSearching(1); }).join();
   ASSERT_TRUE(PumpUntil([&] { return Status(1) == L"检测相似度70%以上的文章中……"; }));
   EXPECT_EQ(Status(0), L"检测状态：");
-  EXPECT_EQ(Status(2), L"意见反馈：articlecheck 项目");
+  EXPECT_EQ(Status(2), L"意见反馈：项目主页");
+}
+
+// The width `text` takes in `control`'s font, in pixels.
+int TextWidth(HWND control, const std::wstring& text) {
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE size = {};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return size.cx;
+}
+
+// Both feedback labels name where feedback goes within their width; the
+// label's tooltip gives the address, and a click on either opens it.
+TEST_F(NativeWindowTest, FeedbackLabelsFitAndOpenTheFeedbackAddress) {
+  const std::wstring address = Wide(kFeedbackAddress);
+  ASSERT_EQ(address.rfind(L"https://", 0), 0u);
+  HWND label = Control(MainWindow::kContactLabel);
+  HWND status = Control(MainWindow::kStatusBar);
+  EXPECT_NE(window_->ContactLabelTip().find(address), std::wstring::npos);
+  RECT label_box = {};
+  GetClientRect(label, &label_box);
+  EXPECT_LE(TextWidth(label, TextOf(label)), label_box.right);
+  RECT part_box = {};
+  SendMessageW(status, SB_GETRECT, 2, reinterpret_cast<LPARAM>(&part_box));
+  EXPECT_LE(TextWidth(status, Status(2)), part_box.right - part_box.left);
+
+  SendMessageW(window_->hwnd(), WM_COMMAND, MAKEWPARAM(MainWindow::kContactLabel, STN_CLICKED),
+               reinterpret_cast<LPARAM>(label));
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(opened_[0], address);
+  for (DWORD_PTR part : {1, 2}) {
+    NMMOUSE click = {};
+    click.hdr.hwndFrom = status;
+    click.hdr.idFrom = MainWindow::kStatusBar;
+    click.hdr.code = NM_CLICK;
+    click.dwItemSpec = part;
+    SendMessageW(window_->hwnd(), WM_NOTIFY, MainWindow::kStatusBar,
+                 reinterpret_cast<LPARAM>(&click));
+  }
+  ASSERT_EQ(opened_.size(), 2u) << "only the feedback part opens the address";
+  EXPECT_EQ(opened_[1], address);
 }
 
 TEST_F(NativeWindowTest, ResultListIsOneUnsortedReportColumn) {
