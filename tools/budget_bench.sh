@@ -8,8 +8,10 @@
 # The cases come in worlds of BUDGET_BENCH_PER_WORLD (one service each, with
 # its own seed): a world's cases share no sentence, and what no case uses
 # makes the unrelated pages. Each case is checked by articlecheck-cli with an
-# empty memory, once searching every sentence and, when the tool has
-# --budget, once more with a budget of BUDGET_BENCH_BUDGET sentences. The
+# empty memory, once searching every sentence and once more with a budget of
+# BUDGET_BENCH_BUDGET sentences: by the tool when it has --budget, else by
+# articlecheck-budget-projection (bench/budget_projection.cpp), which applies
+# the search order and the miss chance of check/ without the engine. The
 # searches of each run are the ones the service counted for that case.
 #
 # It prints, for the full check (and the budgeted one when there is one):
@@ -76,25 +78,39 @@ esac
 settings=$work/settings.ini
 (umask 077 && : >"$settings")
 
-with_budget=0
-if "$cli" --help 2>&1 | grep -q -- '--budget'; then with_budget=1; fi
+# The budgeted check: the tool's own when it has --budget; else its
+# projection from the search order and the miss chance alone.
+projection=$build/bench/articlecheck-budget-projection
+with_budget=0 budget_by=""
+if "$cli" --help 2>&1 | grep -q -- '--budget'; then
+  with_budget=1 budget_by=tool
+elif [ -x "$projection" ]; then
+  with_budget=1 budget_by=projection
+fi
 
 # searches_of CASE: the searches the service has answered for that case.
 searches_of() {
   curl -sf --cacert "$ca" "https://127.0.0.1:$port/sim/searches" | jq ".by_case[$1]"
 }
 
-# check_once OUT CASE_FILE [ARGS...]: one check with an empty memory; writes
-# "status searched sentences miss_chance service_searches found_urls" to OUT.
+# check_once OUT CASE_FILE NUMBER full|budget: one check with an empty
+# memory; writes "status searched sentences miss_chance service_searches
+# found_urls" to OUT.
 check_once() {
-  local out=$1 file=$2 number=$3
-  shift 3
+  local out=$1 file=$2 number=$3 kind=$4
   local before after status=0 cache
   cache=$(mktemp -d "$work/cache.XXXXXX")
   before=$(searches_of "$number")
-  LC_ALL=C XDG_CACHE_HOME=$cache "$cli" --settings "$settings" --search-host "127.0.0.1:$port" \
-    --article-host "127.0.0.1:$port" --ca-file "$ca" --json "$@" "$file" \
-    >"$out.json" 2>"$out.err" || status=$?
+  if [ "$kind" = budget ] && [ "$budget_by" = projection ]; then
+    "$projection" "127.0.0.1:$port" "$ca" "$budget" "$file" >"$out.json" 2>"$out.err" ||
+      status=$?
+  else
+    local extra=()
+    [ "$kind" = full ] || extra=(--budget "$budget")
+    LC_ALL=C XDG_CACHE_HOME=$cache "$cli" --settings "$settings" --search-host "127.0.0.1:$port" \
+      --article-host "127.0.0.1:$port" --ca-file "$ca" --json "${extra[@]}" "$file" \
+      >"$out.json" 2>"$out.err" || status=$?
+  fi
   after=$(searches_of "$number")
   rm -rf "$cache"
   local summary urls
@@ -112,10 +128,10 @@ run_case() {
   local number file sentences threshold spread page held share
   IFS=$'\t' read -r number file sentences threshold spread page held share _ _ <<<"$row"
   local base=$work/run-$world-$number full budgeted=$'-\t-\t-\t-\t-\t-'
-  check_once "$base.full" "$work/world$world/$file" "$number"
+  check_once "$base.full" "$work/world$world/$file" "$number" full
   full=$(cat "$base.full")
   if [ "$with_budget" = 1 ]; then
-    check_once "$base.budget" "$work/world$world/$file" "$number" --budget "$budget"
+    check_once "$base.budget" "$work/world$world/$file" "$number" budget
     budgeted=$(cat "$base.budget")
   fi
   printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$world" "$number" "$sentences" "$threshold" \
@@ -134,9 +150,11 @@ running() {
 worlds=$(((cases + per_world - 1) / per_world))
 echo "== budget: $cases cases of 30-120 sentences in $worlds simulated worlds" \
   "(source $(basename "$source_file"))"
-if [ "$with_budget" = 0 ]; then
-  echo "   articlecheck-cli has no --budget yet: full checks only"
-fi
+case "$budget_by" in
+  "") echo "   articlecheck-cli has no --budget yet: full checks only" ;;
+  projection) echo "   articlecheck-cli has no --budget yet: the budgeted check is projected" \
+    "by $(basename "$projection")" ;;
+esac
 : >"$work/results.tsv"
 left=$cases
 for world in $(seq 1 "$worlds"); do
