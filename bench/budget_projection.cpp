@@ -19,6 +19,7 @@
 // per sentence], "miss_chance" (null when found or when every sentence was
 // searched), "trials", "successes"}. Exit status 0 found, 1 not found, 2 bad
 // usage or an unreadable file, 3 a failed request.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
