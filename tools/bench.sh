@@ -34,10 +34,13 @@
 # the first one answers without a request.
 #
 # usage: tools/bench.sh BUILD_DIR
+# Then the budget benchmark, tools/budget_bench.sh (its own environment is
+# described there): searches used and copies found on simulated cases.
+#
 # environment: BENCH_LATENCY_MS (100), BENCH_ARTICLES (1), BENCH_PAGE_KB (200),
 #   BENCH_SIZES ("20 100 400"), BENCH_REPETITIONS (5; medians are printed),
-#   BENCH_SKIP_E2E=1, BENCH_SKIP_OVERLAP=1 or BENCH_SKIP_MICRO=1 to leave a
-#   part out.
+#   BENCH_SKIP_E2E=1, BENCH_SKIP_OVERLAP=1, BENCH_SKIP_MICRO=1 or
+#   BENCH_SKIP_BUDGET=1 to leave a part out.
 set -euo pipefail
 
 if [ $# -ne 1 ]; then
@@ -276,3 +279,7 @@ run_micro_benchmarks() {
 [ "${BENCH_SKIP_E2E:-0}" = 1 ] || run_end_to_end
 [ "${BENCH_SKIP_OVERLAP:-0}" = 1 ] || run_overlap
 [ "${BENCH_SKIP_MICRO:-0}" = 1 ] || run_micro_benchmarks
+if [ "${BENCH_SKIP_BUDGET:-0}" != 1 ]; then
+  echo
+  "$(dirname "$0")/budget_bench.sh" "$build"
+fi

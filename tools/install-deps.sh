@@ -17,7 +17,10 @@ packages=(
   qt6-base-dev qt6-translations-l10n libcurl4-openssl-dev nlohmann-json3-dev libssl-dev openssl ca-certificates
   libcpp-httplib-dev libvectorscan-dev libsqlite3-dev
   # tests and measurement
-  libgtest-dev libgmock-dev libbenchmark-dev time
+  libgtest-dev libgmock-dev libbenchmark-dev time jq curl
+  # Chinese prose for the search simulation of the budget benchmark
+  # (tools/budget_bench.sh): the Debian Reference's Simplified Chinese text
+  debian-reference-zh-cn
   # the window's tests: a virtual display and a CJK font
   xvfb xauth fonts-wqy-microhei
   # the report's test: a real browser renders it headless

@@ -66,6 +66,26 @@ std::vector<std::string> SplitParagraphs(std::string_view content) {
   return paragraphs;
 }
 
+CorpusArticle MakeArticle(int id, std::vector<std::string> paragraphs) {
+  CorpusArticle article;
+  article.id = id;
+  article.paragraphs = std::move(paragraphs);
+  if (!article.paragraphs.empty()) article.title = TitleFrom(article.paragraphs.front());
+  for (const std::string& paragraph : article.paragraphs) {
+    if (!article.text.empty()) article.text += '\n';
+    article.text += paragraph;
+  }
+  return article;
+}
+
+Corpus Corpus::FromArticles(std::vector<CorpusArticle> articles) {
+  Corpus corpus;
+  corpus.articles_ = std::move(articles);
+  std::sort(corpus.articles_.begin(), corpus.articles_.end(),
+            [](const CorpusArticle& a, const CorpusArticle& b) { return a.id < b.id; });
+  return corpus;
+}
+
 Corpus Corpus::Load(const std::string& dir, std::string* error) {
   error->clear();
   Corpus corpus;
@@ -86,16 +106,9 @@ Corpus Corpus::Load(const std::string& dir, std::string* error) {
       *error = "cannot read the corpus file " + entry.path().string();
       return Corpus();
     }
-    CorpusArticle article;
-    article.id = id;
-    article.paragraphs = SplitParagraphs(content.str());
-    if (article.paragraphs.empty()) continue;
-    article.title = TitleFrom(article.paragraphs.front());
-    for (const std::string& paragraph : article.paragraphs) {
-      if (!article.text.empty()) article.text += '\n';
-      article.text += paragraph;
-    }
-    corpus.articles_.push_back(std::move(article));
+    std::vector<std::string> paragraphs = SplitParagraphs(content.str());
+    if (paragraphs.empty()) continue;
+    corpus.articles_.push_back(MakeArticle(id, std::move(paragraphs)));
   }
   std::sort(corpus.articles_.begin(), corpus.articles_.end(),
             [](const CorpusArticle& a, const CorpusArticle& b) { return a.id < b.id; });
@@ -103,10 +116,10 @@ Corpus Corpus::Load(const std::string& dir, std::string* error) {
 }
 
 const CorpusArticle* Corpus::Find(int id) const {
-  for (const CorpusArticle& article : articles_) {
-    if (article.id == id) return &article;
-  }
-  return nullptr;
+  auto at =
+      std::lower_bound(articles_.begin(), articles_.end(), id,
+                       [](const CorpusArticle& article, int key) { return article.id < key; });
+  return at != articles_.end() && at->id == id ? &*at : nullptr;
 }
 
 std::vector<const CorpusArticle*> Corpus::Containing(std::string_view word) const {

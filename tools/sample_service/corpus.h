@@ -25,8 +25,15 @@ struct CorpusArticle {
   std::string text;                     // the paragraphs joined by "\n"
 };
 
+// An article of these paragraphs (UTF-8, none empty): its title is the
+// first clause of the first paragraph, at most 24 characters.
+CorpusArticle MakeArticle(int id, std::vector<std::string> paragraphs);
+
 class Corpus {
  public:
+  // A corpus of these articles (ids distinct), kept by id.
+  static Corpus FromArticles(std::vector<CorpusArticle> articles);
+
   // Reads every article file of `dir`. An empty `dir` gives an empty corpus.
   // On an unreadable folder or file returns an empty corpus and writes the
   // reason into `*error`; otherwise `*error` is left empty.

@@ -25,6 +25,7 @@
 #include <string>
 #include <thread>
 
+#include "tools/sample_service/case_files.h"
 #include "tools/sample_service/certificates.h"
 #include "tools/sample_service/routes.h"
 #include "tools/sample_service/service_options.h"
@@ -39,11 +40,13 @@ const char kUsage[] =
     "usage: articlecheck-sample-service [--port N] [--cert-dir DIR] [--corpus DIR]\n"
     "         [--latency-ms N] [--results N] [--shared-results N] [--fault NAME]...\n"
     "         [--verify-after N]\n"
+    "         [--simulate SOURCE [--seed N] [--cases N] [--cases-dir DIR]]\n"
     "         [--log FILE] [--cert-names NAMES]\n"
     "         [--cert FILE --key FILE --ca FILE]\n"
     "       articlecheck-sample-service --help\n"
     "The fault names and what each changes are listed at the top of\n"
-    "tools/sample_service/search_routes.cpp.\n";
+    "tools/sample_service/search_routes.cpp; the corpus mode that --simulate\n"
+    "switches on in tools/sample_service/simulated_corpus.h.\n";
 
 enum class ParseOutcome { kRun, kHelp, kError };
 
@@ -92,6 +95,16 @@ ParseOutcome ParseCommandLine(int argc, char** argv, CommandLine* line) {
       ok = ParseInt(value, &line->service.shared_results);
     } else if (name == "--verify-after") {
       ok = ParseInt(value, &line->service.verify_after);
+    } else if (name == "--simulate") {
+      line->service.simulate_source = value;
+    } else if (name == "--seed") {
+      int seed = 0;
+      ok = ParseInt(value, &seed);
+      line->service.seed = static_cast<std::uint64_t>(seed);
+    } else if (name == "--cases") {
+      ok = ParseInt(value, &line->service.cases) && line->service.cases >= 1;
+    } else if (name == "--cases-dir") {
+      line->service.cases_dir = value;
     } else if (name == "--fault") {
       line->service.faults.insert(value);
     } else if (name == "--log") {
@@ -114,6 +127,10 @@ ParseOutcome ParseCommandLine(int argc, char** argv, CommandLine* line) {
       std::cerr << "bad value for " << name << ": " << value << "\n" << kUsage;
       return ParseOutcome::kError;
     }
+  }
+  if (!line->service.simulate_source.empty() && !line->service.corpus_dir.empty()) {
+    std::cerr << "--simulate and --corpus exclude each other\n" << kUsage;
+    return ParseOutcome::kError;
   }
   bool given = !line->cert_file.empty() || !line->key_file.empty() || !line->ca_file.empty();
   if (given && (line->cert_file.empty() || line->key_file.empty() || line->ca_file.empty())) {
@@ -204,6 +221,18 @@ int Run(int argc, char** argv) {
     line.ca_file = files.ca;
   }
 
+  std::shared_ptr<Simulation> simulation;
+  if (!options.simulate_source.empty()) {
+    std::string error;
+    simulation = Simulation::Start(options.simulate_source, {options.seed, options.cases}, &error);
+    if (simulation == nullptr ||
+        (!options.cases_dir.empty() &&
+         !WriteCaseFiles(options.cases_dir, simulation->corpus(), simulation->search(), &error))) {
+      std::cerr << error << "\n";
+      return 1;
+    }
+  }
+
   RequestLog log;
   if (!log.Open(options.log_file)) {
     std::cerr << "cannot open the log file " << options.log_file << "\n";
@@ -241,7 +270,7 @@ int Run(int argc, char** argv) {
         return httplib::Server::HandlerResponse::Unhandled;
       });
   AddHttpTestRoutes(server, options);
-  AddSearchRoutes(server, options);
+  AddSearchRoutes(server, options, simulation);
   int backend_port = server.bind_to_any_port("127.0.0.1");
   if (backend_port <= 0) {
     std::cerr << "cannot listen on a loopback port for the backend\n";

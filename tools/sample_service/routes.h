@@ -4,7 +4,10 @@
 
 #include <httplib.h>
 
+#include <memory>
+
 #include "tools/sample_service/service_options.h"
+#include "tools/sample_service/simulation.h"
 
 namespace articlecheck::sample {
 
@@ -13,8 +16,11 @@ namespace articlecheck::sample {
 void AddHttpTestRoutes(httplib::Server& server, const ServiceOptions& options);
 
 // The stand-in for the search service and the article platform: the search
-// page and result list at "/sf/vsearch", article pages at "/s?id=N".
-void AddSearchRoutes(httplib::Server& server, const ServiceOptions& options);
+// page and result list at "/sf/vsearch", article pages at "/s?id=N". With a
+// simulation its pages are the articles, its engine fills the result lists,
+// and "/sim/searches" tells how many searches were answered.
+void AddSearchRoutes(httplib::Server& server, const ServiceOptions& options,
+                     std::shared_ptr<Simulation> simulation);
 
 }  // namespace articlecheck::sample
 

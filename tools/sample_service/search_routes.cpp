@@ -17,6 +17,9 @@
 //                                        corpus (by id) whatever W is, the
 //                                        way the result lists of one topic
 //                                        overlap.
+//   GET /sim/searches                    corpus mode (--simulate) only: the
+//                                        searches answered so far, in all and
+//                                        per case (Simulation::CountsJson)
 //   GET /s?id=N                          article N of the corpus as HTML, one
 //                                        <p> per paragraph; 404 when unknown
 //   GET /sx, /evil                       404, except under lookalikeurls
@@ -186,7 +189,8 @@ const char kJson[] = "application/json; charset=utf-8";
 struct SearchService {
   ServiceOptions options;
   Corpus corpus;
-  std::string corpus_path;  // the corpus folder as an absolute path
+  std::shared_ptr<Simulation> simulation;  // corpus mode; null otherwise
+  std::string corpus_path;                 // the corpus folder as an absolute path
 
   bool Fault(const char* name) const { return options.faults.count(name) != 0; }
 
@@ -345,9 +349,12 @@ void AnswerResultList(const SearchService& service, const httplib::Request& requ
       if (static_cast<int>(articles.size()) == service.options.shared_results) break;
       articles.push_back(&article);
     }
+  } else if (service.simulation != nullptr) {
+    articles = service.simulation->search().Answer(word);
   } else {
     articles = service.corpus.Containing(word);
   }
+  if (service.simulation != nullptr) service.simulation->CountSearch(word);
   response.set_content(ResultListJson(word, articles, style), kJson);
 }
 
@@ -647,11 +654,14 @@ void AnswerArticle(const SearchService& service, const httplib::Request& request
 
 }  // namespace
 
-void AddSearchRoutes(httplib::Server& server, const ServiceOptions& options) {
+void AddSearchRoutes(httplib::Server& server, const ServiceOptions& options,
+                     std::shared_ptr<Simulation> simulation) {
   auto service = std::make_shared<SearchService>();
   service->options = options;
   std::string error;
-  service->corpus = Corpus::Load(options.corpus_dir, &error);
+  service->simulation = std::move(simulation);
+  service->corpus = service->simulation != nullptr ? service->simulation->pages()
+                                                   : Corpus::Load(options.corpus_dir, &error);
   if (!options.corpus_dir.empty()) {
     std::error_code ignored;
     service->corpus_path = std::filesystem::absolute(options.corpus_dir, ignored).string();
@@ -674,6 +684,11 @@ void AddSearchRoutes(httplib::Server& server, const ServiceOptions& options) {
         return;
       }
       AnswerArticle(*service, request, response);
+    });
+  }
+  if (service->simulation != nullptr) {
+    server.Get("/sim/searches", [service](const httplib::Request&, httplib::Response& response) {
+      response.set_content(service->simulation->CountsJson(), kJson);
     });
   }
   server.Get("/verify", [](const httplib::Request&, httplib::Response& response) {

@@ -2,6 +2,7 @@
 #ifndef ARTICLECHECK_TOOLS_SAMPLE_SERVICE_SERVICE_OPTIONS_H_
 #define ARTICLECHECK_TOOLS_SAMPLE_SERVICE_SERVICE_OPTIONS_H_
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -19,6 +20,13 @@ struct ServiceOptions {
                                  // verification faults take effect
   std::string log_file;          // every request is appended here; "" none
   std::string cert_names;        // names of the server certificate; "" the default
+  // Corpus mode (simulated_corpus.h, simulated_search.h): the source of
+  // Chinese prose ("" off), the seed, the number of cases, and the folder
+  // the cases' texts and truth are written to ("" none).
+  std::string simulate_source;
+  std::uint64_t seed = 1;
+  int cases = 10;
+  std::string cases_dir;
 };
 
 }  // namespace articlecheck::sample
