@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "check/check_memory.h"
+#include "check/check_run.h"
 #include "check/check_view.h"
 #include "check/run_state.h"
 #include "check/search_requests.h"

@@ -52,7 +52,7 @@ class TerminalView : public CheckView {
   void Note(const std::string& line);
   // Writes one line to `out` (UTF-8, no line end needed) and flushes it,
   // without tearing the progress line.
-  void Print(const std::string& line) EXCLUDES(mutex_);
+  void Print(const std::string& line) ARTICLECHECK_EXCLUDES(mutex_);
 
   // The outcome given by OnCheckFinished; nullopt before.
   std::optional<CheckOutcome> outcome() const;
@@ -60,19 +60,19 @@ class TerminalView : public CheckView {
   std::vector<std::string> reported() const;
 
  private:
-  void ClearProgressLocked() REQUIRES(mutex_);
-  void DrawProgressLocked() REQUIRES(mutex_);
+  void ClearProgressLocked() ARTICLECHECK_REQUIRES(mutex_);
+  void DrawProgressLocked() ARTICLECHECK_REQUIRES(mutex_);
 
   const Text text_;
   const Output output_;
   mutable Mutex mutex_;
-  std::vector<Text> rows_ GUARDED_BY(mutex_);
-  std::vector<std::string> reported_ GUARDED_BY(mutex_);
-  Text last_status_ GUARDED_BY(mutex_);
-  CheckProgress progress_ GUARDED_BY(mutex_);
-  bool progress_shown_ GUARDED_BY(mutex_) = false;
-  bool progress_ended_ GUARDED_BY(mutex_) = false;
-  std::optional<CheckOutcome> outcome_ GUARDED_BY(mutex_);
+  std::vector<Text> rows_ ARTICLECHECK_GUARDED_BY(mutex_);
+  std::vector<std::string> reported_ ARTICLECHECK_GUARDED_BY(mutex_);
+  Text last_status_ ARTICLECHECK_GUARDED_BY(mutex_);
+  CheckProgress progress_ ARTICLECHECK_GUARDED_BY(mutex_);
+  bool progress_shown_ ARTICLECHECK_GUARDED_BY(mutex_) = false;
+  bool progress_ended_ ARTICLECHECK_GUARDED_BY(mutex_) = false;
+  std::optional<CheckOutcome> outcome_ ARTICLECHECK_GUARDED_BY(mutex_);
 };
 
 }  // namespace articlecheck

@@ -58,15 +58,15 @@ std::stop_token CurrentStopToken();
 // The one lock of the program. Entering it is a checkpoint: a kit thread that
 // is stopped while it waits gives up and throws ThreadStopped. A thread never
 // enters it twice. The thread-safety analysis knows it as a lock, so members
-// marked GUARDED_BY one are checked at compile time.
-class CAPABILITY("mutex") KitLock {
+// marked ARTICLECHECK_GUARDED_BY one are checked at compile time.
+class ARTICLECHECK_CAPABILITY("mutex") KitLock {
  public:
   KitLock() = default;
   KitLock(const KitLock&) = delete;
   KitLock& operator=(const KitLock&) = delete;
 
-  void Enter() ACQUIRE();
-  void Leave() RELEASE();
+  void Enter() ARTICLECHECK_ACQUIRE();
+  void Leave() ARTICLECHECK_RELEASE();
 
  private:
   // A hand-made lock rather than a mutex held directly, so that a waiting
@@ -77,10 +77,10 @@ class CAPABILITY("mutex") KitLock {
 };
 
 // Holds a KitLock for its scope; leaves it on every way out, unwinding included.
-class SCOPED_CAPABILITY LockHolder {
+class ARTICLECHECK_SCOPED_CAPABILITY LockHolder {
  public:
-  explicit LockHolder(KitLock& lock) ACQUIRE(lock) : lock_(lock) { lock_.Enter(); }
-  ~LockHolder() RELEASE() { lock_.Leave(); }
+  explicit LockHolder(KitLock& lock) ARTICLECHECK_ACQUIRE(lock) : lock_(lock) { lock_.Enter(); }
+  ~LockHolder() ARTICLECHECK_RELEASE() { lock_.Leave(); }
   LockHolder(const LockHolder&) = delete;
   LockHolder& operator=(const LockHolder&) = delete;
 
@@ -151,16 +151,18 @@ class ThreadKit {
   struct Control;
 
  private:
-  std::shared_ptr<Control> Find(ThreadHandle handle) const EXCLUDES(table_mutex_);
-  void ReapLocked(std::vector<std::shared_ptr<Control>>* to_join) REQUIRES(table_mutex_);
+  std::shared_ptr<Control> Find(ThreadHandle handle) const ARTICLECHECK_EXCLUDES(table_mutex_);
+  void ReapLocked(std::vector<std::shared_ptr<Control>>* to_join)
+      ARTICLECHECK_REQUIRES(table_mutex_);
 
   // Guards the tables below only; never held while a thread routine runs or
   // while joining.
   mutable Mutex table_mutex_;
-  ThreadHandle last_handle_ GUARDED_BY(table_mutex_) = 0;
-  std::unordered_map<ThreadHandle, std::shared_ptr<Control>> open_ GUARDED_BY(table_mutex_);
+  ThreadHandle last_handle_ ARTICLECHECK_GUARDED_BY(table_mutex_) = 0;
+  std::unordered_map<ThreadHandle, std::shared_ptr<Control>> open_
+      ARTICLECHECK_GUARDED_BY(table_mutex_);
   // Every record not yet joined.
-  std::vector<std::shared_ptr<Control>> all_ GUARDED_BY(table_mutex_);
+  std::vector<std::shared_ptr<Control>> all_ ARTICLECHECK_GUARDED_BY(table_mutex_);
 };
 
 }  // namespace articlecheck

@@ -138,15 +138,15 @@ class MainWindow : public QWidget, public CheckView {
   void DropQueuedUpdates();
   // Queues `update` to run on the window's thread after every update queued
   // before it; dropped once the window has begun to close. Any thread.
-  void Post(std::function<void()> update) EXCLUDES(mutex_);
+  void Post(std::function<void()> update) ARTICLECHECK_EXCLUDES(mutex_);
   // The list generation of the calling thread's last AddRow (the current one
   // when it added none), so that its row updates land in that list.
-  int GenerationOfThisThread() EXCLUDES(mutex_);
+  int GenerationOfThisThread() ARTICLECHECK_EXCLUDES(mutex_);
   // Post with mutex_ already held.
-  void PostLocked(std::function<void()> update) REQUIRES(mutex_);
+  void PostLocked(std::function<void()> update) ARTICLECHECK_REQUIRES(mutex_);
   // generation_ read on the window's thread, which alone writes it and may
   // therefore read it without the lock.
-  int WindowThreadGeneration() const NO_THREAD_SAFETY_ANALYSIS { return generation_; }
+  int WindowThreadGeneration() const ARTICLECHECK_NO_THREAD_SAFETY_ANALYSIS { return generation_; }
   // Runs the queued updates in order. Window's thread.
   Q_INVOKABLE void RunPendingUpdates();
 
@@ -174,23 +174,23 @@ class MainWindow : public QWidget, public CheckView {
   // window's thread.
   Mutex mutex_;
   // View updates waiting for the window's thread, oldest first.
-  std::vector<std::function<void()>> pending_ GUARDED_BY(mutex_);
+  std::vector<std::function<void()>> pending_ ARTICLECHECK_GUARDED_BY(mutex_);
   // A RunPendingUpdates call is queued and has not started yet.
-  bool run_posted_ GUARDED_BY(mutex_) = false;
+  bool run_posted_ ARTICLECHECK_GUARDED_BY(mutex_) = false;
   // The window has begun to close: updates are dropped.
-  bool closing_ GUARDED_BY(mutex_) = false;
+  bool closing_ ARTICLECHECK_GUARDED_BY(mutex_) = false;
   // Rows handed out by AddRow in the list's current generation; the queued
   // inserts catch up with it in order.
-  int next_row_ GUARDED_BY(mutex_) = 0;
+  int next_row_ ARTICLECHECK_GUARDED_BY(mutex_) = 0;
   // Raised each time the list is emptied; an update made for an earlier
   // generation is dropped. Written only on the window's thread (see
   // WindowThreadGeneration).
-  int generation_ GUARDED_BY(mutex_) = 0;
+  int generation_ ARTICLECHECK_GUARDED_BY(mutex_) = 0;
   // The generation of each thread's last AddRow, so that its following
   // SetItemText lands in the list it added the row to.
-  std::map<std::thread::id, int> row_generation_ GUARDED_BY(mutex_);
+  std::map<std::thread::id, int> row_generation_ ARTICLECHECK_GUARDED_BY(mutex_);
   // The edit box text as ReadText last read it on the window's thread.
-  Text last_text_ GUARDED_BY(mutex_);
+  Text last_text_ ARTICLECHECK_GUARDED_BY(mutex_);
   // The last finished check's outcome, for its report. Window's thread only.
   std::optional<CheckOutcome> last_outcome_;
 

@@ -35,7 +35,7 @@ class HeadlessView : public CheckView {
   const Text text_;
   std::atomic<int> rows_{0};
   Mutex mutex_;
-  CheckOutcome outcome_ GUARDED_BY(mutex_);
+  CheckOutcome outcome_ ARTICLECHECK_GUARDED_BY(mutex_);
 };
 
 }  // namespace articlecheck

@@ -88,13 +88,13 @@ class RecordingView : public CheckView {
 
  private:
   mutable Mutex mutex_;
-  Text text_ GUARDED_BY(mutex_);
-  std::vector<std::string> statuses_ GUARDED_BY(mutex_);
-  std::vector<Text> rows_ GUARDED_BY(mutex_);
-  std::vector<ReportedArticle> reported_ GUARDED_BY(mutex_);
-  std::vector<CheckOutcome> outcomes_ GUARDED_BY(mutex_);
+  Text text_ ARTICLECHECK_GUARDED_BY(mutex_);
+  std::vector<std::string> statuses_ ARTICLECHECK_GUARDED_BY(mutex_);
+  std::vector<Text> rows_ ARTICLECHECK_GUARDED_BY(mutex_);
+  std::vector<ReportedArticle> reported_ ARTICLECHECK_GUARDED_BY(mutex_);
+  std::vector<CheckOutcome> outcomes_ ARTICLECHECK_GUARDED_BY(mutex_);
   std::atomic<int> progress_calls_{0};
-  std::vector<ProgressCall> progress_ GUARDED_BY(mutex_);
+  std::vector<ProgressCall> progress_ ARTICLECHECK_GUARDED_BY(mutex_);
 };
 
 }  // namespace articlecheck
