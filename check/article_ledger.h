@@ -48,8 +48,6 @@ class ArticleLedger {
   // page may hold the whole text) is never compared: the workers waiting for
   // this attempt learn only that it failed.
   void Fail(const Text& url);
-  // A page known from the memory of earlier checks.
-  void Recall(const Text& url, SentenceHits hits) { Settle(url, std::move(hits)); }
 
  private:
   struct Entry {

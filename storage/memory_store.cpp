@@ -375,11 +375,6 @@ void MemoryStore::RememberArticle(const Text& url, std::int64_t set_id,
   if (keep.Step() != SQLITE_DONE) Fail(keep.code(), N_("cannot write"));
 }
 
-std::int64_t MemoryStore::StoredBytes() {
-  MutexLock hold(mutex_);
-  return StoredBytesLocked();
-}
-
 std::int64_t MemoryStore::StoredBytesLocked() {
   if (db_ == nullptr) return 0;
   Statement sum(

@@ -111,10 +111,12 @@ class MemoryStore {
 
   // "" while the store works; otherwise why it was switched off.
   std::string problem() const;
-  // The bytes the entries take (addresses, digests, titles), for tests.
-  std::int64_t StoredBytes();
 
  private:
+  // Reads the bytes the entries take, for the tests of the size bound
+  // (tests/support/memory_store_probe.h).
+  friend class MemoryStoreProbe;
+
   MemoryStore(sqlite3* db, std::string path, Options options);
   std::int64_t Now() const;
   std::int64_t Oldest() const { return Now() - options_.max_age.count(); }
@@ -125,6 +127,7 @@ class MemoryStore {
   // when they cannot be, or belong to a newer version.
   bool PrepareTables() ARTICLECHECK_REQUIRES(mutex_);
   bool Trim() ARTICLECHECK_REQUIRES(mutex_);
+  // The bytes the entries take (addresses, digests, titles).
   std::int64_t StoredBytesLocked() ARTICLECHECK_REQUIRES(mutex_);
 
   // Serializes the calls: the connection is opened without SQLite's own

@@ -24,11 +24,6 @@ class BorrowedLock {
 
 }  // namespace
 
-void ConditionVariable::Wait(Mutex& mutex, const std::function<bool()>& ready) {
-  BorrowedLock lock(mutex.mutex_);
-  cv_.wait(lock.get(), ready);
-}
-
 bool ConditionVariable::WaitOrStopped(Mutex& mutex, const std::stop_token& token,
                                       const std::function<bool()>& ready) {
   BorrowedLock lock(mutex.mutex_);

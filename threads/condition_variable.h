@@ -29,10 +29,9 @@ class ConditionVariable {
   void NotifyOne() { cv_.notify_one(); }
 
   // Releases `mutex` while it waits and holds it again on return. Returns
-  // once ready() is true (Wait), or also once `token` is stopped or
-  // `deadline` has passed (the others, which return ready() as it is at the
-  // end). A stop wakes the wait (threads/stop_wait.h).
-  void Wait(Mutex& mutex, const std::function<bool()>& ready) ARTICLECHECK_REQUIRES(mutex);
+  // once ready() is true, `token` is stopped (a stop wakes the wait, see
+  // threads/stop_wait.h) or `deadline` has passed; returns ready() as it is
+  // at the end. A default token never stops.
   bool WaitOrStopped(Mutex& mutex, const std::stop_token& token, const std::function<bool()>& ready)
       ARTICLECHECK_REQUIRES(mutex);
   bool WaitUntilOrStopped(Mutex& mutex, const std::stop_token& token, Clock::time_point deadline,
