@@ -8,7 +8,8 @@
 // Attempts are numbered per address from 1, so that a worker waiting for one
 // attempt can tell its end from a later attempt.
 //
-// Not thread-safe by itself: every call is made under the check's RunLock.
+// Not thread-safe by itself: CheckRun::ledger() hands it out only to a
+// caller holding RunLock, which the thread-safety analysis checks.
 #ifndef ARTICLECHECK_CHECK_ARTICLE_LEDGER_H_
 #define ARTICLECHECK_CHECK_ARTICLE_LEDGER_H_
 
