@@ -24,14 +24,14 @@ class ConditionVariable {
   ConditionVariable(const ConditionVariable&) = delete;
   ConditionVariable& operator=(const ConditionVariable&) = delete;
 
-  // Wakes every waiter, or one; with or without the mutex held.
+  // Wakes every waiter; with or without the mutex held.
   void NotifyAll() { cv_.notify_all(); }
-  void NotifyOne() { cv_.notify_one(); }
 
   // Releases `mutex` while it waits and holds it again on return. Returns
   // once ready() is true, `token` is stopped (a stop wakes the wait, see
   // threads/stop_wait.h) or `deadline` has passed; returns ready() as it is
-  // at the end. A default token never stops.
+  // at the end (WaitOrStopped has no deadline). A default token never
+  // stops.
   bool WaitOrStopped(Mutex& mutex, const std::stop_token& token, const std::function<bool()>& ready)
       ARTICLECHECK_REQUIRES(mutex);
   bool WaitUntilOrStopped(Mutex& mutex, const std::stop_token& token, Clock::time_point deadline,
