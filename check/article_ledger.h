@@ -8,7 +8,8 @@
 // Attempts are numbered per address from 1, so that a worker waiting for one
 // attempt can tell its end from a later attempt.
 //
-// Not thread-safe by itself: every call is made under the check's RunLock.
+// Not thread-safe by itself: CheckRun::ledger() hands it out only to a
+// caller holding RunLock, which the thread-safety analysis checks.
 #ifndef ARTICLECHECK_CHECK_ARTICLE_LEDGER_H_
 #define ARTICLECHECK_CHECK_ARTICLE_LEDGER_H_
 
@@ -48,8 +49,6 @@ class ArticleLedger {
   // page may hold the whole text) is never compared: the workers waiting for
   // this attempt learn only that it failed.
   void Fail(const Text& url);
-  // A page known from the memory of earlier checks.
-  void Recall(const Text& url, SentenceHits hits) { Settle(url, std::move(hits)); }
 
  private:
   struct Entry {

@@ -25,7 +25,7 @@ CheckController::~CheckController() {
 void CheckController::ReapEarlierThreads() {
   std::vector<ThreadHandle> still_running;
   for (ThreadHandle handle : state_.earlier_handles) {
-    if (state_.kit.ThreadState(handle) == kThreadRunning) {
+    if (state_.kit.ThreadState(handle) == ThreadStatus::kRunning) {
       still_running.push_back(handle);
     } else {
       state_.kit.CloseThread(handle);  // false for one the stop sequence closed
@@ -110,14 +110,14 @@ void CheckController::StopRun() {
   // Terminate fails exactly for a handle that is 0 or closed; the check is
   // marked first so that a thread ending right after the stop request already
   // reports the stop.
-  if (kit.ThreadState(state_.DispatcherHandle) == kThreadUnknown) return;
+  if (kit.ThreadState(state_.DispatcherHandle) == ThreadStatus::kUnknown) return;
   if (state_.current != nullptr) state_.current->MarkStopped();
   if (!kit.Terminate(state_.DispatcherHandle)) return;
   if (state_.current == nullptr) return;
   for (ThreadHandle handle : state_.current->WorkerHandles.Snapshot()) {
     kit.Suspend(handle);
     kit.Terminate(handle);
-    if (kit.ThreadState(handle) == kThreadEnded) kit.CloseThread(handle);
+    if (kit.ThreadState(handle) == ThreadStatus::kEnded) kit.CloseThread(handle);
   }
 }
 
@@ -135,7 +135,7 @@ bool CheckController::WaitUntilIdle(std::chrono::milliseconds timeout) {
   for (ThreadHandle handle : handles) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    if (state_.kit.ThreadState(handle) == kThreadRunning &&
+    if (state_.kit.ThreadState(handle) == ThreadStatus::kRunning &&
         !state_.kit.WaitThread(handle, std::max(left, std::chrono::milliseconds(0)))) {
       return false;
     }

@@ -71,7 +71,7 @@ void CheckRun::CountSearch(const RequestError& error) {
     return;
   }
   counters_.search_failures[static_cast<int>(error.cause)].fetch_add(1);
-  KeepMessage(error, &Counters::search_hosts);
+  KeepMessage(error, true);
 }
 
 void CheckRun::CountArticle(const RequestError& error) {
@@ -80,7 +80,7 @@ void CheckRun::CountArticle(const RequestError& error) {
     return;
   }
   counters_.article_failures[static_cast<int>(error.cause)].fetch_add(1);
-  KeepMessage(error, &Counters::article_hosts);
+  KeepMessage(error, false);
 }
 
 void CheckRun::Halt(FailureCause cause) {
@@ -100,11 +100,11 @@ void CheckRun::CountSkipped(int count) {
   ledger_recorder_.RecordSkipped(count);
 }
 
-void CheckRun::KeepMessage(const RequestError& error, FailureHosts Counters::*hosts) {
-  std::lock_guard lock(counters_.messages_mutex);
+void CheckRun::KeepMessage(const RequestError& error, bool search) {
+  MutexLock lock(counters_.messages_mutex);
   std::string& kept = counters_.first_messages[static_cast<int>(error.cause)];
   if (kept.empty()) kept = error.message;
-  (counters_.*hosts).Add(error.cause, error.host);
+  (search ? counters_.search_hosts : counters_.article_hosts).Add(error.cause, error.host);
 }
 
 CheckProgress CheckRun::Snapshot() const {
@@ -162,7 +162,7 @@ void CheckRun::ThreadEnded() {
     outcome.verdict = Verdict();
     outcome.figures = Snapshot();
     {
-      std::lock_guard lock(counters_.messages_mutex);
+      MutexLock lock(counters_.messages_mutex);
       outcome.failure_messages = counters_.first_messages;
       outcome.search_failure_hosts = counters_.search_hosts;
       outcome.article_failure_hosts = counters_.article_hosts;

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <stop_token>
 #include <string>
 #include <utility>
@@ -22,16 +21,17 @@
 #include "check/check_outcome.h"
 #include "check/ledger_recorder.h"
 #include "check/network_stop.h"
+#include "check/run_state.h"
 #include "check/search_requests.h"
 #include "check/sentence_matcher.h"
 #include "check/view_gate.h"
 #include "check/worker_handle_list.h"
 #include "data/text.h"
 #include "settings/settings.h"
+#include "threads/mutex.h"
+#include "threads/thread_annotations.h"
 
 namespace articlecheck {
-
-struct RunState;
 
 class CheckRun {
  public:
@@ -66,12 +66,13 @@ class CheckRun {
   // then a memory that is off.
   void OpenMemory();
   CheckMemory& memory() { return *memory_; }
-  // The pages met in this check. Under RunLock.
-  ArticleLedger& ledger() { return ledger_; }
+  // The pages met in this check.
+  ArticleLedger& ledger() ARTICLECHECK_REQUIRES(state().RunLock) { return ledger_; }
 
-  // The run's shared state. Read without the lock; the dispatcher raises
-  // StartedCount under it, a worker sets FoundFlag in its report step under
-  // it. The places of the workers (RunningCount) are the process's, in
+  // The run's shared state: atomics, read without the lock. The dispatcher
+  // raises StartedCount in its pass, which holds RunLock; a worker sets
+  // FoundFlag in its report step, which holds RunLock for the whole step.
+  // The places of the workers (RunningCount) are the process's, in
   // RunState.
   std::atomic<int> FoundFlag{0};
   std::atomic<int> SentenceCount{0};
@@ -178,12 +179,14 @@ class CheckRun {
     std::atomic<int> too_short{0};
     std::array<std::atomic<int>, kFailureCauseCount> search_failures{};
     std::array<std::atomic<int>, kFailureCauseCount> article_failures{};
-    mutable std::mutex messages_mutex;  // a leaf lock: nothing is called under it
-    std::array<std::string, kFailureCauseCount> first_messages;
-    FailureHosts search_hosts;
-    FailureHosts article_hosts;
+    mutable Mutex messages_mutex;  // a leaf lock: nothing is called under it
+    std::array<std::string, kFailureCauseCount> first_messages
+        ARTICLECHECK_GUARDED_BY(messages_mutex);
+    FailureHosts search_hosts ARTICLECHECK_GUARDED_BY(messages_mutex);
+    FailureHosts article_hosts ARTICLECHECK_GUARDED_BY(messages_mutex);
   };
-  void KeepMessage(const RequestError& error, FailureHosts Counters::*hosts);
+  // `search`: the failure was a search's, else an article download's.
+  void KeepMessage(const RequestError& error, bool search);
 
   RunState* state_;
   ViewGate* view_gate_;
@@ -193,7 +196,7 @@ class CheckRun {
   FetchFunction fetch_;
   MemoryChoice memory_choice_;
   std::unique_ptr<CheckMemory> memory_;
-  ArticleLedger ledger_;
+  ArticleLedger ledger_ ARTICLECHECK_GUARDED_BY(state().RunLock);
   TextList sentences_;
   std::unique_ptr<const SentenceMatcher> sentence_matcher_;
   std::atomic<bool> sentences_stored_{false};

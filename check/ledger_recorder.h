@@ -52,11 +52,12 @@ class LedgerRecorder {
  private:
   // A leaf lock: nothing is called while it is held.
   mutable Mutex mutex_;
-  std::vector<SearchState> search_ GUARDED_BY(mutex_);   // by sentence number - 1
-  std::vector<FailureCause> causes_ GUARDED_BY(mutex_);  // by sentence number - 1
-  std::vector<LedgerArticle> articles_ GUARDED_BY(mutex_);
-  std::map<Text, size_t> article_index_ GUARDED_BY(mutex_);  // url -> index in articles_
-  int skipped_ GUARDED_BY(mutex_) = 0;
+  std::vector<SearchState> search_ ARTICLECHECK_GUARDED_BY(mutex_);   // by sentence number - 1
+  std::vector<FailureCause> causes_ ARTICLECHECK_GUARDED_BY(mutex_);  // by sentence number - 1
+  std::vector<LedgerArticle> articles_ ARTICLECHECK_GUARDED_BY(mutex_);
+  std::map<Text, size_t> article_index_
+      ARTICLECHECK_GUARDED_BY(mutex_);  // url -> index in articles_
+  int skipped_ ARTICLECHECK_GUARDED_BY(mutex_) = 0;
 };
 
 }  // namespace articlecheck

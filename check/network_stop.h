@@ -33,9 +33,9 @@ class NetworkStop {
  private:
   // A leaf lock: nothing is called while it is held.
   Mutex mutex_;
-  int failed_ GUARDED_BY(mutex_) = 0;  // the first searches, all failed with `cause_`
-  FailureCause cause_ GUARDED_BY(mutex_) = FailureCause::kNone;
-  bool settled_ GUARDED_BY(mutex_) = false;  // the rule was met, or can no longer be
+  int failed_ ARTICLECHECK_GUARDED_BY(mutex_) = 0;  // the first searches, all failed with `cause_`
+  FailureCause cause_ ARTICLECHECK_GUARDED_BY(mutex_) = FailureCause::kNone;
+  bool settled_ ARTICLECHECK_GUARDED_BY(mutex_) = false;  // the rule was met, or can no longer be
 };
 
 }  // namespace articlecheck

@@ -6,17 +6,18 @@
 #ifndef ARTICLECHECK_CHECK_RUN_STATE_H_
 #define ARTICLECHECK_CHECK_RUN_STATE_H_
 
-#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
-#include "check/check_run.h"
 #include "check/worker_places.h"
 #include "data/text.h"
 #include "threads/thread_annotations.h"
 #include "threads/thread_kit.h"
 
 namespace articlecheck {
+
+class CheckRun;
 
 struct RunState {
   RunState() = default;
@@ -29,7 +30,9 @@ struct RunState {
   RunState& operator=(const RunState&) = delete;
 
   // The one lock. Dispatchers and workers only; the user-interface thread
-  // never enters it.
+  // never enters it. What it guards is marked ARTICLECHECK_GUARDED_BY it
+  // (here and in CheckRun), and the thread-safety analysis checks every use;
+  // callers name it `run.state().RunLock`, the form the marks use.
   KitLock RunLock;
 
   // The current check's dispatcher (0 = none) and the check itself. Written
@@ -42,12 +45,11 @@ struct RunState {
   std::vector<ThreadHandle> earlier_handles;
 
   // RunningCount and the time of the last worker start, across checks: a
-  // dispatcher takes a place under RunLock, a worker gives it back at its end.
+  // dispatcher takes a place, a worker gives it back at its end.
   WorkerPlaces places;
 
-  // Every address listed since the process started (value 66, unused). Never
-  // emptied.
-  std::map<Text, int> ReportedUrls GUARDED_BY(RunLock);
+  // Every address listed since the process started. Never emptied.
+  std::set<Text> ReportedUrls ARTICLECHECK_GUARDED_BY(RunLock);
 
   // Declared last so that it is destroyed first: its threads use the members
   // above.

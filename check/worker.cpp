@@ -23,9 +23,6 @@ namespace articlecheck {
 
 namespace {
 
-// The value the reported addresses map to; nothing reads it.
-constexpr int kReportedMark = 66;
-
 // Gives back the worker's place however the routine is left. A worker that
 // runs to its end does so under the lock (Finish); one that is stopped on
 // the way cannot wait for the lock any more, and the count is an atomic.
@@ -51,9 +48,8 @@ class WorkerExit {
 // before. Holds the lock for the whole step so that the address check, the
 // listed article and the flag form one unit; `article` is filled before.
 void Report(CheckRun& run, const ReportedArticle& article) {
-  RunState& state = run.state();
-  LockHolder hold(state.RunLock);
-  if (!state.ReportedUrls.emplace(article.url, kReportedMark).second) {
+  LockHolder hold(run.state().RunLock);
+  if (!run.state().ReportedUrls.insert(article.url).second) {
     run.CountAlreadyListed();
     run.NotifyProgress();
     return;
@@ -64,11 +60,13 @@ void Report(CheckRun& run, const ReportedArticle& article) {
   run.NotifyProgress();
 }
 
-// Finds the check's sentences in `page`: the page is read once, in one
-// stretch under the lock.
+// Finds the check's sentences in `page`, read once. Without the lock: the
+// matcher is only read once the sentences are stored, and the scratch is
+// this worker's own. Workers compare their pages side by side; what
+// decides the verdict (the report step) still runs as one unit under the
+// lock.
 SentenceHits Match(CheckRun& run, SentenceMatcher::Scratch& scratch, const Text& page) {
   SentenceHits hits;
-  LockHolder hold(run.state().RunLock);
   run.sentence_matcher().FindSentences(page, scratch, &hits);
   return hits;
 }

@@ -1,6 +1,5 @@
 #include "check/worker_places.h"
 
-#include "threads/stop_wait.h"
 #include "threads/thread_kit.h"
 
 namespace articlecheck {
@@ -8,6 +7,7 @@ namespace articlecheck {
 std::chrono::milliseconds WorkerPlaces::TryTake(Clock::time_point now) {
   using std::chrono::milliseconds;
   constexpr milliseconds kInterval(kStartIntervalMs);
+  MutexLock lock(mutex_);
   if (running_.load() >= kMaxRunningWorkers) return kInterval;
   if (last_start_) {
     const auto since = now - *last_start_;
@@ -26,25 +26,24 @@ std::chrono::milliseconds WorkerPlaces::TryTake(Clock::time_point now) {
 void WorkerPlaces::GiveBack() {
   running_.fetch_sub(1);
   {
-    std::lock_guard lock(wake_mutex_);
+    MutexLock lock(mutex_);
     ++given_back_;
   }
-  given_back_wakeup_.notify_all();
+  given_back_wakeup_.NotifyAll();
 }
 
 std::uint64_t WorkerPlaces::GivenBackCount() const {
-  std::lock_guard lock(wake_mutex_);
+  MutexLock lock(mutex_);
   return given_back_;
 }
 
 void WorkerPlaces::WaitForPlace(std::uint64_t seen, Clock::time_point deadline) {
   Checkpoint();
   {
-    std::unique_lock lock(wake_mutex_);
-    // Through the wait of threads/stop_wait.h, never the standard library's
-    // stop-token wait: on Windows that one can hang when a stop wakes it.
-    WaitUntilOrStopped(given_back_wakeup_, lock, CurrentStopToken(), deadline,
-                       [&] { return given_back_ != seen; });
+    MutexLock lock(mutex_);
+    given_back_wakeup_.WaitUntilOrStopped(
+        mutex_, CurrentStopToken(), deadline,
+        [&]() ARTICLECHECK_REQUIRES(mutex_) { return given_back_ != seen; });
   }
   Checkpoint();
 }

@@ -8,10 +8,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <optional>
+
+#include "threads/condition_variable.h"
+#include "threads/mutex.h"
+#include "threads/thread_annotations.h"
 
 namespace articlecheck {
 
@@ -30,23 +32,24 @@ class WorkerPlaces {
   // the last start was at least kStartIntervalMs before `now`; returns 0 ms
   // then. Otherwise takes nothing and returns how long to wait before asking
   // again: kStartIntervalMs while every place is taken, else what is left of
-  // the interval. The caller holds RunLock, which orders the takes.
-  std::chrono::milliseconds TryTake(Clock::time_point now);
+  // the interval. Takes are one at a time, whichever checks' dispatchers
+  // ask. Any thread.
+  std::chrono::milliseconds TryTake(Clock::time_point now) ARTICLECHECK_EXCLUDES(mutex_);
 
   // Gives one place back and wakes WaitForPlace. Any thread, with or
-  // without RunLock (a worker stopped on its way cannot wait for the lock
+  // without RunLock (a worker stopped on its way cannot wait for that lock
   // any more).
-  void GiveBack();
+  void GiveBack() ARTICLECHECK_EXCLUDES(mutex_);
 
   // How many places were given back so far; read it before TryTake and
   // hand it to WaitForPlace.
-  std::uint64_t GivenBackCount() const;
+  std::uint64_t GivenBackCount() const ARTICLECHECK_EXCLUDES(mutex_);
 
   // The dispatcher's wait after TryTake refused: ends once a place has been
   // given back since GivenBackCount() was `seen`, at `deadline`, or at a stop
   // of the calling kit thread (which throws ThreadStopped). Never holds
   // RunLock while it waits.
-  void WaitForPlace(std::uint64_t seen, Clock::time_point deadline);
+  void WaitForPlace(std::uint64_t seen, Clock::time_point deadline) ARTICLECHECK_EXCLUDES(mutex_);
 
   // RunningCount: workers that took a place and have not given it back. Any
   // thread; a read without the lock may be stale by one start or end.
@@ -54,10 +57,11 @@ class WorkerPlaces {
 
  private:
   std::atomic<int> running_{0};
-  std::optional<Clock::time_point> last_start_;  // under RunLock
-  mutable std::mutex wake_mutex_;                // a leaf lock: only for the wake-up below
-  std::condition_variable_any given_back_wakeup_;
-  std::uint64_t given_back_ = 0;  // under wake_mutex_
+  // A leaf lock: nothing is called under it but the wait for a place.
+  mutable Mutex mutex_;
+  std::optional<Clock::time_point> last_start_ ARTICLECHECK_GUARDED_BY(mutex_);
+  std::uint64_t given_back_ ARTICLECHECK_GUARDED_BY(mutex_) = 0;
+  ConditionVariable given_back_wakeup_;
 };
 
 }  // namespace articlecheck

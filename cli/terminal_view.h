@@ -53,7 +53,7 @@ class TerminalView : public CheckEvents {
   void Note(const std::string& line);
   // Writes one line to `out` (UTF-8, no line end needed) and flushes it,
   // without tearing the progress line.
-  void Print(const std::string& line) EXCLUDES(mutex_);
+  void Print(const std::string& line) ARTICLECHECK_EXCLUDES(mutex_);
 
   // The outcome given by OnCheckFinished; nullopt before.
   std::optional<CheckOutcome> outcome() const;
@@ -63,19 +63,19 @@ class TerminalView : public CheckEvents {
  private:
   // The steps of a check that have a line of their own.
   enum class Step { kNone, kStarting, kSearching, kFound };
-  void ShowStepLocked(Step step) REQUIRES(mutex_);
-  void ClearProgressLocked() REQUIRES(mutex_);
-  void DrawProgressLocked() REQUIRES(mutex_);
+  void ShowStepLocked(Step step) ARTICLECHECK_REQUIRES(mutex_);
+  void ClearProgressLocked() ARTICLECHECK_REQUIRES(mutex_);
+  void DrawProgressLocked() ARTICLECHECK_REQUIRES(mutex_);
 
   const Text text_;
   const Output output_;
   mutable Mutex mutex_;
-  std::vector<std::string> reported_ GUARDED_BY(mutex_);
-  Step last_step_ GUARDED_BY(mutex_) = Step::kNone;
-  CheckProgress progress_ GUARDED_BY(mutex_);
-  bool progress_shown_ GUARDED_BY(mutex_) = false;
-  bool progress_ended_ GUARDED_BY(mutex_) = false;
-  std::optional<CheckOutcome> outcome_ GUARDED_BY(mutex_);
+  std::vector<std::string> reported_ ARTICLECHECK_GUARDED_BY(mutex_);
+  Step last_step_ ARTICLECHECK_GUARDED_BY(mutex_) = Step::kNone;
+  CheckProgress progress_ ARTICLECHECK_GUARDED_BY(mutex_);
+  bool progress_shown_ ARTICLECHECK_GUARDED_BY(mutex_) = false;
+  bool progress_ended_ ARTICLECHECK_GUARDED_BY(mutex_) = false;
+  std::optional<CheckOutcome> outcome_ ARTICLECHECK_GUARDED_BY(mutex_);
 };
 
 }  // namespace articlecheck

@@ -48,10 +48,4 @@ bool CharStartCursor::IsStart(size_t offset) {
   return start;
 }
 
-bool IsCharStart(std::string_view text, size_t offset) {
-  if (offset > text.size()) return false;
-  if (offset == text.size()) return true;
-  return (offset - ResyncPoint(text, 0, offset)) % 2 == 0;
-}
-
 }  // namespace articlecheck

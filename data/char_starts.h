@@ -44,11 +44,6 @@ class CharStartCursor {
   bool last_answer_;
 };
 
-// One-off form of CharStartCursor::IsStart with the walk beginning at byte 0.
-// Reads back from `offset` to the nearest byte below 0x80, so it costs up to
-// O(offset) on a text without ASCII; use a cursor for many queries.
-bool IsCharStart(std::string_view text, size_t offset);
-
 }  // namespace articlecheck
 
 #endif  // ARTICLECHECK_DATA_CHAR_STARTS_H_

@@ -71,94 +71,118 @@ bool Lookup(std::string_view raw, Charset* charset) {
   return true;
 }
 
+// The decoders of the forms read here; each appends the code points of
+// `input` to *out, a byte that begins no valid sequence as one U+003F.
+void DecodeUtf8Text(std::string_view input, std::u32string* out) {
+  const auto* p = reinterpret_cast<const unsigned char*>(input.data());
+  const auto* end = p + input.size();
+  while (p < end) {
+    std::uint32_t code = '?';
+    int length = DecodeUtf8(p, end, &code);
+    *out += length == 0 ? U'?' : static_cast<char32_t>(code);
+    p += length == 0 ? 1 : length;
+  }
+}
+
+void DecodeGbk(std::string_view input, std::u32string* out) {
+  const auto* p = reinterpret_cast<const unsigned char*>(input.data());
+  const auto* end = p + input.size();
+  const GbkTables& table = GetGbkTables();
+  while (p < end) {
+    std::uint32_t meaning = table.single[*p];
+    if (meaning == kGbkLead) {
+      std::uint16_t code = end - p >= 2 ? table.pair[p[0] << 8 | p[1]] : 0;
+      if (code != 0) {
+        *out += static_cast<char32_t>(code);
+        p += 2;
+        continue;
+      }
+      meaning = kGbkInvalid;
+    }
+    *out += meaning == kGbkInvalid ? U'?' : static_cast<char32_t>(meaning);
+    ++p;
+  }
+}
+
+void DecodeLatin1(std::string_view input, std::u32string* out) {
+  for (unsigned char c : input) *out += static_cast<char32_t>(c);
+}
+
+// `form` is one of the UTF-16 forms; kUtf16 follows a byte order mark and
+// is big-endian without one.
+void DecodeUtf16(std::string_view input, Form form, std::u32string* out) {
+  const auto* p = reinterpret_cast<const unsigned char*>(input.data());
+  const auto* end = p + input.size();
+  bool big = form != Form::kUtf16Le;
+  if (form == Form::kUtf16 && end - p >= 2) {
+    if (p[0] == 0xFF && p[1] == 0xFE)
+      big = false, p += 2;
+    else if (p[0] == 0xFE && p[1] == 0xFF)
+      p += 2;
+  }
+  auto unit = [&](const unsigned char* q) -> std::uint32_t {
+    return big ? (q[0] << 8 | q[1]) : (q[1] << 8 | q[0]);
+  };
+  while (end - p >= 2) {
+    std::uint32_t u = unit(p);
+    if (u >= 0xD800 && u < 0xDC00 && end - p >= 4) {
+      std::uint32_t low = unit(p + 2);
+      if (low >= 0xDC00 && low < 0xE000) {
+        *out += static_cast<char32_t>(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        p += 4;
+        continue;
+      }
+    }
+    *out += u >= 0xD800 && u < 0xE000 ? U'?' : static_cast<char32_t>(u);
+    p += 2;
+  }
+  if (p < end) *out += U'?';  // half a unit at the end
+}
+
+void DecodeCodePage(std::string_view input, UINT code_page, std::u32string* out) {
+  if (input.empty()) return;
+  int n =
+      MultiByteToWideChar(code_page, 0, input.data(), static_cast<int>(input.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(std::max(n, 0)), L'\0');
+  if (n > 0) {
+    MultiByteToWideChar(code_page, 0, input.data(), static_cast<int>(input.size()), wide.data(), n);
+  }
+  for (std::size_t i = 0; i < wide.size(); ++i) {
+    std::uint32_t u = wide[i];
+    if (u >= 0xD800 && u < 0xDC00 && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
+        wide[i + 1] < 0xE000) {
+      *out += static_cast<char32_t>(0x10000 + ((u - 0xD800) << 10) + (wide[++i] - 0xDC00));
+    } else if (u == 0xFFFD || (u >= 0xD800 && u < 0xE000)) {
+      *out += U'?';  // the system's mark of an invalid sequence
+    } else {
+      *out += static_cast<char32_t>(u);
+    }
+  }
+}
+
 // Every conversion goes through code points; a byte that begins no valid
 // sequence becomes one U+003F.
 std::u32string Decode(std::string_view input, const Charset& charset) {
   std::u32string out;
   out.reserve(input.size());
-  const auto* p = reinterpret_cast<const unsigned char*>(input.data());
-  const auto* end = p + input.size();
   switch (charset.form) {
     case Form::kUtf8:
-      while (p < end) {
-        std::uint32_t code = '?';
-        int length = DecodeUtf8(p, end, &code);
-        out += length == 0 ? U'?' : static_cast<char32_t>(code);
-        p += length == 0 ? 1 : length;
-      }
+      DecodeUtf8Text(input, &out);
       break;
-    case Form::kGbk: {
-      const GbkTables& table = GetGbkTables();
-      while (p < end) {
-        std::uint32_t meaning = table.single[*p];
-        if (meaning == kGbkLead) {
-          std::uint16_t code = end - p >= 2 ? table.pair[p[0] << 8 | p[1]] : 0;
-          if (code != 0) {
-            out += static_cast<char32_t>(code);
-            p += 2;
-            continue;
-          }
-          meaning = kGbkInvalid;
-        }
-        out += meaning == kGbkInvalid ? U'?' : static_cast<char32_t>(meaning);
-        ++p;
-      }
+    case Form::kGbk:
+      DecodeGbk(input, &out);
       break;
-    }
     case Form::kLatin1:
-      while (p < end) out += static_cast<char32_t>(*p++);
+      DecodeLatin1(input, &out);
       break;
     case Form::kUtf16Le:
     case Form::kUtf16Be:
-    case Form::kUtf16: {
-      bool big = charset.form != Form::kUtf16Le;
-      if (charset.form == Form::kUtf16 && end - p >= 2) {
-        if (p[0] == 0xFF && p[1] == 0xFE)
-          big = false, p += 2;
-        else if (p[0] == 0xFE && p[1] == 0xFF)
-          p += 2;
-      }
-      auto unit = [&](const unsigned char* q) -> std::uint32_t {
-        return big ? (q[0] << 8 | q[1]) : (q[1] << 8 | q[0]);
-      };
-      while (end - p >= 2) {
-        std::uint32_t u = unit(p);
-        if (u >= 0xD800 && u < 0xDC00 && end - p >= 4) {
-          std::uint32_t low = unit(p + 2);
-          if (low >= 0xDC00 && low < 0xE000) {
-            out += static_cast<char32_t>(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-            p += 4;
-            continue;
-          }
-        }
-        out += u >= 0xD800 && u < 0xE000 ? U'?' : static_cast<char32_t>(u);
-        p += 2;
-      }
-      if (p < end) out += U'?';  // half a unit at the end
+    case Form::kUtf16:
+      DecodeUtf16(input, charset.form, &out);
       break;
-    }
-    case Form::kCodePage: {
-      if (input.empty()) break;
-      int n = MultiByteToWideChar(charset.code_page, 0, input.data(),
-                                  static_cast<int>(input.size()), nullptr, 0);
-      std::wstring wide(static_cast<std::size_t>(std::max(n, 0)), L'\0');
-      if (n > 0) {
-        MultiByteToWideChar(charset.code_page, 0, input.data(), static_cast<int>(input.size()),
-                            wide.data(), n);
-      }
-      for (std::size_t i = 0; i < wide.size(); ++i) {
-        std::uint32_t u = wide[i];
-        if (u >= 0xD800 && u < 0xDC00 && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
-            wide[i + 1] < 0xE000) {
-          out += static_cast<char32_t>(0x10000 + ((u - 0xD800) << 10) + (wide[++i] - 0xDC00));
-        } else if (u == 0xFFFD || (u >= 0xD800 && u < 0xE000)) {
-          out += U'?';  // the system's mark of an invalid sequence
-        } else {
-          out += static_cast<char32_t>(u);
-        }
-      }
+    case Form::kCodePage:
+      DecodeCodePage(input, charset.code_page, &out);
       break;
-    }
   }
   return out;
 }

@@ -12,6 +12,7 @@
 #include "evidence/check_json.h"
 #include "evidence/failure_causes.h"
 #include "evidence/local_time.h"
+#include "web/web_address.h"
 
 namespace articlecheck {
 namespace {
@@ -125,19 +126,6 @@ std::string_view VerdictWords(CheckVerdict verdict, const CheckLedger& ledger) {
       return "检测已停止：以下结果不完整。";
   }
   return "";
-}
-
-bool IsWebAddress(std::string_view url) {
-  auto starts_with = [&](std::string_view prefix) {
-    if (url.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-      char c = url[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != prefix[i]) return false;
-    }
-    return true;
-  };
-  return starts_with("http://") || starts_with("https://");
 }
 
 std::string Percent(double share) {

@@ -2,12 +2,11 @@
 // window, the settings) and as the file system takes them. On POSIX the
 // bytes pass unchanged; on Windows they become the wide names of the
 // system's wide-character file calls, so any character of a name survives
-// whatever the system's code page. One file per platform
-// (file_path_posix.cpp, file_path_windows.cpp). Any thread may call.
+// whatever the system's code page. The platform's part is one file per
+// platform (file_path_posix.cpp, file_path_windows.cpp). Any thread may call.
 #ifndef ARTICLECHECK_STORAGE_FILE_PATH_H_
 #define ARTICLECHECK_STORAGE_FILE_PATH_H_
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -17,13 +16,13 @@ namespace articlecheck {
 // U+FFFD, see data/wide_text_windows.h). "" gives the empty path.
 std::filesystem::path PathFromUtf8(const std::string& utf8);
 
-// The UTF-8 form of `path`, for messages and for handing back to
-// PathFromUtf8.
-std::string Utf8FromPath(const std::filesystem::path& path);
+// Whether `c` separates folders in a path ('/'; on Windows '\\' too).
+bool IsFolderSeparator(char c);
 
-// std::fopen of `path` with `mode` ("wb", "rb", ...); nullptr with errno set
-// when it cannot be opened.
-std::FILE* OpenPath(const std::filesystem::path& path, const char* mode);
+// The folder that holds what `path` (UTF-8) names: the path up to its last
+// separator; "." when it has none. A root keeps its separator ("/x" gives
+// "/", "C:\x" gives "C:\"), so a root is its own folder.
+std::string FolderOf(const std::string& path);
 
 }  // namespace articlecheck
 

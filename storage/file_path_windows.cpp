@@ -1,5 +1,3 @@
-#include <cstdio>
-
 #include "data/wide_text_windows.h"
 #include "storage/file_path.h"
 
@@ -12,10 +10,6 @@ std::filesystem::path PathFromUtf8(const std::string& utf8) {
   return std::filesystem::path(Utf8ToWide(utf8));
 }
 
-std::string Utf8FromPath(const std::filesystem::path& path) { return WideToUtf8(path.native()); }
-
-std::FILE* OpenPath(const std::filesystem::path& path, const char* mode) {
-  return _wfopen(path.c_str(), Utf8ToWide(mode).c_str());
-}
+bool IsFolderSeparator(char c) { return c == '/' || c == '\\'; }
 
 }  // namespace articlecheck

@@ -7,47 +7,18 @@
 #include <cstring>
 
 #include "data/translation.h"
+#include "storage/file_path.h"
 #include "storage/memory_location.h"
+#include "storage/private_folder.h"
 
 namespace articlecheck {
 
 namespace {
 
-constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kFileMode = 0600;
 
 std::string Problem(const std::string& path, const char* what) {
   return path + ": " + _(what) + ": " + std::strerror(errno);
-}
-
-// mkdir -p with owner-only folders. The last folder is the program's own and
-// is narrowed when it exists with wider access; parents that exist are left
-// as they are (they may be shared, as ~/.cache is).
-bool MakeFolders(const std::string& folder, std::string* error) {
-  for (std::size_t at = 1; at <= folder.size(); ++at) {
-    if (at != folder.size() && folder[at] != '/') continue;
-    std::string part = folder.substr(0, at);
-    if (::mkdir(part.c_str(), kFolderMode) != 0 && errno != EEXIST) {
-      *error = Problem(part, N_("cannot create the folder"));
-      return false;
-    }
-  }
-  struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0) {
-    *error = Problem(folder, N_("cannot read the folder"));
-    return false;
-  }
-  if (!S_ISDIR(info.st_mode)) {
-    errno = ENOTDIR;
-    *error = Problem(folder, N_("cannot use the folder"));
-    return false;
-  }
-  if ((info.st_mode & 0777) != kFolderMode && info.st_uid == ::geteuid() &&
-      ::chmod(folder.c_str(), kFolderMode) != 0) {
-    *error = Problem(folder, N_("cannot make the folder private"));
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -65,8 +36,12 @@ std::string DefaultMemoryPath() {
 }
 
 bool PrepareMemoryFile(const std::string& path, std::string* error) {
-  std::size_t slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash), error)) {
+  // The folder is the program's own (DefaultMemoryPath): narrowed when it
+  // exists with wider access. A file at the root or beside the working
+  // folder has no folder of its own to make.
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0 &&
+      !MakePrivateFolder(FolderOf(path), ExistingFolder::kNarrow, error)) {
     return false;
   }
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kFileMode);

@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <cwchar>
-#include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "data/translation.h"
 #include "data/wide_text_windows.h"
+#include "storage/file_path.h"
 #include "storage/memory_location.h"
+#include "storage/private_folder.h"
 
 namespace articlecheck {
 
@@ -23,13 +25,8 @@ std::string DefaultMemoryPath() {
 // opened without permission to create it, so a file that is not there
 // would leave the memory off.
 bool PrepareMemoryFile(const std::string& path, std::string* error) {
-  const std::filesystem::path file(Utf8ToWide(path));
-  std::error_code failed;
-  std::filesystem::create_directories(file.parent_path(), failed);
-  if (failed) {
-    *error = path + ": " + _("cannot create the folder") + ": " + failed.message();
-    return false;
-  }
+  if (!MakePrivateFolder(FolderOf(path), ExistingFolder::kNarrow, error)) return false;
+  const std::wstring file = Utf8ToWide(path);
   // Opened if it exists, created otherwise; shared, as another program's
   // check may have it open.
   const HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,

@@ -170,7 +170,7 @@ std::unique_ptr<MemoryStore> MemoryStore::Open(const std::string& path, Options 
     return nullptr;
   }
   std::unique_ptr<MemoryStore> store(new MemoryStore(db, path, std::move(options)));
-  std::lock_guard<std::mutex> hold(store->mutex_);
+  MutexLock hold(store->mutex_);
   // The journal mode answers with the mode in force: anything but "wal"
   // means another program holds the file in a mode that shuts others out.
   bool ready = false;
@@ -205,7 +205,7 @@ MemoryStore::MemoryStore(sqlite3* db, std::string path, Options options)
 }
 
 MemoryStore::~MemoryStore() {
-  std::lock_guard<std::mutex> hold(mutex_);
+  MutexLock hold(mutex_);
   if (db_ != nullptr) sqlite3_close_v2(db_);
 }
 
@@ -274,12 +274,12 @@ bool MemoryStore::PrepareTables() {
 }
 
 std::string MemoryStore::problem() const {
-  std::lock_guard<std::mutex> hold(mutex_);
+  MutexLock hold(mutex_);
   return problem_;
 }
 
 bool MemoryStore::FindSearch(const TextDigest& key, TextList* urls) {
-  std::lock_guard<std::mutex> hold(mutex_);
+  MutexLock hold(mutex_);
   if (db_ == nullptr) return false;
   Statement find(db_, "SELECT urls FROM searches WHERE key = ?1 AND stored_at >= ?2");
   find.Bind(1, key);
@@ -293,7 +293,7 @@ bool MemoryStore::FindSearch(const TextDigest& key, TextList* urls) {
 void MemoryStore::RememberSearch(const TextDigest& key, const TextList& urls) {
   std::string blob = EncodeList(urls);
   if (blob.size() > kMaxRememberedListBytes) return;
-  std::lock_guard<std::mutex> hold(mutex_);
+  MutexLock hold(mutex_);
   if (db_ == nullptr) return;
   Statement keep(db_, "INSERT OR REPLACE INTO searches(key, stored_at, urls) VALUES(?1, ?2, ?3)");
   keep.Bind(1, key);
@@ -307,7 +307,7 @@ std::int64_t MemoryStore::RememberSentenceSet(std::vector<TextDigest> sentences)
   sentences.erase(std::unique(sentences.begin(), sentences.end()), sentences.end());
   std::string blob = EncodeDigests(sentences);
   TextDigest digest = DigestOf(blob);
-  std::lock_guard<std::mutex> hold(mutex_);
+  MutexLock hold(mutex_);
   if (db_ == nullptr) return 0;
   Statement keep(db_,
                  "INSERT INTO sentence_sets(digest, stored_at, hashes) VALUES(?1, ?2, ?3) "
@@ -331,7 +331,7 @@ std::int64_t MemoryStore::RememberSentenceSet(std::vector<TextDigest> sentences)
 std::map<TextDigest, bool> MemoryStore::FindArticle(const Text& url, Text* title) {
   std::map<TextDigest, bool> known;
   Text newest_title;
-  std::lock_guard<std::mutex> hold(mutex_);
+  MutexLock hold(mutex_);
   if (db_ == nullptr) return known;
   Statement find(db_,
                  "SELECT s.hashes, a.found, a.title FROM articles a "
@@ -362,7 +362,7 @@ void MemoryStore::RememberArticle(const Text& url, std::int64_t set_id,
   if (set_id == 0) return;
   std::string blob = EncodeDigests(found);
   const Text bounded = BoundTitle(title);
-  std::lock_guard<std::mutex> hold(mutex_);
+  MutexLock hold(mutex_);
   if (db_ == nullptr) return;
   Statement keep(db_,
                  "INSERT OR REPLACE INTO articles(url, set_id, stored_at, found, title) "
@@ -373,11 +373,6 @@ void MemoryStore::RememberArticle(const Text& url, std::int64_t set_id,
   keep.Bind(4, blob.data(), blob.size());
   keep.Bind(5, bounded.data(), bounded.size());
   if (keep.Step() != SQLITE_DONE) Fail(keep.code(), N_("cannot write"));
-}
-
-std::int64_t MemoryStore::StoredBytes() {
-  std::lock_guard<std::mutex> hold(mutex_);
-  return StoredBytesLocked();
 }
 
 std::int64_t MemoryStore::StoredBytesLocked() {

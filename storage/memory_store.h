@@ -43,12 +43,13 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "data/text.h"
 #include "storage/text_digest.h"
+#include "threads/mutex.h"
+#include "threads/thread_annotations.h"
 
 struct sqlite3;
 
@@ -110,27 +111,32 @@ class MemoryStore {
 
   // "" while the store works; otherwise why it was switched off.
   std::string problem() const;
-  // The bytes the entries take (addresses, digests, titles), for tests.
-  std::int64_t StoredBytes();
 
  private:
+  // Reads the bytes the entries take, for the tests of the size bound
+  // (tests/support/memory_store_probe.h).
+  friend class MemoryStoreProbe;
+
   MemoryStore(sqlite3* db, std::string path, Options options);
   std::int64_t Now() const;
   std::int64_t Oldest() const { return Now() - options_.max_age.count(); }
-  // Records the first error and closes the database. Caller holds mutex_.
-  void Fail(int code, const char* what);
-  bool Exec(const char* sql);
+  // Records the first error and closes the database.
+  void Fail(int code, const char* what) ARTICLECHECK_REQUIRES(mutex_);
+  bool Exec(const char* sql) ARTICLECHECK_REQUIRES(mutex_);
   // Makes or upgrades the tables in one transaction; false (store off)
   // when they cannot be, or belong to a newer version.
-  bool PrepareTables();
-  bool Trim();
-  std::int64_t StoredBytesLocked();
+  bool PrepareTables() ARTICLECHECK_REQUIRES(mutex_);
+  bool Trim() ARTICLECHECK_REQUIRES(mutex_);
+  // The bytes the entries take (addresses, digests, titles).
+  std::int64_t StoredBytesLocked() ARTICLECHECK_REQUIRES(mutex_);
 
-  mutable std::mutex mutex_;
-  sqlite3* db_;  // nullptr once switched off
-  std::string path_;
+  // Serializes the calls: the connection is opened without SQLite's own
+  // locking.
+  mutable Mutex mutex_;
+  sqlite3* db_ ARTICLECHECK_GUARDED_BY(mutex_);  // nullptr once switched off
+  const std::string path_;
   Options options_;
-  std::string problem_;
+  std::string problem_ ARTICLECHECK_GUARDED_BY(mutex_);
 };
 
 }  // namespace articlecheck

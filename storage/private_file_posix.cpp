@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "data/translation.h"
-#include "storage/private_file_steps.h"
 
 namespace articlecheck {
 
@@ -45,48 +44,6 @@ ReadResult ReadWholeFile(const std::string& path, std::string* content, bool* re
   }
   ::close(fd);
   return ReadResult::kRead;
-}
-
-int FileSystemCalls::MakeTemp(char* path_template) { return ::mkostemp(path_template, O_CLOEXEC); }
-ssize_t FileSystemCalls::Write(int fd, const void* data, std::size_t size) {
-  return ::write(fd, data, size);
-}
-int FileSystemCalls::Sync(int fd) { return ::fsync(fd); }
-int FileSystemCalls::Close(int fd) { return ::close(fd); }
-int FileSystemCalls::Rename(const char* from, const char* to) { return ::rename(from, to); }
-
-FileSystemCalls& FileSystemCalls::Real() {
-  static FileSystemCalls calls;
-  return calls;
-}
-
-bool IsFolderSeparator(char c) { return c == '/'; }
-
-char FolderSeparator() { return '/'; }
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-bool MakePrivateFolder(const std::string& folder) {
-  return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-// mkstemp already creates the file 0600; fchmod says so whatever the umask.
-bool RestrictToOwner(int fd) { return ::fchmod(fd, 0600) == 0; }
-
-void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
-
-// The folder's own entry must reach the disk too, or a crash right after the
-// rename may bring back the old name's old file.
-void SyncFolder(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace articlecheck

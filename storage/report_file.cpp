@@ -1,11 +1,8 @@
 #include "storage/report_file.h"
 
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <system_error>
 
 #include "data/translation.h"
@@ -17,49 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path FolderOf(const fs::path& path) {
-  fs::path folder = path.parent_path();
-  return folder.empty() ? fs::path(".") : folder;
-}
-
-// A name in the folder of `path` that no other writer picks: a random part
-// and a counter of this process.
-fs::path TemporaryPathFor(const fs::path& path) {
-  static std::atomic<unsigned> counter{0};
-  thread_local std::mt19937_64 random(std::random_device{}());
-  char suffix[48];
-  std::snprintf(suffix, sizeof(suffix), ".%016llx-%u.tmp",
-                static_cast<unsigned long long>(random()), counter.fetch_add(1));
-  // Put together in the path's own form: a name's narrow form may not hold
-  // its characters (Windows).
-  fs::path name(".");
-  name += path.filename();
-  name += suffix;
-  return FolderOf(path) / name;
-}
-
 std::string Reason(int error_number) {
   return error_number != 0 ? std::strerror(error_number) : _("unknown error");
-}
-
-// Creates `path` and writes `contents` into it; false with errno's reason.
-bool WriteNewFile(const fs::path& path, std::string_view contents, std::string* reason) {
-  errno = 0;
-  std::FILE* file = OpenPath(path, "wb");
-  if (file == nullptr) {
-    *reason = Reason(errno);
-    return false;
-  }
-  // fwrite may not be handed the null data of an empty view.
-  bool ok =
-      contents.empty() || std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-  int error_number = errno;
-  if (std::fclose(file) != 0 && ok) {
-    ok = false;
-    error_number = errno;
-  }
-  if (!ok) *reason = Reason(error_number);
-  return ok;
 }
 
 // A link's text for a one-line message: a byte that would break or reshape
@@ -102,55 +58,41 @@ std::string ReportPathProblem(const std::string& path) {
   // (/dev) is refused for what it is.
   std::string problem = ReportTargetProblem(path);
   if (!problem.empty()) return problem;
-  const fs::path target = PathFromUtf8(path);
+  const std::string folder = FolderOf(path);
   std::error_code error;
-  const fs::path folder = FolderOf(target);
-  if (!fs::exists(folder, error)) {
-    return Format(_("%s: the folder %s does not exist"), path.c_str(),
-                  Utf8FromPath(folder).c_str());
+  if (!fs::exists(PathFromUtf8(folder), error)) {
+    return Format(_("%s: the folder %s does not exist"), path.c_str(), folder.c_str());
   }
-  if (!fs::is_directory(folder, error)) {
-    return Format(_("%s: %s is not a folder"), path.c_str(), Utf8FromPath(folder).c_str());
+  if (!fs::is_directory(PathFromUtf8(folder), error)) {
+    return Format(_("%s: %s is not a folder"), path.c_str(), folder.c_str());
   }
-  const fs::path probe = TemporaryPathFor(target);
-  std::string reason;
-  if (!WriteNewFile(probe, {}, &reason)) {
-    return Format(_("%s: cannot write in its folder (%s)"), path.c_str(), reason.c_str());
+  errno = 0;
+  if (!CanCreateBeside(path)) {
+    return Format(_("%s: cannot write in its folder (%s)"), path.c_str(), Reason(errno).c_str());
   }
-  fs::remove(probe, error);
   return "";
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error) {
+bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error,
+                         FileSystemCalls& calls) {
   *error = ReportTargetProblem(path);
   if (!error->empty()) return false;
-  const fs::path target = PathFromUtf8(path);
-  const fs::path temporary = TemporaryPathFor(target);
-  std::string reason;
-  if (!WriteNewFile(temporary, contents, &reason)) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    *error = Format(_("%s: cannot write the report (%s)"), path.c_str(), reason.c_str());
-    return false;
-  }
+  ReplaceOptions options;
+  options.access = FileAccess::kUsual;
   // The target may have changed while the report was being written: it is
   // looked at once more right before the rename, which would replace
   // whatever is there by then.
-  *error = ReportTargetProblem(path);
-  if (!error->empty()) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    return false;
+  options.target_problem = [&path] { return ReportTargetProblem(path); };
+  ReplaceFailure failure;
+  if (ReplaceFile(path, contents, options, calls, &failure)) return true;
+  if (failure.step == ReplaceStep::kTarget) {
+    *error = failure.problem;
+  } else {
+    // An empty path names no file, as the system would say.
+    const int reason = failure.step == ReplaceStep::kName ? ENOENT : failure.error_number;
+    *error = Format(_("%s: cannot write the report (%s)"), path.c_str(), Reason(reason).c_str());
   }
-  std::error_code renamed;
-  fs::rename(temporary, target, renamed);
-  if (renamed) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    *error = Format(_("%s: cannot write the report (%s)"), path.c_str(), renamed.message().c_str());
-    return false;
-  }
-  return true;
+  return false;
 }
 
 }  // namespace articlecheck

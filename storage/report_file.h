@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "storage/atomic_file.h"
+
 namespace articlecheck {
 
 // "" when `path` names a regular file or nothing at all: what a report may
@@ -25,13 +27,15 @@ std::string ReportTargetProblem(const std::string& path);
 // line that names the path and the reason, for a person.
 std::string ReportPathProblem(const std::string& path);
 
-// Writes `contents` to a new file in the folder of `path` and renames it to
-// `path`, replacing a regular file already there. ReportTargetProblem is asked
-// before the write and again just before the rename, so that a target that
-// changed meanwhile (into a link, a pipe, ...) is refused, not replaced.
-// False with a one-line *error (the path and the reason) when any step fails
-// or the target is refused; the temporary file is then removed. Any thread.
-bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error);
+// Replaces the file at `path` with `contents` (ReplaceFile, FileAccess::
+// kUsual: a report is the user's to share), or creates it; its folder must
+// exist. ReportTargetProblem is asked before the write and again just
+// before the rename, so that a target that changed meanwhile (into a link,
+// a pipe, ...) is refused, not replaced. False with a one-line *error (the
+// path and the reason) when any step fails or the target is refused; the
+// new file is then removed. Any thread.
+bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string* error,
+                         FileSystemCalls& calls = FileSystemCalls::Real());
 
 }  // namespace articlecheck
 

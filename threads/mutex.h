@@ -1,7 +1,8 @@
 // Mutex and MutexLock: a std::mutex and its scoped holder that clang's
 // thread-safety analysis knows as a lock (threads/thread_annotations.h), so
-// that members marked GUARDED_BY one of them are checked at compile time.
-// Not re-entrant; any thread may lock.
+// that members marked ARTICLECHECK_GUARDED_BY one of them are checked at
+// compile time. ConditionVariable (threads/condition_variable.h) waits with
+// one. Not re-entrant; any thread may lock.
 #ifndef ARTICLECHECK_THREADS_MUTEX_H_
 #define ARTICLECHECK_THREADS_MUTEX_H_
 
@@ -11,24 +12,25 @@
 
 namespace articlecheck {
 
-class CAPABILITY("mutex") Mutex {
+class ARTICLECHECK_CAPABILITY("mutex") Mutex {
  public:
   Mutex() = default;
   Mutex(const Mutex&) = delete;
   Mutex& operator=(const Mutex&) = delete;
 
-  void Lock() ACQUIRE() { mutex_.lock(); }
-  void Unlock() RELEASE() { mutex_.unlock(); }
+  void Lock() ARTICLECHECK_ACQUIRE() { mutex_.lock(); }
+  void Unlock() ARTICLECHECK_RELEASE() { mutex_.unlock(); }
 
  private:
+  friend class ConditionVariable;  // releases and retakes the lock while it waits
   std::mutex mutex_;
 };
 
 // Holds a Mutex for its scope.
-class SCOPED_CAPABILITY MutexLock {
+class ARTICLECHECK_SCOPED_CAPABILITY MutexLock {
  public:
-  explicit MutexLock(Mutex& mutex) ACQUIRE(mutex) : mutex_(mutex) { mutex_.Lock(); }
-  ~MutexLock() RELEASE() { mutex_.Unlock(); }
+  explicit MutexLock(Mutex& mutex) ARTICLECHECK_ACQUIRE(mutex) : mutex_(mutex) { mutex_.Lock(); }
+  ~MutexLock() ARTICLECHECK_RELEASE() { mutex_.Unlock(); }
   MutexLock(const MutexLock&) = delete;
   MutexLock& operator=(const MutexLock&) = delete;
 

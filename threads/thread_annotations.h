@@ -12,30 +12,31 @@
 #endif
 
 // A class whose objects are locks.
-#define CAPABILITY(name) ARTICLECHECK_THREAD_ANNOTATION(capability(name))
+#define ARTICLECHECK_CAPABILITY(name) ARTICLECHECK_THREAD_ANNOTATION(capability(name))
 // A class that holds a lock for its scope (a lock guard).
-#define SCOPED_CAPABILITY ARTICLECHECK_THREAD_ANNOTATION(scoped_lockable)
+#define ARTICLECHECK_SCOPED_CAPABILITY ARTICLECHECK_THREAD_ANNOTATION(scoped_lockable)
 
 // A member read or written only while `lock` is held.
-#define GUARDED_BY(lock) ARTICLECHECK_THREAD_ANNOTATION(guarded_by(lock))
+#define ARTICLECHECK_GUARDED_BY(lock) ARTICLECHECK_THREAD_ANNOTATION(guarded_by(lock))
 // A pointer member whose target is read or written only while `lock` is held.
-#define PT_GUARDED_BY(lock) ARTICLECHECK_THREAD_ANNOTATION(pt_guarded_by(lock))
+#define ARTICLECHECK_PT_GUARDED_BY(lock) ARTICLECHECK_THREAD_ANNOTATION(pt_guarded_by(lock))
 
 // The caller must hold (or must not hold) the locks.
-#define REQUIRES(...) ARTICLECHECK_THREAD_ANNOTATION(requires_capability(__VA_ARGS__))
-#define EXCLUDES(...) ARTICLECHECK_THREAD_ANNOTATION(locks_excluded(__VA_ARGS__))
+#define ARTICLECHECK_REQUIRES(...) ARTICLECHECK_THREAD_ANNOTATION(requires_capability(__VA_ARGS__))
+#define ARTICLECHECK_EXCLUDES(...) ARTICLECHECK_THREAD_ANNOTATION(locks_excluded(__VA_ARGS__))
 
 // The function takes or gives back the locks (the object itself when none
 // are named).
-#define ACQUIRE(...) ARTICLECHECK_THREAD_ANNOTATION(acquire_capability(__VA_ARGS__))
-#define RELEASE(...) ARTICLECHECK_THREAD_ANNOTATION(release_capability(__VA_ARGS__))
+#define ARTICLECHECK_ACQUIRE(...) ARTICLECHECK_THREAD_ANNOTATION(acquire_capability(__VA_ARGS__))
+#define ARTICLECHECK_RELEASE(...) ARTICLECHECK_THREAD_ANNOTATION(release_capability(__VA_ARGS__))
 
 // The function returns the lock named, so callers may name it through the
 // function.
-#define RETURN_CAPABILITY(lock) ARTICLECHECK_THREAD_ANNOTATION(lock_returned(lock))
+#define ARTICLECHECK_RETURN_CAPABILITY(lock) ARTICLECHECK_THREAD_ANNOTATION(lock_returned(lock))
 
 // Turns the analysis off for one function whose locking is correct for
 // reasons the analysis cannot follow; the comment beside it must give them.
-#define NO_THREAD_SAFETY_ANALYSIS ARTICLECHECK_THREAD_ANNOTATION(no_thread_safety_analysis)
+#define ARTICLECHECK_NO_THREAD_SAFETY_ANALYSIS \
+  ARTICLECHECK_THREAD_ANNOTATION(no_thread_safety_analysis)
 
 #endif  // ARTICLECHECK_THREADS_THREAD_ANNOTATIONS_H_

@@ -1,41 +1,14 @@
 #include "threads/thread_kit.h"
 
-#include <atomic>
-#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "threads/stop_link.h"
-#include "threads/stop_wait.h"
+#include "threads/thread_control.h"
 
 namespace articlecheck {
-
-// The control record of one kit thread. The thread itself only touches
-// `stop`, `mutex`, `wakeup`, `suspend_count` and `ended`; everything else
-// belongs to the kit's tables.
-struct ThreadKit::Control {
-  std::thread thread;
-  std::once_flag join_once;
-  std::atomic<bool> joined{false};
-  std::stop_source stop;
-  // Stops this thread when the token it was linked to stops.
-  std::optional<StopLink> link;
-
-  std::mutex mutex;
-  std::condition_variable_any wakeup;  // suspension lifted, or thread ended
-  std::atomic<int> suspend_count{0};   // changed under `mutex`
-  std::atomic<bool> ended{false};      // set under `mutex`
-  bool closed = false;                 // handle closed; under the kit's table mutex
-
-  void Join() {
-    std::call_once(join_once, [this] {
-      if (thread.joinable()) thread.join();
-      joined.store(true);
-    });
-  }
-};
 
 namespace {
 
@@ -52,9 +25,9 @@ struct ThreadKitAccess {
   static void Checkpoint(ThreadKit::Control* control) {
     if (control->stop.stop_requested()) throw ThreadStopped{};
     if (control->suspend_count.load() > 0) {
-      std::unique_lock lock(control->mutex);
-      WaitOrStopped(control->wakeup, lock, control->stop.get_token(),
-                    [control] { return control->suspend_count.load() == 0; });
+      MutexLock lock(control->mutex);
+      control->wakeup.WaitOrStopped(control->mutex, control->stop.get_token(),
+                                    [control] { return control->suspend_count.load() == 0; });
     }
     if (control->stop.stop_requested()) throw ThreadStopped{};
   }
@@ -74,8 +47,9 @@ std::stop_token CurrentStopToken() {
 
 void KitLock::Enter() {
   Checkpoint();
-  std::unique_lock lock(mutex_);
-  if (!WaitOrStopped(released_, lock, CurrentStopToken(), [this] { return !held_; })) {
+  MutexLock lock(mutex_);
+  if (!released_.WaitOrStopped(mutex_, CurrentStopToken(),
+                               [this]() ARTICLECHECK_REQUIRES(mutex_) { return !held_; })) {
     throw ThreadStopped{};
   }
   held_ = true;
@@ -83,12 +57,12 @@ void KitLock::Enter() {
 
 void KitLock::Leave() {
   {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     held_ = false;
   }
   // Every waiter is woken: one that was stopped meanwhile leaves without
   // taking the lock, and must not swallow the wake-up of another.
-  released_.notify_all();
+  released_.NotifyAll();
 }
 
 ThreadKit::ThreadKit() = default;
@@ -117,9 +91,9 @@ bool ThreadKit::StartThread(Routine routine, int argument, ThreadHandle* handle,
         // The stop unwound the routine; that is how a terminated thread ends.
       }
       current_control = nullptr;
-      std::lock_guard lock(raw->mutex);
+      MutexLock lock(raw->mutex);
       raw->ended.store(true);
-      raw->wakeup.notify_all();
+      raw->wakeup.NotifyAll();
     });
   } catch (const std::system_error&) {
     return false;
@@ -167,24 +141,27 @@ void ThreadKit::ReapLocked(std::vector<std::shared_ptr<Control>>* to_join) {
 bool ThreadKit::WaitThread(ThreadHandle handle, std::chrono::milliseconds timeout) {
   auto control = Find(handle);
   if (control == nullptr) return false;
-  std::unique_lock lock(control->mutex);
-  return control->wakeup.wait_for(lock, timeout, [&] { return control->ended.load(); });
+  const auto deadline = ConditionVariable::Clock::now() + timeout;
+  MutexLock lock(control->mutex);
+  // No stop ends this wait: the token of a thread outside the kit.
+  return control->wakeup.WaitUntilOrStopped(control->mutex, std::stop_token(), deadline,
+                                            [&] { return control->ended.load(); });
 }
 
 bool ThreadKit::Suspend(ThreadHandle handle) {
   auto control = Find(handle);
   if (control == nullptr) return false;
-  std::lock_guard lock(control->mutex);
+  MutexLock lock(control->mutex);
   return control->suspend_count.fetch_add(1) == 0;
 }
 
 bool ThreadKit::Resume(ThreadHandle handle) {
   auto control = Find(handle);
   if (control == nullptr) return false;
-  std::lock_guard lock(control->mutex);
+  MutexLock lock(control->mutex);
   if (control->suspend_count.load() == 0) return false;
   bool runs_again = control->suspend_count.fetch_sub(1) == 1;
-  if (runs_again) control->wakeup.notify_all();
+  if (runs_again) control->wakeup.NotifyAll();
   return runs_again;
 }
 
@@ -195,10 +172,10 @@ int ThreadKit::ExitCode(ThreadHandle handle) {
   return control->ended.load() ? 0 : kStillActive;
 }
 
-int ThreadKit::ThreadState(ThreadHandle handle) {
+ThreadStatus ThreadKit::ThreadState(ThreadHandle handle) {
   auto control = Find(handle);
-  if (control == nullptr) return kThreadUnknown;
-  return control->ended.load() ? kThreadEnded : kThreadRunning;
+  if (control == nullptr) return ThreadStatus::kUnknown;
+  return control->ended.load() ? ThreadStatus::kEnded : ThreadStatus::kRunning;
 }
 
 bool ThreadKit::Terminate(ThreadHandle handle) {
@@ -249,20 +226,6 @@ void ThreadKit::JoinAll() {
   MutexLock lock(table_mutex_);
   ReapLocked(&to_join);
   // Reaped records were joined above; releasing them here is safe.
-}
-
-int ThreadKit::LiveThreadCount() const {
-  MutexLock lock(table_mutex_);
-  int live = 0;
-  for (const auto& control : all_) {
-    if (!control->ended.load()) ++live;
-  }
-  return live;
-}
-
-std::size_t ThreadKit::RecordCount() const {
-  MutexLock lock(table_mutex_);
-  return all_.size();
 }
 
 }  // namespace articlecheck

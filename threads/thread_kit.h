@@ -16,16 +16,15 @@
 #define ARTICLECHECK_THREADS_THREAD_KIT_H_
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <stop_token>
 #include <unordered_map>
 #include <vector>
 
+#include "threads/condition_variable.h"
 #include "threads/mutex.h"
 #include "threads/thread_annotations.h"
 
@@ -37,10 +36,12 @@ inline constexpr ThreadHandle kNoThread = 0;
 // ExitCode of a thread that still runs. No thread ends with this code.
 inline constexpr int kStillActive = 259;
 
-// ThreadState answers.
-inline constexpr int kThreadUnknown = 0;  // handle 0, closed or never issued
-inline constexpr int kThreadEnded = 1;
-inline constexpr int kThreadRunning = 2;
+// What ThreadKit::ThreadState says of a handle.
+enum class ThreadStatus {
+  kUnknown = 0,  // handle 0, closed or never issued
+  kEnded = 1,
+  kRunning = 2,
+};
 
 // Thrown by the checkpoints of a kit thread whose stop was requested. Only the
 // thread entry catches it; code in between must not swallow it.
@@ -58,29 +59,29 @@ std::stop_token CurrentStopToken();
 // The one lock of the program. Entering it is a checkpoint: a kit thread that
 // is stopped while it waits gives up and throws ThreadStopped. A thread never
 // enters it twice. The thread-safety analysis knows it as a lock, so members
-// marked GUARDED_BY one are checked at compile time.
-class CAPABILITY("mutex") KitLock {
+// marked ARTICLECHECK_GUARDED_BY one are checked at compile time.
+class ARTICLECHECK_CAPABILITY("mutex") KitLock {
  public:
   KitLock() = default;
   KitLock(const KitLock&) = delete;
   KitLock& operator=(const KitLock&) = delete;
 
-  void Enter() ACQUIRE();
-  void Leave() RELEASE();
+  void Enter() ARTICLECHECK_ACQUIRE();
+  void Leave() ARTICLECHECK_RELEASE();
 
  private:
   // A hand-made lock rather than a mutex held directly, so that a waiting
   // thread can be woken by its stop request.
-  std::mutex mutex_;
-  std::condition_variable_any released_;
-  bool held_ = false;
+  Mutex mutex_;
+  ConditionVariable released_;
+  bool held_ ARTICLECHECK_GUARDED_BY(mutex_) = false;
 };
 
 // Holds a KitLock for its scope; leaves it on every way out, unwinding included.
-class SCOPED_CAPABILITY LockHolder {
+class ARTICLECHECK_SCOPED_CAPABILITY LockHolder {
  public:
-  explicit LockHolder(KitLock& lock) ACQUIRE(lock) : lock_(lock) { lock_.Enter(); }
-  ~LockHolder() RELEASE() { lock_.Leave(); }
+  explicit LockHolder(KitLock& lock) ARTICLECHECK_ACQUIRE(lock) : lock_(lock) { lock_.Enter(); }
+  ~LockHolder() ARTICLECHECK_RELEASE() { lock_.Leave(); }
   LockHolder(const LockHolder&) = delete;
   LockHolder& operator=(const LockHolder&) = delete;
 
@@ -122,8 +123,8 @@ class ThreadKit {
   // kStillActive while the thread runs, its exit code (0) once it has ended,
   // 0 for 0 or a closed handle.
   int ExitCode(ThreadHandle handle);
-  // kThreadRunning, kThreadEnded, or kThreadUnknown for 0 or a closed handle.
-  int ThreadState(ThreadHandle handle);
+  // kRunning, kEnded, or kUnknown for 0 or a closed handle.
+  ThreadStatus ThreadState(ThreadHandle handle);
 
   // Requests the thread's stop and wakes it from a suspension. True for an
   // open handle, also when the thread has already ended (nothing is left to
@@ -139,28 +140,28 @@ class ThreadKit {
   // Waits for every thread of the kit to end and joins it. Handles stay open.
   void JoinAll();
 
-  // Threads of the kit that have not ended yet, open handle or not.
-  int LiveThreadCount() const;
-
-  // Control records still held (threads not yet joined plus open handles).
-  // Records of ended threads whose handle was closed are joined and dropped
-  // whenever a thread starts or a handle is closed.
-  std::size_t RecordCount() const;
-
-  // The control record of one thread; opaque outside the kit.
+  // The control record of one thread; opaque outside the kit. Records of
+  // ended threads whose handle was closed are joined and dropped whenever a
+  // thread starts or a handle is closed.
   struct Control;
 
  private:
-  std::shared_ptr<Control> Find(ThreadHandle handle) const EXCLUDES(table_mutex_);
-  void ReapLocked(std::vector<std::shared_ptr<Control>>* to_join) REQUIRES(table_mutex_);
+  // Counts live threads and held records for the tests, which check that
+  // nothing outlives a check (tests/support/thread_kit_probe.h).
+  friend class ThreadKitProbe;
+
+  std::shared_ptr<Control> Find(ThreadHandle handle) const ARTICLECHECK_EXCLUDES(table_mutex_);
+  void ReapLocked(std::vector<std::shared_ptr<Control>>* to_join)
+      ARTICLECHECK_REQUIRES(table_mutex_);
 
   // Guards the tables below only; never held while a thread routine runs or
   // while joining.
   mutable Mutex table_mutex_;
-  ThreadHandle last_handle_ GUARDED_BY(table_mutex_) = 0;
-  std::unordered_map<ThreadHandle, std::shared_ptr<Control>> open_ GUARDED_BY(table_mutex_);
+  ThreadHandle last_handle_ ARTICLECHECK_GUARDED_BY(table_mutex_) = 0;
+  std::unordered_map<ThreadHandle, std::shared_ptr<Control>> open_
+      ARTICLECHECK_GUARDED_BY(table_mutex_);
   // Every record not yet joined.
-  std::vector<std::shared_ptr<Control>> all_ GUARDED_BY(table_mutex_);
+  std::vector<std::shared_ptr<Control>> all_ ARTICLECHECK_GUARDED_BY(table_mutex_);
 };
 
 }  // namespace articlecheck

@@ -1,11 +1,10 @@
 #include "threads/wait.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <limits>
-#include <mutex>
 
-#include "threads/stop_wait.h"
+#include "threads/condition_variable.h"
+#include "threads/mutex.h"
 #include "threads/thread_kit.h"
 
 namespace articlecheck {
@@ -16,12 +15,13 @@ namespace {
 // already past still passes the checkpoints and returns at once.
 void DelayUntil(std::chrono::steady_clock::time_point deadline) {
   Checkpoint();
-  std::mutex mutex;
-  std::condition_variable_any timer;
-  std::unique_lock lock(mutex);
-  // Nothing notifies `timer`: only the deadline or a stop ends the wait.
-  WaitUntilOrStopped(timer, lock, CurrentStopToken(), deadline, [] { return false; });
-  lock.unlock();
+  {
+    Mutex mutex;
+    ConditionVariable timer;
+    MutexLock lock(mutex);
+    // Nothing notifies `timer`: only the deadline or a stop ends the wait.
+    timer.WaitUntilOrStopped(mutex, CurrentStopToken(), deadline, [] { return false; });
+  }
   Checkpoint();
 }
 
@@ -29,31 +29,33 @@ void DelayUntil(std::chrono::steady_clock::time_point deadline) {
 
 void PumpPendingInput() { Checkpoint(); }
 
-DelayTicks DelayLength(std::optional<int> duration, int unit) {
+namespace {
+
+double MillisecondsPer(DelayUnit unit) {
+  switch (unit) {
+    case DelayUnit::kMilliseconds:
+      return 1;
+    case DelayUnit::kSeconds:
+      return 1000;
+    case DelayUnit::kMinutes:
+      return 60000;
+    case DelayUnit::kHours:
+      return 3600000;
+  }
+  return static_cast<int>(unit);
+}
+
+}  // namespace
+
+DelayTicks DelayLength(std::optional<int> duration, DelayUnit unit) {
   double count;
   double ms_per_unit;
-  if (!duration.has_value() && unit == 0) {
+  if (!duration.has_value() && unit == DelayUnit::kMilliseconds) {
     count = 18000000.0;
     ms_per_unit = 18000000.0;
   } else {
     count = duration.value_or(0);
-    switch (unit) {
-      case 0:
-        ms_per_unit = 1;
-        break;
-      case 1:
-        ms_per_unit = 1000;
-        break;
-      case 2:
-        ms_per_unit = 60000;
-        break;
-      case 3:
-        ms_per_unit = 3600000;
-        break;
-      default:
-        ms_per_unit = unit;
-        break;
-    }
+    ms_per_unit = MillisecondsPer(unit);
   }
   // The due time is relative when negative (count x ms x -10000, in 100 ns);
   // a positive one names a moment already past, so nothing is waited.
@@ -64,7 +66,7 @@ DelayTicks DelayLength(std::optional<int> duration, int unit) {
   return DelayTicks(static_cast<std::int64_t>(-due));
 }
 
-bool Delay(std::optional<int> duration, int unit) {
+bool Delay(std::optional<int> duration, DelayUnit unit) {
   DelayTicks length = DelayLength(duration, unit);
   // A thread suspended here waits its full time once resumed.
   Checkpoint();

@@ -19,18 +19,26 @@ void PumpPendingInput();
 // Time in units of 100 ns, the resolution of a Delay.
 using DelayTicks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
 
-// How long Delay(duration, unit) waits. Milliseconds per unit: 0 -> 1,
-// 1 -> 1000, 2 -> 60000, 3 -> 3600000, any other unit -> the unit's value
-// itself. An absent duration with unit 0 waits 18000000 x 18000000 ms
-// (practically for ever); an absent duration with another unit counts as 0.
-// Computed in double precision and truncated toward zero; a negative product
-// gives 0 and a huge one saturates.
-DelayTicks DelayLength(std::optional<int> duration, int unit = 0);
+// The unit of a Delay's duration. Any other value counts as that many
+// milliseconds per unit (DelayUnit{7}: 7 ms; a negative one gives no wait).
+enum class DelayUnit : int {
+  kMilliseconds = 0,
+  kSeconds = 1,
+  kMinutes = 2,
+  kHours = 3,
+};
+
+// How long Delay(duration, unit) waits: duration units. An absent duration
+// in kMilliseconds waits 18000000 x 18000000 ms (practically for ever); an
+// absent duration in another unit counts as 0. Computed in double precision
+// and truncated toward zero; a negative product gives 0 and a huge one
+// saturates.
+DelayTicks DelayLength(std::optional<int> duration, DelayUnit unit = DelayUnit::kMilliseconds);
 
 // Waits DelayLength(duration, unit). Only a stop of the calling kit thread
 // ends it early (by throwing ThreadStopped); on other threads it always waits
 // the full time. Returns true.
-bool Delay(std::optional<int> duration = std::nullopt, int unit = 0);
+bool Delay(std::optional<int> duration = std::nullopt, DelayUnit unit = DelayUnit::kMilliseconds);
 
 }  // namespace articlecheck
 

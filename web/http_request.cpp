@@ -255,6 +255,41 @@ Text JoinLines(const std::vector<std::string>& lines) {
   return joined;
 }
 
+// Why the exchange on `easy` failed with `code`: the cause, the message
+// (the transfer's own, `transfer_error`, when it set one, else libcurl's)
+// and the host it names (the proxy's for a cause of the proxy, else where
+// the exchange ended). `chain` is the exchange's RedirectChain.
+RequestError FailureOf(CURL* easy, CURLcode code, const char* transfer_error,
+                       const HttpOptions& options, const std::vector<Text>& chain) {
+  long proxy_status = 0;
+  long answered = 0;  // the status of the last answer that began, 0 when none
+  if (curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &proxy_status) != CURLE_OK) {
+    proxy_status = 0;
+  }
+  if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &answered) != CURLE_OK) answered = 0;
+  const std::string_view last_address =
+      chain.empty() ? std::string_view(options.Url) : std::string_view(chain.back());
+  RequestError error;
+  // The transfer's own ends (a stop, a silent line) set no libcurl message.
+  error.message = transfer_error[0] != '\0' ? transfer_error : curl_easy_strerror(code);
+  error.cause = CauseOf(code, error.message, proxy_status, answered != 0);
+  if (code == CURLE_OUT_OF_MEMORY && error.cause == FailureCause::kResponseTooLarge) {
+    error.message =
+        _("a header line of the answer, or the address it redirects to, was "
+          "longer than libcurl takes");
+  }
+  error.host =
+      AddressHost(IsProxyCause(error.cause) ? std::string_view(options.Proxy) : last_address);
+  // libcurl refuses the redirect as a protocol it was not allowed; the
+  // address it was headed for tells a downgrade from any other scheme.
+  if (code == CURLE_UNSUPPORTED_PROTOCOL && StartsSecure(options.Url) && chain.size() >= 2 &&
+      StartsWithIgnoringAsciiCase(chain.back(), "http://")) {
+    error.cause = FailureCause::kInsecureRedirect;
+    error.message = _("a redirect from https to http was refused");
+  }
+  return error;
+}
+
 }  // namespace
 
 Bytes HttpRequest(const HttpOptions& options, HttpResult* result) {
@@ -296,14 +331,6 @@ Bytes HttpRequest(const HttpOptions& options, HttpResult* result) {
   }
   out.RedirectChain = std::move(transfer.addresses());
   long status = 0;
-  long proxy_status = 0;
-  long answered = 0;  // the status of the last answer that began, 0 when none
-  if (code != CURLE_OK) {
-    if (curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &proxy_status) != CURLE_OK) {
-      proxy_status = 0;
-    }
-    if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &answered) != CURLE_OK) answered = 0;
-  }
   if (code == CURLE_OK) code = curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   // Where the exchange ended: the last redirect target, else the address.
   const std::string_view last_address =
@@ -323,24 +350,7 @@ Bytes HttpRequest(const HttpOptions& options, HttpResult* result) {
     out.Body.clear();
     out.ResponseHeaders.clear();
     out.Status = 0;
-    // The transfer's own ends (a stop, a silent line) set no libcurl message.
-    out.Error.message = parts.error[0] != '\0' ? parts.error : curl_easy_strerror(code);
-    out.Error.cause = CauseOf(code, out.Error.message, proxy_status, answered != 0);
-    if (code == CURLE_OUT_OF_MEMORY && out.Error.cause == FailureCause::kResponseTooLarge) {
-      out.Error.message =
-          _("a header line of the answer, or the address it redirects to, was "
-            "longer than libcurl takes");
-    }
-    out.Error.host =
-        AddressHost(IsProxyCause(out.Error.cause) ? std::string_view(options.Proxy) : last_address);
-    // libcurl refuses the redirect as a protocol it was not allowed; the
-    // address it was headed for tells a downgrade from any other scheme.
-    if (code == CURLE_UNSUPPORTED_PROTOCOL && StartsSecure(options.Url) &&
-        out.RedirectChain.size() >= 2 &&
-        StartsWithIgnoringAsciiCase(out.RedirectChain.back(), "http://")) {
-      out.Error.cause = FailureCause::kInsecureRedirect;
-      out.Error.message = _("a redirect from https to http was refused");
-    }
+    out.Error = FailureOf(easy, code, parts.error, options, out.RedirectChain);
   }
   // The handle must not keep pointers into this call's lists and buffers.
   curl_easy_reset(easy);

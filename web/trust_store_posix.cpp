@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "threads/mutex.h"
+#include "threads/thread_annotations.h"
 #include "web/curl_handle.h"
 #include "web/openssl_handle.h"
 #include "web/trust_store.h"
@@ -52,7 +54,7 @@ class CertStores {
   // The store for `extra_pem` ("" for the system's alone); nullptr when the
   // extra text holds no certificate or a store cannot be built.
   X509_STORE* Get(const std::string& extra_pem) {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     auto found = stores_.find(extra_pem);
     if (found != stores_.end()) return found->second.get();
     X509StorePtr store = Build(extra_pem);
@@ -87,8 +89,8 @@ class CertStores {
     return added > 0;
   }
 
-  std::mutex mutex_;
-  std::map<std::string, X509StorePtr> stores_;
+  Mutex mutex_;
+  std::map<std::string, X509StorePtr> stores_ ARTICLECHECK_GUARDED_BY(mutex_);
 };
 
 CertStores& SharedCertStores() {

@@ -11,10 +11,11 @@
 
 #include <cstdio>
 #include <map>
-#include <mutex>
 #include <string>
 
 #include "data/wide_text_windows.h"
+#include "threads/mutex.h"
+#include "threads/thread_annotations.h"
 #include "web/trust_store.h"
 
 namespace articlecheck {
@@ -75,7 +76,7 @@ class Bundles {
   // The bundle for `extra_pem` ("" for the system's roots alone); "" when
   // the extra text holds no certificate.
   const std::string& Get(const std::string& extra_pem) {
-    std::lock_guard lock(mutex_);
+    MutexLock lock(mutex_);
     auto found = bundles_.find(extra_pem);
     if (found != bundles_.end()) return found->second;
     if (!system_read_) {
@@ -92,10 +93,10 @@ class Bundles {
   }
 
  private:
-  std::mutex mutex_;
-  bool system_read_ = false;
-  std::string system_;
-  std::map<std::string, std::string> bundles_;
+  Mutex mutex_;
+  bool system_read_ ARTICLECHECK_GUARDED_BY(mutex_) = false;
+  std::string system_ ARTICLECHECK_GUARDED_BY(mutex_);
+  std::map<std::string, std::string> bundles_ ARTICLECHECK_GUARDED_BY(mutex_);
 };
 
 Bundles& SharedBundles() {

@@ -29,7 +29,7 @@ class PresenterFeed : public CheckEvents {
 
   // On the window's thread the edit box's text (kept); on any other the
   // text the window's thread read last.
-  Text ReadText() override EXCLUDES(mutex_);
+  Text ReadText() override ARTICLECHECK_EXCLUDES(mutex_);
 
   // Any thread.
   void OnCheckRefused(CheckRefusal reason) override;
@@ -45,7 +45,7 @@ class PresenterFeed : public CheckEvents {
   const std::function<Text()> read_text_;
   const std::thread::id window_thread_ = std::this_thread::get_id();
   Mutex mutex_;
-  Text last_text_ GUARDED_BY(mutex_);
+  Text last_text_ ARTICLECHECK_GUARDED_BY(mutex_);
 };
 
 }  // namespace articlecheck

@@ -33,40 +33,40 @@ class ViewUpdates {
   ViewUpdates& operator=(const ViewUpdates&) = delete;
 
   // Any thread. Queues `update`, run whatever the list's generation.
-  void Post(Update update) EXCLUDES(mutex_);
+  void Post(Update update) ARTICLECHECK_EXCLUDES(mutex_);
   // Any thread. Hands out the next row number of the list's current
   // generation (0 after each emptying) and queues `append`, which adds that
   // row with everything it shows; the numbers and the appends keep one
   // order. Dropped when the list is emptied before it runs.
-  int AddRow(Update append) EXCLUDES(mutex_);
+  int AddRow(Update append) ARTICLECHECK_EXCLUDES(mutex_);
 
   // Window's thread. The list was emptied: row numbers restart at 0 and the
   // rows queued in earlier generations are dropped.
-  void NewGeneration() EXCLUDES(mutex_);
+  void NewGeneration() ARTICLECHECK_EXCLUDES(mutex_);
   // Window's thread. Forgets every update queued so far, of any generation
   // (the check that queued them was replaced).
-  void DropPending() EXCLUDES(mutex_);
+  void DropPending() ARTICLECHECK_EXCLUDES(mutex_);
   // Window's thread. Runs every update queued so far, oldest first.
-  void RunPending() EXCLUDES(mutex_);
+  void RunPending() ARTICLECHECK_EXCLUDES(mutex_);
   // Window's thread. Drops the queued updates; from now on nothing is queued
   // and `wake` is not called again.
-  void Close() EXCLUDES(mutex_);
+  void Close() ARTICLECHECK_EXCLUDES(mutex_);
 
  private:
   struct Entry {
     Update update;
     int generation;  // the list generation it belongs to; -1 any
   };
-  void QueueLocked(Update update, int generation) REQUIRES(mutex_);
+  void QueueLocked(Update update, int generation) ARTICLECHECK_REQUIRES(mutex_);
 
   const std::function<void()> wake_;
   Mutex mutex_;
-  std::vector<Entry> pending_ GUARDED_BY(mutex_);  // oldest first
+  std::vector<Entry> pending_ ARTICLECHECK_GUARDED_BY(mutex_);  // oldest first
   // wake_ was called and RunPending has not started since.
-  bool wake_sent_ GUARDED_BY(mutex_) = false;
-  bool closed_ GUARDED_BY(mutex_) = false;
-  int next_row_ GUARDED_BY(mutex_) = 0;    // rows handed out in the current generation
-  int generation_ GUARDED_BY(mutex_) = 0;  // raised by NewGeneration
+  bool wake_sent_ ARTICLECHECK_GUARDED_BY(mutex_) = false;
+  bool closed_ ARTICLECHECK_GUARDED_BY(mutex_) = false;
+  int next_row_ ARTICLECHECK_GUARDED_BY(mutex_) = 0;    // rows handed out in the current generation
+  int generation_ ARTICLECHECK_GUARDED_BY(mutex_) = 0;  // raised by NewGeneration
 };
 
 }  // namespace articlecheck

@@ -1,26 +1,29 @@
 #include "app/shared/web_address.h"
 
+#include <cstdint>
+#include <string>
+
+#include "data/utf8.h"
+#include "web/web_address.h"
+
 namespace articlecheck {
 
 bool IsWebAddress(std::u16string_view address) {
-  std::u16string_view rest;
-  if (address.starts_with(u"http://")) {
-    rest = address.substr(7);
-  } else if (address.starts_with(u"https://")) {
-    rest = address.substr(8);
-  } else {
-    return false;
+  std::string utf8;
+  utf8.reserve(address.size() * 3);
+  char buffer[4];
+  for (std::size_t i = 0; i < address.size(); ++i) {
+    std::uint32_t code = address[i];
+    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < address.size() && address[i + 1] >= 0xDC00 &&
+        address[i + 1] <= 0xDFFF) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (address[i + 1] - 0xDC00);
+      ++i;
+    } else if (code >= 0xD800 && code <= 0xDFFF) {
+      code = 0xFFFD;
+    }
+    utf8.append(buffer, AppendUtf8(code, buffer));
   }
-  // A host must follow the scheme: "https:///x" or "https://?" names none.
-  if (rest.empty() || rest.front() == u'/' || rest.front() == u'?' || rest.front() == u'#') {
-    return false;
-  }
-  for (const char16_t c : rest) {
-    // A space or control character would let the desktop read the text as
-    // something else than one address (a command line, say).
-    if (c <= u' ' || c == 0x7F || c == 0x3000 || c == 0x2028 || c == 0x2029) return false;
-  }
-  return true;
+  return IsWebAddress(std::string_view(utf8));
 }
 
 }  // namespace articlecheck

@@ -1,4 +1,5 @@
-// Which texts the window hands to the desktop to open.
+// Which texts the window hands to the desktop to open or copies as an
+// address: the rule of web/web_address.h, for the UTF-16 text of a window.
 #ifndef ARTICLECHECK_APP_SHARED_WEB_ADDRESS_H_
 #define ARTICLECHECK_APP_SHARED_WEB_ADDRESS_H_
 
@@ -6,11 +7,8 @@
 
 namespace articlecheck {
 
-// True when `address` is a web address worth opening in a browser: it starts
-// with "http://" or "https://" (lower case, as the list holds them), names a
-// host, and holds no space or control character. The list holds addresses
-// that came from the network; any other text could open a local file or
-// start a program, and the empty text opens nothing.
+// IsWebAddress (web/web_address.h) of `address` in UTF-16. A surrogate
+// without its pair counts as an ordinary character.
 bool IsWebAddress(std::u16string_view address);
 
 }  // namespace articlecheck

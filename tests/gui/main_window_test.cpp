@@ -49,6 +49,7 @@
 #include "support/cli_process.h"
 #include "support/service_process.h"
 #include "tests/gui/qt_test_environment.h"
+#include "tests/support/thread_kit_probe.h"
 
 namespace articlecheck {
 namespace {
@@ -678,7 +679,7 @@ TEST_F(ServiceCheckTest, CheckDuringACheckStopsItAndNothingOfItShowsAfterwards) 
   bool found_shown = false;
   ASSERT_TRUE(WaitUntil([&] {
     found_shown = found_shown || List()->rowCount() > 0 || Status1() == kFoundStatus;
-    return controller->WaitUntilIdle(0s) && controller->kit().LiveThreadCount() == 0;
+    return controller->WaitUntilIdle(0s) && ThreadKitProbe::LiveThreadCount(controller->kit()) == 0;
   })) << "the first check's threads were not stopped";
   Drain();
   EXPECT_FALSE(found_shown || List()->rowCount() > 0) << "the stopped check listed its article";
@@ -739,7 +740,7 @@ TEST_F(ServiceCheckTest, CloseInMidCheckStopsEveryThread) {
   ASSERT_TRUE(controller->WaitUntilIdle(5s));
   for (ThreadHandle handle : controller->WorkerHandles()) {
     SCOPED_TRACE(handle);
-    EXPECT_NE(controller->kit().ThreadState(handle), kThreadRunning);
+    EXPECT_NE(controller->kit().ThreadState(handle), ThreadStatus::kRunning);
   }
   Drain();
   EXPECT_EQ(List()->rowCount(), 0);

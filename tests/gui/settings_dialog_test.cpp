@@ -60,7 +60,7 @@ std::string ReadFile(const std::string& path) {
 // mode does not stop, so the failure is injected.)
 class ReadOnlyFolderCalls : public FileSystemCalls {
  public:
-  int MakeTemp(char*) override {
+  int CreateNew(const char*, FileAccess) override {
     errno = EACCES;
     return -1;
   }

@@ -29,6 +29,7 @@
 #include "tests/support/cli_process.h"
 #include "tests/support/corpus_environment.h"
 #include "tests/support/service_process.h"
+#include "tests/support/thread_kit_probe.h"
 
 namespace articlecheck {
 namespace {
@@ -136,7 +137,7 @@ TEST(WindowFaultsTest, EachFaultEndsTheCheckWithItsVerdictAndNoThreadLeft) {
     Drain();
 
     EXPECT_EQ(controller->RunningCount(), 0);
-    EXPECT_EQ(controller->kit().LiveThreadCount(), 0);
+    EXPECT_EQ(ThreadKitProbe::LiveThreadCount(controller->kit()), 0);
     auto* status = window->findChild<StatusBar*>(QStringLiteral("状态条"));
     EXPECT_EQ(status->PartText(1), *row.status) << status->PartText(1).toStdString();
     // The end text stays on the part's one line.

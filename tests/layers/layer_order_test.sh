@@ -13,8 +13,8 @@ evidence
 check
 settings
 storage
-threads
 web
+threads
 data'
 
 level_of() {

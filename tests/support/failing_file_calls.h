@@ -7,19 +7,20 @@
 #include <cerrno>
 #include <cstddef>
 
-#include "storage/private_file.h"
+#include "storage/atomic_file.h"
 
 namespace articlecheck {
 
 class FailingCalls : public FileSystemCalls {
  public:
+  // kMakeTemp fails the creation of the new file beside the target.
   enum class Step { kMakeTemp, kWrite, kSync, kClose, kRename };
   // `error` is the errno the failing call leaves.
   FailingCalls(Step step, int error) : step_(step), error_(error) {}
 
-  int MakeTemp(char* path_template) override {
+  int CreateNew(const char* path, FileAccess access) override {
     if (step_ == Step::kMakeTemp) return Fail();
-    return FileSystemCalls::MakeTemp(path_template);
+    return FileSystemCalls::CreateNew(path, access);
   }
   ssize_t Write(int fd, const void* data, std::size_t size) override {
     // The first call writes a little, as a disk does before it fills up.

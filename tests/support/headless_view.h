@@ -30,7 +30,7 @@ class HeadlessView : public CheckEvents {
  private:
   const Text text_;
   Mutex mutex_;
-  CheckOutcome outcome_ GUARDED_BY(mutex_);
+  CheckOutcome outcome_ ARTICLECHECK_GUARDED_BY(mutex_);
 };
 
 }  // namespace articlecheck

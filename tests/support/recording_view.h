@@ -110,15 +110,15 @@ class RecordingView : public CheckEvents {
   }
 
   mutable Mutex mutex_;
-  Text text_ GUARDED_BY(mutex_);
-  std::vector<std::string> statuses_ GUARDED_BY(mutex_);
-  std::vector<Text> rows_ GUARDED_BY(mutex_);
-  std::vector<ReportedArticle> reported_ GUARDED_BY(mutex_);
-  std::vector<Search> searched_ GUARDED_BY(mutex_);
-  std::vector<LedgerArticle> compared_ GUARDED_BY(mutex_);
-  std::vector<CheckOutcome> outcomes_ GUARDED_BY(mutex_);
+  Text text_ ARTICLECHECK_GUARDED_BY(mutex_);
+  std::vector<std::string> statuses_ ARTICLECHECK_GUARDED_BY(mutex_);
+  std::vector<Text> rows_ ARTICLECHECK_GUARDED_BY(mutex_);
+  std::vector<ReportedArticle> reported_ ARTICLECHECK_GUARDED_BY(mutex_);
+  std::vector<Search> searched_ ARTICLECHECK_GUARDED_BY(mutex_);
+  std::vector<LedgerArticle> compared_ ARTICLECHECK_GUARDED_BY(mutex_);
+  std::vector<CheckOutcome> outcomes_ ARTICLECHECK_GUARDED_BY(mutex_);
   std::atomic<int> progress_calls_{0};
-  std::vector<ProgressCall> progress_ GUARDED_BY(mutex_);
+  std::vector<ProgressCall> progress_ ARTICLECHECK_GUARDED_BY(mutex_);
 };
 
 }  // namespace articlecheck

@@ -55,7 +55,7 @@ TEST(ArticleLedger, AFailureIsNotRememberedButReachesThoseWaitingForIt) {
 
 TEST(ArticleLedger, ARecalledPageCountsAsCompared) {
   ArticleLedger ledger;
-  ledger.Recall("a", {0, 0, 1});
+  ledger.Settle("a", {0, 0, 1});  // a page known from the memory of earlier checks
   SentenceHits hits;
   int attempt = 0;
   EXPECT_EQ(ledger.Meet("a", &hits, &attempt), State::kCompared);

@@ -23,6 +23,7 @@
 #include "tests/support/eventually.h"
 #include "tests/support/recording_view.h"
 #include "tests/support/test_sentences.h"
+#include "tests/support/thread_kit_probe.h"
 #include "threads/stop_wait.h"
 #include "web/http_request.h"
 
@@ -483,7 +484,7 @@ TEST(EngineVerdictsTest, ANewCheckStopsTheRunningOneAndWaitsForItsPlaces) {
   view.set_text(Utf8ToGbk(SentencesUtf8(20, 23)));
   ASSERT_EQ(controller.StartCheck(), CheckController::StartResult::kStarted);
   ASSERT_TRUE(controller.WaitUntilIdle(kHang));
-  ASSERT_TRUE(Eventually([&] { return controller.kit().LiveThreadCount() == 0; }));
+  ASSERT_TRUE(Eventually([&] { return ThreadKitProbe::LiveThreadCount(controller.kit()) == 0; }));
 
   EXPECT_EQ(service.most(), 4) << "never more than four workers at once, across checks";
   EXPECT_EQ(service.search_starts().size(), 4u + 3u) << "the first check started no more";
@@ -725,7 +726,7 @@ TEST(EngineVerdictsTest, RunningOutOfMemoryEndsTheCheckNotTheProgram) {
     EXPECT_EQ(outcome.figures.stopped_by, FailureCause::kOutOfMemory);
     EXPECT_GT(outcome.figures.not_searched, 0);
     EXPECT_EQ(controller.RunningCount(), 0);
-    EXPECT_TRUE(Eventually([&] { return controller.kit().LiveThreadCount() == 0; }));
+    EXPECT_TRUE(Eventually([&] { return ThreadKitProbe::LiveThreadCount(controller.kit()) == 0; }));
   }
   // The next check runs as any other.
   CannedService service(ResultList({1}), {{one, {200, SentencesUtf8(0, 3)}}});

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "storage/memory_location.h"
+#include "tests/support/memory_store_probe.h"
 
 namespace articlecheck {
 namespace {
@@ -154,9 +155,9 @@ TEST_F(MemoryStoreTest, TitlesAreBoundedAtAWholeCharacterAndCounted) {
 
   // The same entry with a title of n bytes takes n bytes more.
   store->RememberArticle("u", set, {}, "");
-  const std::int64_t untitled = store->StoredBytes();
+  const std::int64_t untitled = MemoryStoreProbe::StoredBytes(*store);
   store->RememberArticle("u", set, {}, Text(300, 't'));
-  EXPECT_EQ(store->StoredBytes(), untitled + 300);
+  EXPECT_EQ(MemoryStoreProbe::StoredBytes(*store), untitled + 300);
 }
 
 TEST_F(MemoryStoreTest, EntriesOlderThanTheMaximumAgeAreNeitherUsedNorKept) {
@@ -172,12 +173,12 @@ TEST_F(MemoryStoreTest, EntriesOlderThanTheMaximumAgeAreNeitherUsedNorKept) {
   now_ += 1;
   EXPECT_FALSE(store->FindSearch(key, &urls));
   EXPECT_TRUE(store->FindArticle("u").empty());
-  EXPECT_GT(store->StoredBytes(), 0);
+  EXPECT_GT(MemoryStoreProbe::StoredBytes(*store), 0);
   store.reset();
 
   store = OpenStore();  // opening drops them
   ASSERT_NE(store, nullptr);
-  EXPECT_EQ(store->StoredBytes(), 0);
+  EXPECT_EQ(MemoryStoreProbe::StoredBytes(*store), 0);
 }
 
 TEST_F(MemoryStoreTest, PastTheSizeBoundTheOldestEntriesGoFirst) {
@@ -189,12 +190,12 @@ TEST_F(MemoryStoreTest, PastTheSizeBoundTheOldestEntriesGoFirst) {
     now_ += 1;
     store->RememberSearch(DigestOf(std::to_string(i)), urls);
   }
-  EXPECT_GT(store->StoredBytes(), 4 * kBound);
+  EXPECT_GT(MemoryStoreProbe::StoredBytes(*store), 4 * kBound);
   store.reset();
 
   store = OpenStore(kBound);
   ASSERT_NE(store, nullptr);
-  EXPECT_LE(store->StoredBytes(), kBound);
+  EXPECT_LE(MemoryStoreProbe::StoredBytes(*store), kBound);
   TextList found;
   EXPECT_TRUE(store->FindSearch(DigestOf("99"), &found));
   EXPECT_FALSE(store->FindSearch(DigestOf("0"), &found));

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/private_file.h"
 #include "storage/report_file.h"
 #include "tests/support/test_files.h"
 
@@ -151,6 +152,34 @@ TEST_F(ReportTargetTest, APathThatChangedDuringTheCheckIsRefusedAtTheWrite) {
   EXPECT_EQ(TypeOf(link), static_cast<mode_t>(S_IFLNK));
   EXPECT_EQ(ReadFile(dir_ + "/elsewhere.html"), "someone else's");
   EXPECT_EQ(Names(), (std::vector<std::string>{"elsewhere.html", "link.html", "pipe.html"}));
+}
+
+// A report is the user's to share: it gets the mode of any new file of the
+// user (the umask decides), also where it replaces a private file; the
+// settings beside it stay private whatever the umask.
+TEST_F(ReportTargetTest, AReportHasTheUsualModeAndTheSettingsStayPrivate) {
+  struct Case {
+    mode_t umask;
+    mode_t report_mode;
+  };
+  const Case cases[] = {{022, 0644}, {027, 0640}, {077, 0600}, {0, 0666}};
+  const std::string report = dir_ + "/report.html";
+  const std::string settings = dir_ + "/settings.ini";
+  WriteFile(report, "earlier", 0600);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.umask);
+    const mode_t before = ::umask(c.umask);
+    std::string error;
+    const bool wrote_report = WriteFileAtomically(report, "<p>report</p>", &error);
+    const bool wrote_settings = ReplaceFileAtomically(settings, "a = 1\n", &error);
+    ::umask(before);
+    ASSERT_TRUE(wrote_report && wrote_settings) << error;
+    struct stat info {};
+    ASSERT_EQ(::stat(report.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, c.report_mode);
+    ASSERT_EQ(::stat(settings.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+  }
 }
 
 // A link's own text goes into a one-line message: a line break in it does

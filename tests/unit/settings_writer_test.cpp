@@ -179,6 +179,24 @@ TEST_F(SaveSettingsTest, CreatesAMissingFolder) {
   EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
+// Every folder made for the settings is private from the first level made;
+// a folder that exists (it may be one the user chose and shares) is left
+// as it is.
+TEST_F(SaveSettingsTest, MissingFoldersAreMadePrivateAndAnExistingOneIsLeftAlone) {
+  std::string error;
+  ASSERT_TRUE(SaveSettings(dir_ + "/config/articlecheck/settings.ini", Edited(), &error)) << error;
+  fs::create_directory(dir_ + "/shared");
+  chmod((dir_ + "/shared").c_str(), 0755);
+  ASSERT_TRUE(SaveSettings(dir_ + "/shared/settings.ini", Edited(), &error)) << error;
+  const std::pair<const char*, mode_t> modes[] = {
+      {"/config", 0700}, {"/config/articlecheck", 0700}, {"/shared", 0755}};
+  for (const auto& [folder, mode] : modes) {
+    struct stat info {};
+    ASSERT_EQ(stat((dir_ + folder).c_str(), &info), 0) << folder;
+    EXPECT_EQ(info.st_mode & 0777, mode) << folder;
+  }
+}
+
 TEST_F(SaveSettingsTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
   const std::string old = "# old\nsearch_host = old.example\n";
   struct Case {

@@ -342,7 +342,8 @@ TEST(CharStartsTest, CursorAgreesWithTheWalk) {
       ASSERT_EQ(cursor.IsStart(k), want) << "offset " << k;
       ASSERT_EQ(cursor.IsStart(k), want) << "repeated offset " << k;
       if (origin == 0) {
-        ASSERT_EQ(IsCharStart(text, k), want) << "offset " << k;
+        // A fresh cursor's first answer, wherever it is asked.
+        ASSERT_EQ(CharStartCursor(text, 0).IsStart(k), want) << "offset " << k;
       }
     }
   }

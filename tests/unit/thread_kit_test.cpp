@@ -10,6 +10,7 @@
 
 #include "check/dispatcher.h"
 #include "tests/support/eventually.h"
+#include "tests/support/thread_kit_probe.h"
 #include "threads/stop_link.h"
 #include "threads/wait.h"
 
@@ -37,9 +38,9 @@ TEST(ThreadKitTest, HandleZeroAndClosedHandlesAreRefused) {
   EXPECT_FALSE(kit.Resume(kNoThread));
   EXPECT_FALSE(kit.CloseThread(kNoThread));
   EXPECT_FALSE(kit.WaitThread(kNoThread, milliseconds(1)));
-  EXPECT_EQ(kit.ThreadState(kNoThread), kThreadUnknown);
+  EXPECT_EQ(kit.ThreadState(kNoThread), ThreadStatus::kUnknown);
   EXPECT_EQ(kit.ExitCode(kNoThread), 0);
-  EXPECT_EQ(kit.ThreadState(12345), kThreadUnknown);
+  EXPECT_EQ(kit.ThreadState(12345), ThreadStatus::kUnknown);
 
   ThreadHandle handle = kNoThread;
   ASSERT_TRUE(kit.StartThread([](int) {}, 0, &handle, true));
@@ -47,7 +48,7 @@ TEST(ThreadKitTest, HandleZeroAndClosedHandlesAreRefused) {
   EXPECT_TRUE(kit.CloseThread(handle));
   EXPECT_FALSE(kit.CloseThread(handle));
   EXPECT_FALSE(kit.Terminate(handle));
-  EXPECT_EQ(kit.ThreadState(handle), kThreadUnknown);
+  EXPECT_EQ(kit.ThreadState(handle), ThreadStatus::kUnknown);
   EXPECT_EQ(kit.ExitCode(handle), 0);
 }
 
@@ -63,14 +64,14 @@ TEST(ThreadKitTest, StateAndExitCodeFollowTheThread) {
       },
       42, &handle, true));
   EXPECT_NE(handle, kNoThread);
-  EXPECT_EQ(kit.ThreadState(handle), kThreadRunning);
+  EXPECT_EQ(kit.ThreadState(handle), ThreadStatus::kRunning);
   EXPECT_EQ(kit.ExitCode(handle), kStillActive);
   EXPECT_FALSE(kit.WaitThread(handle, milliseconds(5)));
 
   release = true;
   ASSERT_TRUE(kit.WaitThread(handle, kHang));
   EXPECT_EQ(argument, 42);
-  EXPECT_EQ(kit.ThreadState(handle), kThreadEnded);
+  EXPECT_EQ(kit.ThreadState(handle), ThreadStatus::kEnded);
   EXPECT_EQ(kit.ExitCode(handle), 0);
   // An open handle of an ended thread may still be terminated: nothing is left
   // to stop, and the stop sequence goes on to the workers.
@@ -93,7 +94,7 @@ TEST(ThreadKitTest, UnkeptHandleIsZeroAndEndedRecordsAreDropped) {
     ASSERT_TRUE(kit.WaitThread(kept, kHang));
     ASSERT_TRUE(kit.CloseThread(kept));
   }
-  EXPECT_LE(kit.RecordCount(), 1u);
+  EXPECT_LE(ThreadKitProbe::RecordCount(kit), 1u);
 }
 
 TEST(ThreadKitTest, SuspendHoldsTheThreadAtItsNextCheckpointUntilResumed) {
@@ -122,7 +123,7 @@ TEST(ThreadKitTest, SuspendHoldsTheThreadAtItsNextCheckpointUntilResumed) {
   EXPECT_TRUE(kit.Suspend(handle));
   EXPECT_TRUE(kit.Terminate(handle));
   EXPECT_TRUE(kit.WaitThread(handle, kHang));
-  EXPECT_EQ(kit.ThreadState(handle), kThreadEnded);
+  EXPECT_EQ(kit.ThreadState(handle), ThreadStatus::kEnded);
 }
 
 TEST(ThreadKitTest, StoppedThreadReleasesTheLockItHolds) {
@@ -235,27 +236,27 @@ TEST(DelayTest, LengthFollowsTheUnitTable) {
   using std::chrono::duration_cast;
   struct Case {
     std::optional<int> duration;
-    int unit;
+    DelayUnit unit;
     std::int64_t milliseconds;
   } const cases[] = {
-      {50, 0, 50},
-      {2, 1, 2000},
-      {1, 2, 60000},
-      {1, 3, 3600000},
-      {3, 7, 21},
-      {0, 0, 0},
-      {-5, 0, 0},
-      {5, -1, 0},
-      {std::nullopt, 1, 0},  // an absent duration counts as 0 with a unit
-      {std::nullopt, 0, 18000000LL * 18000000LL},
+      {50, DelayUnit::kMilliseconds, 50},
+      {2, DelayUnit::kSeconds, 2000},
+      {1, DelayUnit::kMinutes, 60000},
+      {1, DelayUnit::kHours, 3600000},
+      {3, DelayUnit{7}, 21},
+      {0, DelayUnit::kMilliseconds, 0},
+      {-5, DelayUnit::kMilliseconds, 0},
+      {5, DelayUnit{-1}, 0},
+      {std::nullopt, DelayUnit::kSeconds, 0},  // an absent duration counts as 0 with a unit
+      {std::nullopt, DelayUnit::kMilliseconds, 18000000LL * 18000000LL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
-                 << "duration " << c.duration.value_or(-1) << " unit " << c.unit);
+                 << "duration " << c.duration.value_or(-1) << " unit " << static_cast<int>(c.unit));
     EXPECT_EQ(duration_cast<milliseconds>(DelayLength(c.duration, c.unit)).count(), c.milliseconds);
   }
   // Sub-millisecond resolution: 100 ns ticks.
-  EXPECT_EQ(DelayLength(1, 0).count(), 10000);
+  EXPECT_EQ(DelayLength(1, DelayUnit::kMilliseconds).count(), 10000);
 }
 
 TEST(DelayTest, WaitsAtLeastItsLength) {
@@ -263,7 +264,7 @@ TEST(DelayTest, WaitsAtLeastItsLength) {
   EXPECT_TRUE(Delay(30));
   EXPECT_GE(Clock::now() - start, milliseconds(30));
   start = Clock::now();
-  EXPECT_TRUE(Delay(3, 7));
+  EXPECT_TRUE(Delay(3, DelayUnit{7}));
   EXPECT_GE(Clock::now() - start, milliseconds(21));
 }
 
@@ -273,7 +274,7 @@ TEST(DelayTest, EndsEarlyOnlyForAStop) {
   ThreadHandle handle = kNoThread;
   ASSERT_TRUE(kit.StartThread(
       [&](int) {
-        Delay(1, 2);  // a minute
+        Delay(1, DelayUnit::kMinutes);
         returned = true;
       },
       0, &handle, true));

@@ -35,7 +35,7 @@ TEST(WebAddressTest, OnlyWebAddressesWithAHostAndNoBlankOpen) {
       {u"https://", false},
       {u"https:///etc/passwd", false},
       {u"https://?x", false},
-      {u"HTTPS://host/", false},  // the list holds lower-case schemes only
+      {u"HTTPS://host/", true},  // any letter case, as the article addresses come
       {u"file:///C:/Windows/system32/calc.exe", false},
       {u"C:\\Windows\\notepad.exe", false},
       {u"javascript:alert(1)", false},
