@@ -1,5 +1,6 @@
 #include "check/dispatcher.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <new>
@@ -45,6 +46,7 @@ void HandOutSentences(const std::shared_ptr<CheckRun>& run) {
   // Built here, before the first worker, so that the first search leaves
   // when it starts and not after the process's trust store was built.
   if (sentence_count > 0) PrepareRequests(run->settings());
+  const int interval_ms = std::max(run->settings().search_interval_ms, kStartIntervalMs);
 
   while (run->StartedCount.load() < sentence_count) {
     if (run->FoundFlag.load() != 0) break;
@@ -57,7 +59,7 @@ void HandOutSentences(const std::shared_ptr<CheckRun>& run) {
     const std::uint64_t given_back = state.places.GivenBackCount();
     {
       LockHolder hold(state.RunLock);
-      wait = state.places.TryTake(WorkerPlaces::Clock::now());
+      wait = state.places.TryTake(WorkerPlaces::Clock::now(), interval_ms);
       if (wait.count() == 0) sentence_number = run->StartedCount.fetch_add(1) + 1;
     }
     if (wait.count() > 0) {
@@ -92,9 +94,9 @@ void HandOutSentences(const std::shared_ptr<CheckRun>& run) {
     run->NotifyProgress();
     PumpPendingInput();
     // A full interval after every start, measured from its end: two starts
-    // are never closer than kStartIntervalMs, even when a pass was held up
+    // are never closer than the interval, even when a pass was held up
     // (a slow thread start, a busy machine) and ran into the next slot.
-    Delay(kStartIntervalMs);
+    Delay(interval_ms);
     PumpPendingInput();
   }
 }

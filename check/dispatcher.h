@@ -3,11 +3,11 @@
 // otherwise build on its way out, sets the check's counters and starts one
 // worker per sentence in sentence order, each in a place of the process's
 // WorkerPlaces (never more than kMaxRunningWorkers running at once, across
-// checks, and never two starts closer than kStartIntervalMs), with a Delay
-// of kStartIntervalMs after every start; while every place is taken it waits
-// for a worker to give its place back (at most one interval at a time), so a
-// free place is taken at once. It leaves when every sentence was handed out
-// or an article was found, without waiting for its workers.
+// checks, and never two starts closer than the settings' search_interval_ms,
+// at least kStartIntervalMs), with a Delay of that interval after every start; while every place is
+// taken it waits for a worker to give its place back (at most one interval at a time), so a free
+// place is taken at once. It leaves when every sentence was handed out or an article was found,
+// without waiting for its workers.
 #ifndef ARTICLECHECK_CHECK_DISPATCHER_H_
 #define ARTICLECHECK_CHECK_DISPATCHER_H_
 

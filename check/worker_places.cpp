@@ -1,12 +1,14 @@
 #include "check/worker_places.h"
 
+#include <algorithm>
+
 #include "threads/thread_kit.h"
 
 namespace articlecheck {
 
-std::chrono::milliseconds WorkerPlaces::TryTake(Clock::time_point now) {
+std::chrono::milliseconds WorkerPlaces::TryTake(Clock::time_point now, int interval_ms) {
   using std::chrono::milliseconds;
-  constexpr milliseconds kInterval(kStartIntervalMs);
+  const milliseconds kInterval(std::max(interval_ms, kStartIntervalMs));
   MutexLock lock(mutex_);
   if (running_.load() >= kMaxRunningWorkers) return kInterval;
   if (last_start_) {

@@ -29,12 +29,13 @@ class WorkerPlaces {
   WorkerPlaces& operator=(const WorkerPlaces&) = delete;
 
   // Takes a place for a worker that starts at `now` when a place is free and
-  // the last start was at least kStartIntervalMs before `now`; returns 0 ms
-  // then. Otherwise takes nothing and returns how long to wait before asking
-  // again: kStartIntervalMs while every place is taken, else what is left of
-  // the interval. Takes are one at a time, whichever checks' dispatchers
-  // ask. Any thread.
-  std::chrono::milliseconds TryTake(Clock::time_point now) ARTICLECHECK_EXCLUDES(mutex_);
+  // the last start was at least `interval_ms` (taken as kStartIntervalMs
+  // when below it) before `now`; returns 0 ms then. Otherwise takes nothing
+  // and returns how long to wait before asking again: the interval while
+  // every place is taken, else what is left of it. Takes are one at a time,
+  // whichever checks' dispatchers ask. Any thread.
+  std::chrono::milliseconds TryTake(Clock::time_point now, int interval_ms = kStartIntervalMs)
+      ARTICLECHECK_EXCLUDES(mutex_);
 
   // Gives one place back and wakes WaitForPlace. Any thread, with or
   // without RunLock (a worker stopped on its way cannot wait for that lock

@@ -7,6 +7,7 @@
 #include "data/translation.h"
 #include "settings/host_name.h"
 #include "settings/proxy_address.h"
+#include "settings/settings.h"
 
 namespace articlecheck {
 
@@ -41,6 +42,17 @@ std::string TakeProxy(std::string_view name, const std::string& value, CliOption
     return Format(_("option '%s' %s"), std::string(name).c_str(), ProxyRuleWords().c_str());
   }
   options->proxy = value;
+  return "";
+}
+
+std::string TakeBudget(std::string_view name, const std::string& value, CliOptions* options) {
+  Settings read;
+  if (CheckSettingValue(SettingField::kSearchBudget, value) != SettingProblem::kNone) {
+    return Format(_("%s: '%s' is not a whole number of sentences from 0 to %d"),
+                  std::string(name).c_str(), value.c_str(), kMaxSearchBudget);
+  }
+  SetSettingValue(&read, SettingField::kSearchBudget, value);
+  options->budget = read.search_budget;
   return "";
 }
 
@@ -91,6 +103,10 @@ constexpr CliOption kOptions[] = {
      nullptr},
     {"--fresh", "", nullptr, N_("ignore what earlier checks remembered"), &CliOptions::fresh,
      nullptr},
+    {"--budget", "", "N",
+     N_("search at most N sentences, the most telling first\n"
+        "(0: every sentence; overrides search_budget)"),
+     nullptr, &TakeBudget},
     {"--help", "-h", nullptr, N_("show this help and exit"), &CliOptions::help, nullptr},
     {"--version", "", nullptr, N_("show the version and exit"), &CliOptions::version, nullptr},
 };

@@ -22,6 +22,9 @@ struct CliOptions {
   std::optional<std::string> proxy;
   std::optional<std::string> settings_path;  // instead of the default settings file
   std::optional<std::string> report_path;    // where the HTML report goes; none without
+  // --budget: the most sentences the check searches (the settings file's
+  // search_budget otherwise); 0 searches every sentence.
+  std::optional<int> budget;
   InputEncoding encoding = InputEncoding::kUtf8;
   bool json = false;
   bool quiet = false;

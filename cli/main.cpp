@@ -76,6 +76,7 @@ bool BuildSettings(const CliOptions& options, Settings* settings, std::string* e
   if (options.article_host) settings->article_host = *options.article_host;
   if (options.proxy) settings->proxy = *options.proxy;
   if (options.ca_file) settings->ca_file = *options.ca_file;
+  if (options.budget) settings->search_budget = *options.budget;
   // The rule the check itself starts with (CheckController::StartCheck),
   // applied now so that the one line names where the file was given; every
   // request would fail on it.

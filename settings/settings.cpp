@@ -28,17 +28,47 @@ std::string_view Trim(std::string_view text) {
   return text.substr(begin, end - begin + 1);
 }
 
-// A whole number of minutes, decimal digits only.
-bool ParseMinutes(std::string_view text, int* minutes) {
+// A whole number from `low` to `high`, decimal digits only.
+bool ParseWholeNumber(std::string_view text, int low, int high, int* number) {
   if (text.empty() || text.size() > 7) return false;
   int value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return false;
     value = value * 10 + (c - '0');
   }
-  if (value > kMaxMemoryMinutes) return false;
-  *minutes = value;
+  if (value < low || value > high) return false;
+  *number = value;
   return true;
+}
+
+// The bounds of a numeric field and the problem of a value outside them;
+// false for a field that is no number.
+struct NumberRule {
+  int low = 0;
+  int high = 0;
+  SettingProblem problem = SettingProblem::kNone;
+  int Settings::*member = nullptr;
+};
+bool NumberRuleOf(SettingField field, NumberRule* rule) {
+  switch (field) {
+    case SettingField::kMemoryMinutes:
+      *rule = {0, kMaxMemoryMinutes, SettingProblem::kNotMinutes, &Settings::memory_minutes};
+      return true;
+    case SettingField::kSearchBudget:
+      *rule = {0, kMaxSearchBudget, SettingProblem::kNotBudget, &Settings::search_budget};
+      return true;
+    case SettingField::kSearchIntervalMs:
+      *rule = {kMinSearchIntervalMs, kMaxSearchIntervalMs, SettingProblem::kNotInterval,
+               &Settings::search_interval_ms};
+      return true;
+    case SettingField::kSearchHost:
+    case SettingField::kArticleHost:
+    case SettingField::kCookieList:
+    case SettingField::kCaFile:
+    case SettingField::kProxy:
+      return false;
+  }
+  return false;
 }
 
 // The key of a refused line, when showing it cannot show a secret.
@@ -59,7 +89,8 @@ std::string RefusedLineMessage(const std::string& name, const RefusedSettingLine
       return Format(_("%s line %d: expected \"key = value\""), name.c_str(), line.number);
     case SettingLineProblem::kUnknownKey:
       return Format(_("%s line %d: unknown key; the keys are search_host, article_host, "
-                      "cookie_list, ca_file, proxy and memory_minutes"),
+                      "cookie_list, ca_file, proxy, memory_minutes, search_budget and "
+                      "search_interval_ms"),
                     name.c_str(), line.number);
     case SettingLineProblem::kControlCharacter:
       return Format(_("%s line %d: the value holds a control character"), name.c_str(),
@@ -74,6 +105,14 @@ std::string RefusedLineMessage(const std::string& name, const RefusedSettingLine
     case SettingLineProblem::kNotProxy:
       // TRANSLATORS: the last %s is the rule a proxy follows, "must be ...".
       return Format(_("%s line %d: proxy %s"), name.c_str(), line.number, ProxyRuleWords().c_str());
+    case SettingLineProblem::kNotBudget:
+      return Format(_("%s line %d: search_budget must be a whole number of sentences from 0 "
+                      "to %d (0 searches every sentence)"),
+                    name.c_str(), line.number, kMaxSearchBudget);
+    case SettingLineProblem::kNotInterval:
+      return Format(_("%s line %d: search_interval_ms must be a whole number of milliseconds "
+                      "from %d to %d"),
+                    name.c_str(), line.number, kMinSearchIntervalMs, kMaxSearchIntervalMs);
   }
   return "";
 }
@@ -94,6 +133,10 @@ const char* SettingKey(SettingField field) {
       return "proxy";
     case SettingField::kMemoryMinutes:
       return "memory_minutes";
+    case SettingField::kSearchBudget:
+      return "search_budget";
+    case SettingField::kSearchIntervalMs:
+      return "search_interval_ms";
   }
   return "";
 }
@@ -122,6 +165,10 @@ std::string SettingValue(const Settings& settings, SettingField field) {
       return settings.proxy;
     case SettingField::kMemoryMinutes:
       return std::to_string(settings.memory_minutes);
+    case SettingField::kSearchBudget:
+      return std::to_string(settings.search_budget);
+    case SettingField::kSearchIntervalMs:
+      return std::to_string(settings.search_interval_ms);
   }
   return "";
 }
@@ -144,16 +191,22 @@ void SetSettingValue(Settings* settings, SettingField field, std::string value) 
       settings->proxy = std::move(value);
       break;
     case SettingField::kMemoryMinutes:
-      ParseMinutes(value, &settings->memory_minutes);
+    case SettingField::kSearchBudget:
+    case SettingField::kSearchIntervalMs: {
+      NumberRule rule;
+      NumberRuleOf(field, &rule);
+      ParseWholeNumber(value, rule.low, rule.high, &(settings->*rule.member));
       break;
+    }
   }
 }
 
 SettingProblem CheckSettingValue(SettingField field, std::string_view value) {
   if (HasControlByte(value)) return SettingProblem::kControlCharacter;
-  int minutes = 0;
-  if (field == SettingField::kMemoryMinutes && !ParseMinutes(value, &minutes)) {
-    return SettingProblem::kNotMinutes;
+  NumberRule rule;
+  int number = 0;
+  if (NumberRuleOf(field, &rule) && !ParseWholeNumber(value, rule.low, rule.high, &number)) {
+    return rule.problem;
   }
   if ((field == SettingField::kSearchHost || field == SettingField::kArticleHost) &&
       !IsValidHost(value)) {
@@ -220,6 +273,12 @@ SettingsText ReadSettingsText(std::string_view content, const Settings& base) {
         continue;
       case SettingProblem::kNotProxy:
         refuse(SettingLineProblem::kNotProxy, ShownKey(key, true));
+        continue;
+      case SettingProblem::kNotBudget:
+        refuse(SettingLineProblem::kNotBudget, ShownKey(key, true));
+        continue;
+      case SettingProblem::kNotInterval:
+        refuse(SettingLineProblem::kNotInterval, ShownKey(key, true));
         continue;
     }
     SetSettingValue(&read.settings, field, std::string(value));

@@ -30,25 +30,48 @@ struct Settings {
   // How long what a check learnt is used by later checks, in minutes; 0
   // turns the memory of earlier checks off.
   int memory_minutes = 120;
+  // The most sentences one check searches, the most telling first
+  // (check/sentence_order.h); 0 searches every sentence in text order.
+  int search_budget = 0;
+  // The least time between the starts of two searches, in milliseconds;
+  // never below kMinSearchIntervalMs.
+  int search_interval_ms = 50;
 };
 
 // The largest memory_minutes a settings file may give: one year.
 inline constexpr int kMaxMemoryMinutes = 366 * 24 * 60;
+// The largest search_budget a settings file may give.
+inline constexpr int kMaxSearchBudget = 1000000;
+// The bounds of search_interval_ms: the spacing the search service is used
+// to, and one minute.
+inline constexpr int kMinSearchIntervalMs = 50;
+inline constexpr int kMaxSearchIntervalMs = 60000;
 // The values a settings file sets, by the key it names them with.
-enum class SettingField { kSearchHost, kArticleHost, kCookieList, kCaFile, kProxy, kMemoryMinutes };
+enum class SettingField {
+  kSearchHost,
+  kArticleHost,
+  kCookieList,
+  kCaFile,
+  kProxy,
+  kMemoryMinutes,
+  kSearchBudget,
+  kSearchIntervalMs
+};
 inline constexpr SettingField kSettingFields[] = {
-    SettingField::kSearchHost, SettingField::kArticleHost, SettingField::kCookieList,
-    SettingField::kCaFile,     SettingField::kProxy,       SettingField::kMemoryMinutes};
+    SettingField::kSearchHost,   SettingField::kArticleHost,     SettingField::kCookieList,
+    SettingField::kCaFile,       SettingField::kProxy,           SettingField::kMemoryMinutes,
+    SettingField::kSearchBudget, SettingField::kSearchIntervalMs};
 
 // The key of `field` in the settings file: "search_host", "article_host",
-// "cookie_list", "ca_file", "proxy" or "memory_minutes".
+// "cookie_list", "ca_file", "proxy", "memory_minutes", "search_budget" or
+// "search_interval_ms".
 const char* SettingKey(SettingField field);
 // The field a settings file key names; false for any other text.
 bool SettingFieldOfKey(std::string_view key, SettingField* field);
 // The value of `field` in `settings`, as the settings file writes it.
 std::string SettingValue(const Settings& settings, SettingField field);
 // Sets the value of `field` in *settings; `value` must pass
-// CheckSettingValue (a number that does not leaves memory_minutes as it is).
+// CheckSettingValue (a number that does not leaves the number as it is).
 void SetSettingValue(Settings* settings, SettingField field, std::string value);
 
 // Why a value cannot be used.
@@ -59,6 +82,9 @@ enum class SettingProblem {
   kUnreadableFile,    // the CA file cannot be read (checked on request only)
   kNotMinutes,        // memory_minutes that is no whole number 0..kMaxMemoryMinutes
   kNotProxy,          // a proxy that is not IsValidProxy (settings/proxy_address.h)
+  kNotBudget,         // search_budget that is no whole number 0..kMaxSearchBudget
+  kNotInterval,       // search_interval_ms that is no whole number
+                      // kMinSearchIntervalMs..kMaxSearchIntervalMs
 };
 
 // The rule the settings file applies to a value of `field` (trimmed of
@@ -78,6 +104,8 @@ enum class SettingLineProblem {
   kNotHost,           // a host key whose value is not "name[:port]"
   kNotMinutes,        // memory_minutes that is no whole number 0..kMaxMemoryMinutes
   kNotProxy,          // a proxy that is not IsValidProxy (settings/proxy_address.h)
+  kNotBudget,         // as SettingProblem::kNotBudget
+  kNotInterval,       // as SettingProblem::kNotInterval
 };
 
 // A line of a settings file the loader refuses, as a person may be told of
@@ -124,11 +152,13 @@ std::string DefaultSettingsPath();
 // defaults and returns true. The file holds lines "key = value" with the keys
 // search_host, article_host, cookie_list, ca_file and proxy; blank lines and
 // lines starting with '#' are skipped; a later line wins over an earlier one.
-// memory_minutes is a whole number from 0 to kMaxMemoryMinutes.
+// memory_minutes is a whole number from 0 to kMaxMemoryMinutes,
+// search_budget one from 0 to kMaxSearchBudget, search_interval_ms one from
+// kMinSearchIntervalMs to kMaxSearchIntervalMs.
 // Returns false with *error naming the file and line for an unknown key, a
 // line without '=', a host that is not "name[:port]", a proxy that is not
 // "[scheme://]name[:port]" (IsValidProxy; the message ends with
-// ProxyRuleWords), a memory_minutes that is no such number or a value
+// ProxyRuleWords), a number outside its bounds or a value
 // holding a control character, and false with a
 // fix-it message ("chmod 600 <path>") when the file holds a non-empty
 // cookie_list and group or others may read it (a check with no meaning on

@@ -108,6 +108,8 @@ QFormLayout* SettingsDialog::BuildFields() {
   AddRow(form, SettingField::kProxy, fields_[SettingField::kProxy]);
   AddRow(form, SettingField::kCaFile, ca_row);
   AddRow(form, SettingField::kMemoryMinutes, fields_[SettingField::kMemoryMinutes]);
+  AddRow(form, SettingField::kSearchBudget, fields_[SettingField::kSearchBudget]);
+  AddRow(form, SettingField::kSearchIntervalMs, fields_[SettingField::kSearchIntervalMs]);
   return form;
 }
 

@@ -28,6 +28,11 @@ std::u16string LineProblemText(SettingLineProblem problem) {
       return u"不是 0 到 " + Utf16Number(kMaxMemoryMinutes) + u" 之间的整数";
     case SettingLineProblem::kNotProxy:
       return Utf8ToUtf16(ProxyRuleWords());
+    case SettingLineProblem::kNotBudget:
+      return u"不是 0 到 " + Utf16Number(kMaxSearchBudget) + u" 之间的整数";
+    case SettingLineProblem::kNotInterval:
+      return u"不是 " + Utf16Number(kMinSearchIntervalMs) + u" 到 " +
+             Utf16Number(kMaxSearchIntervalMs) + u" 之间的整数";
   }
   return u"";
 }

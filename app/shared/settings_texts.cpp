@@ -21,6 +21,10 @@ std::u16string SettingCaption(SettingField field) {
       return u"代理：";
     case SettingField::kMemoryMinutes:
       return u"记录保留（分钟）：";
+    case SettingField::kSearchBudget:
+      return u"搜索预算（句）：";
+    case SettingField::kSearchIntervalMs:
+      return u"搜索间隔（毫秒）：";
   }
   return u"";
 }
@@ -38,6 +42,10 @@ std::u16string SettingPlaceholder(SettingField field) {
       return u"不填则不用代理";
     case SettingField::kMemoryMinutes:
       return u"分钟；0 表示不使用";
+    case SettingField::kSearchBudget:
+      return u"每次检测最多搜索的句子数；0 表示每句都搜索";
+    case SettingField::kSearchIntervalMs:
+      return u"两次搜索开始之间至少相隔的毫秒数，不少于 50";
   }
   return u"";
 }
@@ -58,6 +66,11 @@ std::u16string SettingProblemText(SettingProblem problem) {
     case SettingProblem::kNotProxy:
       // The rule's own words, as the settings file and --proxy say them.
       return Utf8ToUtf16(ProxyRuleWords());
+    case SettingProblem::kNotBudget:
+      return u"应为 0 到 " + Utf16Number(kMaxSearchBudget) + u" 之间的整数（0 表示每句都搜索）。";
+    case SettingProblem::kNotInterval:
+      return u"应为 " + Utf16Number(kMinSearchIntervalMs) + u" 到 " +
+             Utf16Number(kMaxSearchIntervalMs) + u" 之间的整数毫秒。";
   }
   return u"";
 }

@@ -204,6 +204,26 @@ TEST_F(SettingsDialogTest, RoundTripsTheSettingsFileAndTakesAPastedCurlCommand) 
 // Return saves from wherever the dialog is typed into, as its one default
 // button 保存 does; no other button (the CA chooser above all) ever takes
 // Return, also after the dialog is shown and focus moved around in it.
+// The budget and the interval show their defaults, are saved as typed and
+// reach the checks started afterwards.
+TEST_F(SettingsDialogTest, SavesTheBudgetAndTheIntervalForTheNextCheck) {
+  OpenWindow(Settings(), path_);
+  act_ = [](SettingsDialog* dialog) {
+    EXPECT_EQ(dialog->Field(SettingField::kSearchBudget)->text(), QStringLiteral("0"));
+    EXPECT_EQ(dialog->Field(SettingField::kSearchIntervalMs)->text(), QStringLiteral("50"));
+    dialog->Field(SettingField::kSearchBudget)->setText(QStringLiteral("20"));
+    dialog->Field(SettingField::kSearchIntervalMs)->setText(QStringLiteral("200"));
+    QTest::mouseClick(dialog->SaveButton(), Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted) << dialog->Notice().toStdString();
+  };
+  window_->OpenSettings();
+  const std::string saved = ReadFile(path_);
+  EXPECT_NE(saved.find("search_budget = 20\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("search_interval_ms = 200\n"), std::string::npos) << saved;
+  EXPECT_EQ(window_->controller()->settings().search_budget, 20);
+  EXPECT_EQ(window_->controller()->settings().search_interval_ms, 200);
+}
+
 TEST_F(SettingsDialogTest, ReturnInEveryFieldSavesAndNeverOpensTheChooser) {
   OpenWindow(Settings(), path_);
   int chooser_opened = 0;
@@ -258,6 +278,8 @@ TEST_F(SettingsDialogTest, RefusesWrongValuesFieldByFieldAndSavesNothing) {
       {SettingField::kProxy, "http://:pw@p:1", "[SCHEME://][USER[:PASSWORD]@]HOST[:PORT]"},
       {SettingField::kCaFile, "/nonexistent/ca.pem", "无法读取"},
       {SettingField::kMemoryMinutes, "-5", "整数"},
+      {SettingField::kSearchBudget, "-1", "每句都搜索"},
+      {SettingField::kSearchIntervalMs, "20", "50 到"},
   };
   for (const Case& c : cases) {
     act_ = [&](SettingsDialog* dialog) {
@@ -321,6 +343,8 @@ TEST_F(SettingsDialogTest, EveryTextIsWholeWithAProblemUnderEveryField) {
     dialog->Field(SettingField::kProxy)->setText(QStringLiteral("ftp//nonsense"));
     dialog->Field(SettingField::kCaFile)->setText(QStringLiteral("/nonexistent/ca.pem"));
     dialog->Field(SettingField::kMemoryMinutes)->setText(QStringLiteral("-5"));
+    dialog->Field(SettingField::kSearchBudget)->setText(QStringLiteral("-1"));
+    dialog->Field(SettingField::kSearchIntervalMs)->setText(QStringLiteral("1"));
     EXPECT_FALSE(dialog->Save());
     for (int width : {narrowest * 2, narrowest}) {
       SCOPED_TRACE(width);
@@ -341,8 +365,8 @@ TEST_F(SettingsDialogTest, EveryTextIsWholeWithAProblemUnderEveryField) {
         const QRect in_dialog(label->mapTo(dialog, QPoint(0, 0)), label->size());
         EXPECT_TRUE(dialog->rect().contains(in_dialog)) << text;
       }
-      // Six captions, the cookie hint, five problems and the notice.
-      EXPECT_EQ(shown, 13);
+      // Eight captions, the cookie hint, seven problems and the notice.
+      EXPECT_EQ(shown, 17);
     }
     dialog->reject();
   };

@@ -78,7 +78,7 @@ TEST(CliOptionsTest, ValuesGoWhereTheirRowSays) {
   const CliParseResult parsed = ParseCliOptions(
       {"--search-host", "s.example:8443", "--article-host=a.example", "--cookies-file", "c.txt",
        "--ca-file=ca.pem", "--proxy", "http://p.example:3128", "--settings", "s.ini", "--report",
-       "r.html", "--encoding", "CP936", "in.txt"});
+       "r.html", "--encoding", "CP936", "--budget=20", "in.txt"});
   ASSERT_TRUE(parsed.ok) << parsed.error;
   const CliOptions& o = parsed.options;
   EXPECT_EQ(o.search_host, "s.example:8443");
@@ -90,6 +90,7 @@ TEST(CliOptionsTest, ValuesGoWhereTheirRowSays) {
   EXPECT_EQ(o.report_path, "r.html");
   EXPECT_EQ(o.encoding, InputEncoding::kGbk);
   EXPECT_EQ(o.input, "in.txt");
+  EXPECT_EQ(o.budget, 20);
   EXPECT_FALSE(o.json || o.quiet || o.fresh || o.help || o.version);
 
   const std::pair<std::vector<std::string>, std::string> refused[] = {
@@ -98,6 +99,9 @@ TEST(CliOptionsTest, ValuesGoWhereTheirRowSays) {
       {{"--settings", ""}, "option '--settings' needs a non-empty value"},
       {{"--proxy="}, "option '--proxy' needs a non-empty value"},
       {{"--encoding", "latin1"}, "unknown encoding 'latin1' (use utf-8 or gbk)"},
+      {{"--budget", "-1"}, "--budget: '-1' is not a whole number of sentences from 0 to 1000000"},
+      {{"--budget=20x"}, "--budget: '20x' is not a whole number of sentences from 0 to 1000000"},
+      {{"--budget="}, "--budget: '' is not a whole number of sentences from 0 to 1000000"},
   };
   for (const auto& [args, error] : refused) {
     SCOPED_TRACE(args[0]);

@@ -83,6 +83,29 @@ TEST_F(SettingsFileTest, MemoryMinutesFromZeroToAYear) {
   }
 }
 
+// The budget defaults to every sentence and the interval to the usual
+// spacing; both take every whole number within their bounds.
+TEST_F(SettingsFileTest, BudgetAndIntervalWithinTheirBounds) {
+  EXPECT_EQ(Settings().search_budget, 0);
+  EXPECT_EQ(Settings().search_interval_ms, 50);
+  struct Case {
+    int budget;
+    int interval;
+  } const cases[] = {
+      {0, kMinSearchIntervalMs}, {1, 51}, {20, 1000}, {kMaxSearchBudget, kMaxSearchIntervalMs}};
+  for (const Case& c : cases) {
+    Settings settings;
+    std::string error;
+    ASSERT_TRUE(LoadSettings(
+        Write("b.ini", "search_budget = " + std::to_string(c.budget) +
+                           "\nsearch_interval_ms = " + std::to_string(c.interval) + "\n"),
+        &settings, &error))
+        << error;
+    EXPECT_EQ(settings.search_budget, c.budget);
+    EXPECT_EQ(settings.search_interval_ms, c.interval);
+  }
+}
+
 // The example a user copies from the README reads as it is written there.
 TEST_F(SettingsFileTest, TheReadmeExampleParses) {
   std::ifstream readme(ARTICLECHECK_SOURCE_DIR "/README.md", std::ios::binary);
@@ -109,6 +132,8 @@ TEST_F(SettingsFileTest, TheReadmeExampleParses) {
   EXPECT_EQ(settings.ca_file, "/path/to/extra-ca.pem");
   EXPECT_EQ(settings.proxy, "http://proxy.example:3128");
   EXPECT_EQ(settings.memory_minutes, 120);
+  EXPECT_EQ(settings.search_budget, 0);
+  EXPECT_EQ(settings.search_interval_ms, 50);
 }
 
 TEST_F(SettingsFileTest, BadLinesAreRefusedWithFileAndLineButNeverTheirText) {
@@ -128,6 +153,12 @@ TEST_F(SettingsFileTest, BadLinesAreRefusedWithFileAndLineButNeverTheirText) {
       {"negative minutes", "proxy = p\nmemory_minutes = -5\n", "line 2"},
       {"minutes with a unit", "memory_minutes = 120m\n", "line 1"},
       {"minutes over a year", "memory_minutes = 600000\n", "line 1"},
+      {"negative budget", "search_budget = -1\n", "line 1"},
+      {"budget with a unit", "# b\nsearch_budget = 20 sentences\n", "line 2"},
+      {"budget past its bound", "search_budget = 1000001\n", "line 1"},
+      {"interval below the spacing", "search_interval_ms = 49\n", "line 1"},
+      {"interval of zero", "search_interval_ms = 0\n", "line 1"},
+      {"interval past a minute", "search_interval_ms = 60001\n", "line 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -159,7 +190,9 @@ TEST_F(SettingsFileTest, ReadingForEditingNamesEachRefusedLineAndKeepsTheRest) {
       "article_host = a b\n"
       "memory_minutes = -1\n"
       "proxy = http://p:1\r\n"
-      "ca_file = /ca.pem";
+      "ca_file = /ca.pem\n"
+      "search_budget = x\n"
+      "search_interval_ms = 10";
   const SettingsText read = ReadSettingsText(content, Settings());
   EXPECT_EQ(read.settings.search_host, "s.example");
   EXPECT_EQ(read.settings.proxy, "http://p:1");
@@ -180,6 +213,8 @@ TEST_F(SettingsFileTest, ReadingForEditingNamesEachRefusedLineAndKeepsTheRest) {
       {7, SettingLineProblem::kUnknownKey, ""},         // could be a secret
       {8, SettingLineProblem::kNotHost, "article_host"},
       {9, SettingLineProblem::kNotMinutes, "memory_minutes"},
+      {12, SettingLineProblem::kNotBudget, "search_budget"},
+      {13, SettingLineProblem::kNotInterval, "search_interval_ms"},
   };
   ASSERT_EQ(read.refused.size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {

@@ -48,5 +48,26 @@ TEST(WorkerPlacesTest, FourPlacesAndStartsAnIntervalApart) {
   EXPECT_EQ(places.RunningCount(), 4);
 }
 
+// A longer interval (search_interval_ms) spaces the starts by itself; one
+// below the usual spacing is taken as that spacing.
+TEST(WorkerPlacesTest, AnIntervalOfItsOwnButNeverBelowTheUsualSpacing) {
+  struct Case {
+    int interval_ms;
+    milliseconds after;
+    milliseconds wait;
+  } const cases[] = {
+      {200, milliseconds(50), milliseconds(150)}, {200, milliseconds(199), milliseconds(1)},
+      {200, milliseconds(200), milliseconds(0)},  {10, milliseconds(10), milliseconds(40)},
+      {0, milliseconds(49), milliseconds(1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.interval_ms);
+    WorkerPlaces places;
+    const WorkerPlaces::Clock::time_point t0 = WorkerPlaces::Clock::now();
+    ASSERT_EQ(places.TryTake(t0, c.interval_ms), milliseconds(0));
+    EXPECT_EQ(places.TryTake(t0 + c.after, c.interval_ms), c.wait);
+  }
+}
+
 }  // namespace
 }  // namespace articlecheck
