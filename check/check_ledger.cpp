@@ -14,6 +14,8 @@ std::string_view SearchStateName(SearchState state) {
       return "failed";
     case SearchState::kMemory:
       return "memory";
+    case SearchState::kSkippedByBudget:
+      return "skipped_by_budget";
   }
   return "not_searched";
 }

@@ -21,10 +21,13 @@ namespace articlecheck {
 
 // How a sentence's own search ended.
 enum class SearchState {
-  kNotSearched,  // no worker searched it (the check ended or was stopped first)
-  kAnswered,     // the search service answered with a result list
-  kFailed,       // no result list; the cause says why
-  kMemory,       // answered from what an earlier search of it left behind
+  kNotSearched,      // no worker searched it (the check ended or was stopped first)
+  kAnswered,         // the search service answered with a result list
+  kFailed,           // no result list; the cause says why
+  kMemory,           // answered from what an earlier search of it left behind
+  kSkippedByBudget,  // never searched: the check's search budget was spent on
+                     // sentences that tell more (never for a stop or a
+                     // verification answer, which leave kNotSearched)
 };
 
 // How the download of an article page ended.
@@ -36,7 +39,7 @@ enum class DownloadState {
 };
 
 // Stable lower-case names for machine-readable output: "answered", "failed",
-// "memory", "not_searched"; "ok", "failed", "memory".
+// "memory", "not_searched", "skipped_by_budget"; "ok", "failed", "memory".
 std::string_view SearchStateName(SearchState state);
 std::string_view DownloadStateName(DownloadState state);
 
@@ -74,6 +77,8 @@ struct CheckLedger {
   Text article_host;
   // Sentences an article must hold to be reported (MatchThreshold).
   int threshold = 0;
+  // The check's search budget (Settings::search_budget); 0 for none.
+  int budget = 0;
 
   std::vector<LedgerSentence> sentences;  // in text order; number = index + 1
   // One entry per address, in the order the addresses were first compared;

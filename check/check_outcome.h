@@ -39,6 +39,10 @@ struct CheckProgress {
   int not_searched = 0;            // sentences neither searched nor failed: not searched
                                    // yet, or never (the check was stopped, or the
                                    // search service asked for a verification)
+  int budget = 0;                  // the check's search budget; 0 for none
+  int skipped_by_budget = 0;       // sentences never searched because the budget
+                                   // was spent on more telling ones (not in
+                                   // not_searched)
   FailureCounts search_failures;   // the failed searches by cause
   FailureCounts article_failures;  // the failed article downloads by cause
   int too_short = 0;               // pieces of the text between separators too

@@ -46,6 +46,7 @@ std::shared_ptr<const CheckLedger> CheckRun::LedgerSnapshot() const {
   ledger->search_host = settings_.search_host;
   ledger->article_host = settings_.article_host;
   ledger->threshold = MatchThreshold.load();
+  ledger->budget = settings_.search_budget;
   ledger->too_short = counters_.too_short.load();
   return ledger;
 }
@@ -94,6 +95,11 @@ void CheckRun::NoteSearchEnd(FailureCause cause) {
   if (network_stop_.NoteSearch(cause)) Halt(cause);
 }
 
+void CheckRun::SkipByBudget(const std::vector<int>& numbers) {
+  for (int number : numbers) ledger_recorder_.RecordSearch(number, SearchState::kSkippedByBudget);
+  counters_.skipped_by_budget.fetch_add(static_cast<int>(numbers.size()));
+}
+
 void CheckRun::CountSkipped(int count) {
   if (count <= 0) return;
   counters_.skipped_articles.fetch_add(count);
@@ -125,8 +131,10 @@ CheckProgress CheckRun::Snapshot() const {
     progress.article_failures.by_cause[i] = counters_.article_failures[i].load();
   }
   progress.search_failed = progress.search_failures.Total();
-  progress.not_searched =
-      std::max(0, progress.sentences - progress.searched - progress.search_failed);
+  progress.budget = settings_.search_budget;
+  progress.skipped_by_budget = counters_.skipped_by_budget.load();
+  progress.not_searched = std::max(0, progress.sentences - progress.searched -
+                                          progress.search_failed - progress.skipped_by_budget);
   progress.articles_failed = progress.article_failures.Total();
   progress.skipped_articles = counters_.skipped_articles.load();
   progress.too_short = counters_.too_short.load();

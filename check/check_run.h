@@ -153,6 +153,10 @@ class CheckRun {
   // Takes one of the check's article downloads (kMaxDownloadsPerCheck);
   // false once they are all taken. Any thread.
   bool TakeDownload() { return downloads_taken_.fetch_add(1) < kMaxDownloadsPerCheck; }
+  // The sentences `numbers` (1-based) are not searched because the search
+  // budget is spent: recorded as kSkippedByBudget and counted. The
+  // dispatcher's, once, before it ends.
+  void SkipByBudget(const std::vector<int>& numbers);
   // `count` article addresses were skipped because of the check's bounds.
   void CountSkipped(int count);
   // The check is being replaced: after this returns nothing of it (no
@@ -177,6 +181,7 @@ class CheckRun {
     std::atomic<int> articles_shared{0};
     std::atomic<int> skipped_articles{0};
     std::atomic<int> too_short{0};
+    std::atomic<int> skipped_by_budget{0};
     std::array<std::atomic<int>, kFailureCauseCount> search_failures{};
     std::array<std::atomic<int>, kFailureCauseCount> article_failures{};
     mutable Mutex messages_mutex;  // a leaf lock: nothing is called under it

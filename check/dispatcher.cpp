@@ -4,10 +4,12 @@
 #include <chrono>
 #include <cstdint>
 #include <new>
+#include <vector>
 
 #include "check/run_state.h"
 #include "check/search_requests.h"
 #include "check/segmentation.h"
+#include "check/sentence_order.h"
 #include "check/worker.h"
 #include "data/number.h"
 #include "data/translation.h"
@@ -47,9 +49,21 @@ void HandOutSentences(const std::shared_ptr<CheckRun>& run) {
   // when it starts and not after the process's trust store was built.
   if (sentence_count > 0) PrepareRequests(run->settings());
   const int interval_ms = std::max(run->settings().search_interval_ms, kStartIntervalMs);
+  // With a budget the most telling sentences go first; without one, the
+  // text's order.
+  const int budget = run->settings().search_budget;
+  const std::vector<int> order =
+      budget > 0 ? BudgetSearchOrder(run->sentences()) : std::vector<int>{};
 
+  bool budget_spent = false;
   while (run->StartedCount.load() < sentence_count) {
     if (run->FoundFlag.load() != 0) break;
+    // A search answered from the memory of earlier checks sends nothing, so
+    // it costs no part of the budget.
+    if (budget > 0 && run->StartedCount.load() - run->Snapshot().searches_remembered >= budget) {
+      budget_spent = true;
+      break;
+    }
     // The check stopped searching (a verification answer, the network, or
     // memory): every further search would only prolong the block, or fail
     // the same way.
@@ -60,7 +74,10 @@ void HandOutSentences(const std::shared_ptr<CheckRun>& run) {
     {
       LockHolder hold(state.RunLock);
       wait = state.places.TryTake(WorkerPlaces::Clock::now(), interval_ms);
-      if (wait.count() == 0) sentence_number = run->StartedCount.fetch_add(1) + 1;
+      if (wait.count() == 0) {
+        const int position = run->StartedCount.fetch_add(1);
+        sentence_number = (budget > 0 ? order[position] : position) + 1;
+      }
     }
     if (wait.count() > 0) {
       // Every place is taken, possibly by a stopped check's workers that are
@@ -98,6 +115,16 @@ void HandOutSentences(const std::shared_ptr<CheckRun>& run) {
     // (a slow thread start, a busy machine) and ran into the next slot.
     Delay(interval_ms);
     PumpPendingInput();
+  }
+  if (budget_spent) {
+    const int started = run->StartedCount.load();
+    std::vector<int> skipped;
+    skipped.reserve(static_cast<std::size_t>(sentence_count - started));
+    for (int position = started; position < sentence_count; ++position) {
+      skipped.push_back(order[position] + 1);
+    }
+    run->SkipByBudget(skipped);
+    run->NotifyProgress();
   }
 }
 

@@ -6,8 +6,11 @@
 // checks, and never two starts closer than the settings' search_interval_ms,
 // at least kStartIntervalMs), with a Delay of that interval after every start; while every place is
 // taken it waits for a worker to give its place back (at most one interval at a time), so a free
-// place is taken at once. It leaves when every sentence was handed out or an article was found,
-// without waiting for its workers.
+// place is taken at once. With a search budget (Settings::search_budget above 0) it hands the
+// sentences out in BudgetSearchOrder and at most the budget of them, a sentence answered from the
+// memory of earlier checks not counted; the ones left are recorded as skipped by the budget. It
+// leaves when every sentence was handed out, the budget was spent or an article was found, without
+// waiting for its workers.
 #ifndef ARTICLECHECK_CHECK_DISPATCHER_H_
 #define ARTICLECHECK_CHECK_DISPATCHER_H_
 

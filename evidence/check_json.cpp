@@ -114,6 +114,8 @@ std::string SummaryJsonLine(const CheckOutcome& outcome) {
                {"articles_compared", f.articles_compared},
                {"articles_failed", f.articles_failed},
                {"reported", f.reported},
+               {"budget", f.budget},
+               {"skipped_by_budget", f.skipped_by_budget},
                {"search_failures", json(CountsByName(f.search_failures))},
                {"article_failures", json(CountsByName(f.article_failures))}};
   return Dump(line);

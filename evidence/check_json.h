@@ -11,7 +11,8 @@
 //   {"type": "summary", "verdict": "found" | "not_found" | "inconclusive" |
 //    "interrupted",
 //    "sentences": [{"number", "text", "search": "answered" | "failed" |
-//                   "memory" | "not_searched", "cause" (when failed),
+//                   "memory" | "not_searched" | "skipped_by_budget",
+//                   "cause" (when failed),
 //                   "found_in": [urls]}],
 //    "articles": [{"url", "title", "download": "ok" | "failed" | "memory",
 //                  "cause" (when failed), "matched_sentences", "similarity",
@@ -24,6 +25,8 @@
 //             failure_causes.h; null for any other),
 //    "searched", "search_failed", "not_searched", "articles_compared",
 //    "articles_failed", "reported" (the check's figures, CheckProgress),
+//    "budget" (the search budget, 0 for none), "skipped_by_budget"
+//    (sentences the spent budget left unsearched),
 //    "search_failures", "article_failures" ({cause: count} for the causes
 //                                           that occurred)}
 // Causes are the names of FailureCauseName ("timed_out", ...).

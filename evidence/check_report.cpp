@@ -59,6 +59,8 @@ a{color:#1a56c4}
 .st-failed .tag{color:#8a4b00;border-color:#b06000}
 .st-not_searched{background:#f1f3f4;border-left:5px dashed #9aa0a6;color:#5f6368}
 .st-not_searched .tag{color:#5f6368;border-color:#9aa0a6}
+.st-skipped_by_budget{background:#f8f9fa;border-left:5px dotted #9aa0a6;color:#5f6368}
+.st-skipped_by_budget .tag{color:#5f6368;border-color:#9aa0a6}
 .articles{border-collapse:collapse;width:100%;font-size:.92em}
 .articles th,.articles td{border:1px solid #dadce0;padding:.35em .5em;text-align:left;vertical-align:top}
 .articles th{background:#f1f3f4}
@@ -76,7 +78,7 @@ footer{margin-top:2.5em;color:#5f6368;font-size:.85em}
 // How a sentence is marked. A sentence found in some compared article is
 // found whatever became of its own search; one found nowhere is marked by
 // how its own search ended.
-enum class Mark { kFound, kNotFound, kFailed, kNotSearched };
+enum class Mark { kFound, kNotFound, kFailed, kNotSearched, kSkippedByBudget };
 
 struct MarkText {
   std::string_view css;    // the class after "st-"
@@ -89,6 +91,7 @@ constexpr MarkText kMarks[] = {
     {"not_found", "○ 未找到", "检索成功，比对过的文章中没有这句话"},
     {"failed", "✖ 检索失败", "这句话的检索没有结果（括号内为原因），无法判断"},
     {"not_searched", "－ 未检索", "检测在检索这句话之前结束或被停止"},
+    {"skipped_by_budget", "⋯ 预算外", "搜索预算已用在更有特征的句子上，这句话未检索"},
 };
 
 const MarkText& TextOf(Mark mark) { return kMarks[static_cast<int>(mark)]; }
@@ -103,6 +106,8 @@ Mark MarkOf(const LedgerSentence& sentence) {
       return Mark::kFailed;
     case SearchState::kNotSearched:
       return Mark::kNotSearched;
+    case SearchState::kSkippedByBudget:
+      return Mark::kSkippedByBudget;
   }
   return Mark::kNotSearched;
 }
@@ -234,6 +239,9 @@ void WriteHeader(Page& page, CheckVerdict verdict, const CheckLedger& ledger) {
       .Raw(Number(ledger.CountSearches(SearchState::kFailed)));
   if (int memory = ledger.CountSearches(SearchState::kMemory); memory > 0) {
     page.Raw("，来自记忆 ").Raw(Number(memory));
+  }
+  if (int skipped = ledger.CountSearches(SearchState::kSkippedByBudget); skipped > 0) {
+    page.Raw("，预算外未检索 ").Raw(Number(skipped));
   }
   page.Raw("，未检索 ")
       .Raw(Number(ledger.CountSearches(SearchState::kNotSearched)))
