@@ -45,11 +45,14 @@ class WorkerExit {
 };
 
 // The report step: lists the article unless this process listed its address
-// before. Holds the lock for the whole step so that the address check, the
+// before; either way the check has its answer and searches no further (a
+// listed address is listed once, but searching on could only find what is
+// known). Holds the lock for the whole step so that the address check, the
 // listed article and the flag form one unit; `article` is filled before.
 void Report(CheckRun& run, const ReportedArticle& article) {
   LockHolder hold(run.state().RunLock);
   if (!run.state().ReportedUrls.insert(article.url).second) {
+    run.FoundFlag.store(1);
     run.CountAlreadyListed();
     run.NotifyProgress();
     return;
