@@ -50,6 +50,11 @@ int CheckLedger::CountSearches(SearchState state) const {
                     [state](const LedgerSentence& s) { return s.search == state; }));
 }
 
+int CheckLedger::SearchedCount() const {
+  return static_cast<int>(sentences.size()) - CountSearches(SearchState::kNotSearched) -
+         CountSearches(SearchState::kSkippedByBudget);
+}
+
 int CheckLedger::CountDownloads(DownloadState state) const {
   return static_cast<int>(
       std::count_if(articles.begin(), articles.end(),

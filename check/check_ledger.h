@@ -11,6 +11,7 @@
 #define ARTICLECHECK_CHECK_CHECK_LEDGER_H_
 
 #include <chrono>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -90,6 +91,11 @@ struct CheckLedger {
   // Pieces of the text too short to be sentences, never searched
   // (CheckProgress::too_short).
   int too_short = 0;
+  // For a check that ended "not found" with sentences skipped by the budget:
+  // the chance, from 0 to 1, that it missed an article holding the
+  // threshold's share of the sentences (check/miss_chance.h). Empty for
+  // every other check.
+  std::optional<double> miss_chance;
 
   // matched / sentence count, from 0 to 1; 0 when the text has no sentence.
   double Similarity(const LedgerArticle& article) const;
@@ -97,6 +103,9 @@ struct CheckLedger {
   int FoundSentenceCount() const;
   // Sentences whose search ended in `state`.
   int CountSearches(SearchState state) const;
+  // Sentences whose search was sent or answered from the memory: neither
+  // skipped by the budget nor never searched.
+  int SearchedCount() const;
   // Articles whose download ended in `state`.
   int CountDownloads(DownloadState state) const;
 };

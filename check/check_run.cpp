@@ -3,10 +3,42 @@
 #include <algorithm>
 #include <new>
 
+#include "check/miss_chance.h"
 #include "check/segmentation.h"
 #include "threads/thread_kit.h"
 
 namespace articlecheck {
+
+namespace {
+
+// The search recall as this check saw it (check/miss_chance.h): for every
+// page compared, each answered search for a sentence the page holds is a
+// trial, a success when its own list named the page. The first success per
+// page is taken for the search that led to the download and left out.
+void CountRecallTrials(const CheckLedger& ledger, const std::map<int, TextList>& results,
+                       int* trials, int* successes) {
+  for (const LedgerArticle& article : ledger.articles) {
+    if (article.download == DownloadState::kFailed) continue;
+    int page_trials = 0;
+    int page_successes = 0;
+    for (int number : article.matched_sentences) {
+      const auto list = results.find(number);
+      if (list == results.end()) continue;
+      ++page_trials;
+      if (std::find(list->second.begin(), list->second.end(), article.url) != list->second.end()) {
+        ++page_successes;
+      }
+    }
+    if (page_successes > 0) {
+      --page_trials;
+      --page_successes;
+    }
+    *trials += page_trials;
+    *successes += page_successes;
+  }
+}
+
+}  // namespace
 
 CheckRun::CheckRun(RunState* state, ViewGate* view_gate, CheckEvents* view, Settings settings,
                    Text text, FetchFunction fetch, MemoryChoice memory)
@@ -40,7 +72,9 @@ TextList CheckRun::SentencesSnapshot() const {
   return sentences_;
 }
 
-std::shared_ptr<const CheckLedger> CheckRun::LedgerSnapshot() const {
+std::shared_ptr<const CheckLedger> CheckRun::LedgerSnapshot() const { return BuildLedger(); }
+
+std::shared_ptr<CheckLedger> CheckRun::BuildLedger() const {
   auto ledger = std::make_shared<CheckLedger>(ledger_recorder_.Build(SentencesSnapshot()));
   ledger->started = started_;
   ledger->search_host = settings_.search_host;
@@ -93,6 +127,12 @@ void CheckRun::Halt(FailureCause cause) {
 
 void CheckRun::NoteSearchEnd(FailureCause cause) {
   if (network_stop_.NoteSearch(cause)) Halt(cause);
+}
+
+void CheckRun::RecordResults(int number, const TextList& urls) {
+  if (settings_.search_budget <= 0) return;
+  MutexLock lock(results_mutex_);
+  results_[number] = urls;
 }
 
 void CheckRun::SkipByBudget(const std::vector<int>& numbers) {
@@ -175,7 +215,17 @@ void CheckRun::ThreadEnded() {
       outcome.search_failure_hosts = counters_.search_hosts;
       outcome.article_failure_hosts = counters_.article_hosts;
     }
-    outcome.ledger = LedgerSnapshot();
+    std::shared_ptr<CheckLedger> ledger = BuildLedger();
+    if (outcome.verdict == CheckVerdict::kNotFound && outcome.figures.skipped_by_budget > 0) {
+      MissChanceInput input;
+      input.sentences = static_cast<int>(ledger->sentences.size());
+      input.threshold = ledger->threshold;
+      input.searched = ledger->SearchedCount();
+      MutexLock lock(results_mutex_);
+      CountRecallTrials(*ledger, results_, &input.trials, &input.successes);
+      ledger->miss_chance = MissChance(input);
+    }
+    outcome.ledger = std::move(ledger);
     // Made by the dispatcher before its first worker; absent when it was
     // stopped before.
     if (memory_ != nullptr) outcome.memory_problem = memory_->problem();

@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <stop_token>
 #include <string>
@@ -153,6 +154,12 @@ class CheckRun {
   // Takes one of the check's article downloads (kMaxDownloadsPerCheck);
   // false once they are all taken. Any thread.
   bool TakeDownload() { return downloads_taken_.fetch_add(1) < kMaxDownloadsPerCheck; }
+  // The article addresses the answered search of sentence `number` named
+  // (from its result list or the memory); kept only in a check with a
+  // search budget, whose miss chance learns the search recall from them
+  // (at most the budget's lists of kMaxArticlesPerList addresses). Any
+  // thread.
+  void RecordResults(int number, const TextList& urls);
   // The sentences `numbers` (1-based) are not searched because the search
   // budget is spent: recorded as kSkippedByBudget and counted. The
   // dispatcher's, once, before it ends.
@@ -190,6 +197,8 @@ class CheckRun {
     FailureHosts search_hosts ARTICLECHECK_GUARDED_BY(messages_mutex);
     FailureHosts article_hosts ARTICLECHECK_GUARDED_BY(messages_mutex);
   };
+  // LedgerSnapshot's ledger, still to be completed by the verdict.
+  std::shared_ptr<CheckLedger> BuildLedger() const;
   // `search`: the failure was a search's, else an article download's.
   void KeepMessage(const RequestError& error, bool search);
 
@@ -203,6 +212,8 @@ class CheckRun {
   std::unique_ptr<CheckMemory> memory_;
   ArticleLedger ledger_ ARTICLECHECK_GUARDED_BY(state().RunLock);
   TextList sentences_;
+  mutable Mutex results_mutex_;  // a leaf lock
+  std::map<int, TextList> results_ ARTICLECHECK_GUARDED_BY(results_mutex_);
   std::unique_ptr<const SentenceMatcher> sentence_matcher_;
   std::atomic<bool> sentences_stored_{false};
   std::atomic<int> live_threads_{0};

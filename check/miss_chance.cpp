@@ -1,6 +1,7 @@
 #include "check/miss_chance.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace articlecheck {
@@ -35,6 +36,13 @@ double MissChance(const MissChanceInput& input) {
     chance += std::exp(LogChoose(t, h) + LogChoose(n - t, s - h) - log_all) * missed_all;
   }
   return std::clamp(chance, 0.0, 1.0);
+}
+
+std::string MissChancePercent(double chance) {
+  char text[32];
+  const double percent = std::clamp(chance, 0.0, 1.0) * 100.0;
+  const auto end = std::to_chars(text, text + sizeof text, percent, std::chars_format::fixed, 1);
+  return std::string(text, end.ptr);
 }
 
 }  // namespace articlecheck

@@ -36,6 +36,8 @@
 #ifndef ARTICLECHECK_CHECK_MISS_CHANCE_H_
 #define ARTICLECHECK_CHECK_MISS_CHANCE_H_
 
+#include <string>
+
 namespace articlecheck {
 
 struct MissChanceInput {
@@ -52,6 +54,10 @@ struct MissChanceInput {
 // The miss chance above, between 0 and 1; 0 for a text without sentences
 // (no article can hold its share of nothing), 1 when nothing was searched.
 double MissChance(const MissChanceInput& input);
+
+// `chance` (0..1) as a percentage with one decimal, "0.4" for 0.0042,
+// whatever the locale; the same text in every front end.
+std::string MissChancePercent(double chance);
 
 }  // namespace articlecheck
 

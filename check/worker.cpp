@@ -206,6 +206,7 @@ TextList Search(CheckRun& run, const RequestContext& context, int sentence_numbe
     // is downloaded now passes today's.
     std::erase_if(urls, [&run](const Text& url) { return !IsWantedArticle(run, url); });
     run.CountRememberedSearch();
+    run.RecordResults(sentence_number, urls);
     run.RecordSearch(sentence_number, SearchState::kMemory);
     run.NotifyProgress();
     return urls;
@@ -247,7 +248,10 @@ TextList Search(CheckRun& run, const RequestContext& context, int sentence_numbe
   RequestError error = AnswerError(list_status, parsed && IsResultList(document),
                                    _("the answer is not a result list"));
   urls = ArticleUrls(run, document);
-  if (error.cause == FailureCause::kNone) run.memory().RememberSearch(sentence_number, urls);
+  if (error.cause == FailureCause::kNone) {
+    run.memory().RememberSearch(sentence_number, urls);
+    run.RecordResults(sentence_number, urls);
+  }
   run.CountSearch(error);
   run.RecordSearch(
       sentence_number,

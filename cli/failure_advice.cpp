@@ -15,7 +15,9 @@ std::string FailureAdvice(const CheckOutcome& outcome, const Settings& settings)
     return Format(_("the search service %s asked for a verification, so the check stopped "
                     "searching (%d of %d sentences not searched): open https://%s/ in a web "
                     "browser, pass the verification, copy the site's cookies into cookie_list in "
-                    "the settings file (or a file for --cookies-file), then check again"),
+                    "the settings file (or a file for --cookies-file), then check again; a search "
+                    "budget (search_budget or --budget N, say 20) keeps later checks under the "
+                    "service's limit"),
                   settings.search_host.c_str(), f.not_searched, f.sentences,
                   settings.search_host.c_str());
   }

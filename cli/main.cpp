@@ -15,6 +15,7 @@
 
 #include "check/check_bounds.h"
 #include "check/check_controller.h"
+#include "check/miss_chance.h"
 #include "check/segmentation.h"
 #include "cli/cli_options.h"
 #include "cli/console.h"
@@ -145,6 +146,14 @@ void PrintSummary(TerminalView& view, const CheckOutcome& outcome, const Setting
           _("verdict: not found: no published article holds %d of the %d sentences (70%%, "
             "rounded down, at least 1)"),
           SentencesNeeded(f), f.sentences));
+      if (outcome.ledger != nullptr && outcome.ledger->miss_chance) {
+        view.Note(Format(
+            // TRANSLATORS: the sentences searched, all of them, then a
+            // percentage such as 0.4.
+            _("searched %d of %d sentences; chance a copy was missed ≈ %s %%"),
+            outcome.ledger->SearchedCount(), f.sentences,
+            MissChancePercent(*outcome.ledger->miss_chance).c_str()));
+      }
       break;
     case CheckVerdict::kInconclusive:
       // Each count with the noun that agrees with it.

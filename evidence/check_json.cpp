@@ -116,6 +116,7 @@ std::string SummaryJsonLine(const CheckOutcome& outcome) {
                {"reported", f.reported},
                {"budget", f.budget},
                {"skipped_by_budget", f.skipped_by_budget},
+               {"miss_chance", ledger.miss_chance ? json(*ledger.miss_chance) : json(nullptr)},
                {"search_failures", json(CountsByName(f.search_failures))},
                {"article_failures", json(CountsByName(f.article_failures))}};
   return Dump(line);

@@ -26,7 +26,9 @@
 //    "searched", "search_failed", "not_searched", "articles_compared",
 //    "articles_failed", "reported" (the check's figures, CheckProgress),
 //    "budget" (the search budget, 0 for none), "skipped_by_budget"
-//    (sentences the spent budget left unsearched),
+//    (sentences the spent budget left unsearched), "miss_chance" (0..1, the
+//    chance a "not_found" check cut short by its budget missed a copy;
+//    null for any other check, check/miss_chance.h),
 //    "search_failures", "article_failures" ({cause: count} for the causes
 //                                           that occurred)}
 // Causes are the names of FailureCauseName ("timed_out", ...).

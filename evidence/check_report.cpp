@@ -7,6 +7,7 @@
 #include <numeric>
 #include <vector>
 
+#include "check/miss_chance.h"
 #include "check/segmentation.h"
 #include "data/charset_codec.h"
 #include "evidence/check_json.h"
@@ -214,8 +215,18 @@ void WriteHeader(Page& page, CheckVerdict verdict, const CheckLedger& ledger) {
   page.Raw("<header>\n<h1>文章检测报告</h1>\n<p class=\"verdict v-")
       .Raw(VerdictName(verdict))  // the same word as in the JSON summary
       .Raw("\">")
-      .Escaped(VerdictWords(verdict, ledger))
-      .Raw("</p>\n<table class=\"facts\">\n<tr><th>检测时间</th><td>")
+      .Escaped(VerdictWords(verdict, ledger));
+  if (ledger.miss_chance) {
+    // Beside the verdict: how far a not-found cut short by the budget holds.
+    page.Raw("（按搜索预算检索了 ")
+        .Raw(Number(ledger.SearchedCount()))
+        .Raw(" / ")
+        .Raw(Number(static_cast<long long>(ledger.sentences.size())))
+        .Raw(" 句，漏掉转载的可能约为 ")
+        .Raw(MissChancePercent(*ledger.miss_chance))
+        .Raw(" %）");
+  }
+  page.Raw("</p>\n<table class=\"facts\">\n<tr><th>检测时间</th><td>")
       .Escaped(WallClockText(LocalWallClock(ledger.started)))
       .Raw("</td></tr>\n<tr><th>搜索服务</th><td>")
       .Gbk(ledger.search_host)

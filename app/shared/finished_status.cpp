@@ -4,6 +4,7 @@
 
 #include "app/shared/utf16_text.h"
 #include "app/shared/window_captions.h"
+#include "check/miss_chance.h"
 #include "check/network_stop.h"
 #include "check/segmentation.h"
 #include "evidence/failure_causes.h"
@@ -101,6 +102,15 @@ std::u16string FinishedStatusText(const CheckOutcome& outcome) {
 }
 
 std::u16string FinishedStatusTip(const CheckOutcome& outcome, const Settings& settings) {
+  if (outcome.verdict == CheckVerdict::kNotFound && outcome.ledger != nullptr &&
+      outcome.ledger->miss_chance) {
+    // The end text stays; how far it holds, when the budget cut the search
+    // short, goes here.
+    return u"按搜索预算检索了 " + Utf16Number(outcome.ledger->SearchedCount()) + u" / " +
+           Utf16Number(outcome.figures.sentences) +
+           u" 句；如有包含七成句子的转载，漏掉它的可能约为 " +
+           Utf8ToUtf16(MissChancePercent(*outcome.ledger->miss_chance)) + u" %。";
+  }
   if (outcome.verdict != CheckVerdict::kInconclusive) return u"";
   const CheckProgress& figures = outcome.figures;
   if (VerificationRequired(outcome)) {
@@ -113,7 +123,9 @@ std::u16string FinishedStatusTip(const CheckOutcome& outcome, const Settings& se
                u"或“复制为 cURL”的整条命令）；\n"
                u"3. 按 Ctrl+,（或在检测结果列表上单击右键，选“设置…”），粘贴到 Cookie "
                u"一栏并保存；\n"
-               u"4. 再次点击“检测”。\n\n",
+               u"4. 再次点击“检测”。\n\n"
+               u"在设置里设定搜索预算（例如 20 句），每次检测只搜索最有特征的句子，"
+               u"可以少触发这种限制。\n\n",
                Utf8ToUtf16(settings.search_host)) +
            FiguresLine(figures);
   }

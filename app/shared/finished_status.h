@@ -19,9 +19,11 @@ namespace articlecheck {
 std::u16string FinishedStatusText(const CheckOutcome& outcome);
 
 // What to do about the main cause of an inconclusive check, in a few lines
-// for the status bar's tooltip, ending with the check's figures; "" for any
-// other verdict. `settings` are the check's (their hosts are named; the
-// cookie list never is).
+// for the status bar's tooltip, ending with the check's figures (the
+// verification advice names the search budget as a way to stay under the
+// service's limit); for a "not found" check cut short by its search budget,
+// the sentences searched and the chance a copy was missed; "" otherwise. `settings` are the check's
+// (their hosts are named; the cookie list never is).
 std::u16string FinishedStatusTip(const CheckOutcome& outcome, const Settings& settings);
 
 // The notes that follow the advice in the status bar's tooltip after any

@@ -392,6 +392,26 @@ TEST(CliTest, VerdictsWithoutAFind) {
   }
 }
 
+// With a budget smaller than the text, a check without a copy says how much
+// it searched and how likely it missed one; with --budget 0 it says nothing
+// of the kind.
+TEST(CliTest, ABudgetedNotFoundSaysHowLikelyACopyWasMissed) {
+  for (const char* budget : {"2", "0"}) {
+    SCOPED_TRACE(budget);
+    CliRunner runner;
+    CliResult result =
+        runner.Run(Concat(CliRunner::ServiceArgs(service_env->service()), {"--budget", budget}),
+                   kUnpublishedText);
+    EXPECT_EQ(result.status, 1) << result.err;
+    const bool cut = std::string(budget) == "2";
+    EXPECT_EQ(result.err.find("searched 2 of 4 sentences; chance a copy was missed ≈ ") !=
+                  std::string::npos,
+              cut)
+        << result.err;
+    EXPECT_EQ(result.err.find("chance a copy was missed") != std::string::npos, cut);
+  }
+}
+
 // A TCP port on the loopback address: listening (and never answering) while
 // the object lives with `listen` set, or closed again at once.
 class LoopbackPort {
@@ -449,7 +469,7 @@ TEST(CliTest, AnInconclusiveCheckEndsWithOneLineNamingTheCauseAndWhatToDo) {
        true,
        SampleOpening(),
        {"the search service ", "asked for a verification", "open https://", "cookie_list",
-        "--cookies-file", "check again"},
+        "--cookies-file", "check again", "--budget"},
        "verification_required"},
       {"redirect into the verification",
        {"--fault", "verificationredirect"},

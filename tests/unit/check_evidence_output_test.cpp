@@ -157,11 +157,27 @@ TEST(CheckJsonTest, SummaryLineCarriesTheMainCauseAndTheFigures) {
   const nlohmann::ordered_json summary = nlohmann::ordered_json::parse(line);
   std::vector<std::string> keys;
   for (const auto& item : summary.items()) keys.push_back(item.key());
-  EXPECT_EQ(keys, (std::vector<std::string>{
-                      "type", "verdict", "sentences", "articles", "requests", "threshold",
-                      "skipped_articles", "too_short", "cause", "searched", "search_failed",
-                      "not_searched", "articles_compared", "articles_failed", "reported", "budget",
-                      "skipped_by_budget", "search_failures", "article_failures"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"type",
+                                            "verdict",
+                                            "sentences",
+                                            "articles",
+                                            "requests",
+                                            "threshold",
+                                            "skipped_articles",
+                                            "too_short",
+                                            "cause",
+                                            "searched",
+                                            "search_failed",
+                                            "not_searched",
+                                            "articles_compared",
+                                            "articles_failed",
+                                            "reported",
+                                            "budget",
+                                            "skipped_by_budget",
+                                            "miss_chance",
+                                            "search_failures",
+                                            "article_failures"}));
+  EXPECT_TRUE(summary["miss_chance"].is_null()) << "no budget cut this check short";
   // Of equal counts, the cause of the lower rank.
   EXPECT_EQ(summary["cause"], "timed_out");
   EXPECT_NE(line.find("\"search_failures\":{\"certificate_not_trusted\":1,\"timed_out\":1},"

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,33 @@ TEST(FinishedStatusTest, NamesTheCauseThatStoppedTheCheck) {
   tip = FinishedStatusTip(outcome, CheckSettings());
   EXPECT_TRUE(Holds(tip, u"检测过程中内存不足，检测已停止。")) << Utf8(tip);
   EXPECT_FALSE(Holds(tip, network_note)) << Utf8(tip);
+}
+
+// A "not found" cut short by the search budget keeps its end text and says
+// in the tooltip how much was searched and how likely a copy was missed; the
+// verification advice names the budget as the way to stay under the limit.
+TEST(FinishedStatusTest, ABudgetedNotFoundStatesItsMissChanceInTheTooltip) {
+  CheckOutcome plain;
+  plain.verdict = CheckVerdict::kNotFound;
+  CheckOutcome outcome = plain;
+  outcome.figures.sentences = 83;
+  auto ledger = std::make_shared<CheckLedger>();
+  ledger->sentences.resize(83);
+  for (int i = 0; i < 83; ++i) {
+    ledger->sentences[i].search = i < 20 ? SearchState::kAnswered : SearchState::kSkippedByBudget;
+  }
+  ledger->miss_chance = 0.0042;
+  outcome.ledger = ledger;
+  EXPECT_EQ(Utf8(FinishedStatusText(outcome)), Utf8(FinishedStatusText(plain)));
+  EXPECT_EQ(Utf8(FinishedStatusTip(outcome, CheckSettings())),
+            Utf8(u"按搜索预算检索了 20 / 83 句；如有包含七成句子的转载，漏掉它的可能约为 0.4 %。"));
+  EXPECT_EQ(Utf8(FinishedStatusTip(plain, CheckSettings())), "");
+
+  CheckOutcome verification;
+  verification.verdict = CheckVerdict::kInconclusive;
+  verification.figures.search_failed = 1;
+  verification.figures.search_failures[FailureCause::kVerificationRequired] = 1;
+  EXPECT_TRUE(Holds(FinishedStatusTip(verification, CheckSettings()), u"搜索预算"));
 }
 
 TEST(FinishedStatusTest, NotesSayWhatWentUnsearchedAndWhyTheMemoryWasMissing) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace articlecheck {
 namespace {
 
@@ -74,6 +76,15 @@ TEST(MissChanceTest, FallsWithSearchesAndSeenRecallAndStaysBoundedOnLongTexts) {
   EXPECT_GT(large, 0.0);
   EXPECT_LT(large, 1.0);
   EXPECT_NEAR(large, MissChance(Input(409400, 286580, 20, 0, 0, 2, 2)), 1e-3);
+}
+
+// The one text every front end shows: one decimal, whatever the locale.
+TEST(MissChanceTest, PercentWithOneDecimal) {
+  const std::pair<double, const char*> cases[] = {
+      {0.0042, "0.4"},   {0.0, "0.0"},  {1.0, "100.0"},
+      {0.12345, "12.3"}, {-1.0, "0.0"}, {2.0, "100.0"},
+  };
+  for (const auto& [chance, text] : cases) EXPECT_EQ(MissChancePercent(chance), text) << chance;
 }
 
 }  // namespace
