@@ -107,6 +107,10 @@ constexpr CliOption kOptions[] = {
      N_("search at most N sentences, the most telling first\n"
         "(0: every sentence; overrides search_budget)"),
      nullptr, &TakeBudget},
+    {"--force", "", nullptr,
+     N_("check a text of more than 100 sentences without\n"
+        "a budget all the same"),
+     &CliOptions::force, nullptr},
     {"--help", "-h", nullptr, N_("show this help and exit"), &CliOptions::help, nullptr},
     {"--version", "", nullptr, N_("show the version and exit"), &CliOptions::version, nullptr},
 };

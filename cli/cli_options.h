@@ -29,6 +29,9 @@ struct CliOptions {
   bool json = false;
   bool quiet = false;
   bool fresh = false;  // ignore the memory of earlier checks for this run
+  // Check a text whose searches would clearly exceed what the search service
+  // tolerates (check/search_plan.h) without a budget.
+  bool force = false;
   bool help = false;
   bool version = false;
   std::string input = "-";  // a file path; "-" is standard input

@@ -16,6 +16,7 @@
 #include "check/check_bounds.h"
 #include "check/check_controller.h"
 #include "check/miss_chance.h"
+#include "check/search_plan.h"
 #include "check/segmentation.h"
 #include "cli/cli_options.h"
 #include "cli/console.h"
@@ -303,6 +304,21 @@ std::optional<int> LoadInput(Request* request) {
   if (!DecodeInput(bytes, options.encoding, input_name, &request->text, &error)) {
     PrintError(error);
     return kExitUsage;
+  }
+  if (!options.force) {
+    // Said before the first search: past the service's limit the check would
+    // end inconclusive on a verification, and keep the address blocked. A
+    // budget (flag or settings file) within the limit keeps it under.
+    const SearchPlan plan = PlanSearches(request->text, request->settings);
+    if (plan.ExceedsServiceLimit()) {
+      PrintError(Format(_("%s: %d sentences would take %d searches (at least %d minutes), "
+                          "clearly more than the search service tolerates from one address "
+                          "(about %d); give --budget N (say 20) to search only the most telling "
+                          "sentences, or --force to search them all"),
+                        input_name.c_str(), plan.sentences, plan.searches, (plan.seconds + 59) / 60,
+                        kServiceSearchLimit));
+      return kExitUsage;
+    }
   }
   return std::nullopt;
 }

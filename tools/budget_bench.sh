@@ -82,6 +82,8 @@ settings=$work/settings.ini
 # projection from the search order and the miss chance alone.
 projection=$build/bench/articlecheck-budget-projection
 with_budget=0 budget_by=""
+force_known=0
+if "$cli" --help 2>&1 | grep -q -- '--force'; then force_known=1; fi
 if "$cli" --help 2>&1 | grep -q -- '--budget'; then
   with_budget=1 budget_by=tool
 elif [ -x "$projection" ]; then
@@ -106,7 +108,13 @@ check_once() {
       status=$?
   else
     local extra=()
-    [ "$kind" = full ] || extra=(--budget "$budget")
+    # The full check searches every sentence however long the text: the
+    # tool refuses more than about 100 searches without --force.
+    if [ "$kind" = full ]; then
+      [ "$force_known" = 1 ] && extra=(--force)
+    else
+      extra=(--budget "$budget")
+    fi
     LC_ALL=C XDG_CACHE_HOME=$cache "$cli" --settings "$settings" --search-host "127.0.0.1:$port" \
       --article-host "127.0.0.1:$port" --ca-file "$ca" --json "${extra[@]}" "$file" \
       >"$out.json" 2>"$out.err" || status=$?

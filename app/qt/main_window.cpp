@@ -13,6 +13,7 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -256,6 +257,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::OnCheckClicked() {
+  const std::u16string question = session_.LargeCheckQuestion();
+  if (!question.empty() &&
+      !Ask(QString::fromUtf16(kLargeCheckTitle), QString::fromStdU16String(question))) {
+    return;
+  }
   if (session_.PressCheck()) {
     ShowMessage(QString::fromUtf16(kReminderTitle), QString::fromUtf16(kReminderText));
   }
@@ -324,6 +330,15 @@ void MainWindow::ShowMessage(const QString& title, const QString& text) {
   } else {
     ShowInformation(this, title, text);
   }
+}
+
+bool MainWindow::Ask(const QString& title, const QString& text) {
+  if (hooks_.ask) return hooks_.ask(this, title, text);
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, this);
+  QPushButton* yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
+  box.setDefaultButton(box.addButton(QStringLiteral("否"), QMessageBox::NoRole));
+  box.exec();
+  return box.clickedButton() == yes;
 }
 
 void MainWindow::ShowStatusText(const std::u16string& text) {

@@ -59,6 +59,8 @@ struct WindowHooks {
   // Asks where to save the check report, suggesting `suggested`; "" when the
   // person cancels.
   std::function<QString(QWidget* owner, const QString& suggested)> choose_report_path;
+  // Asks a yes-or-no question, modal to the window; true for 是.
+  std::function<bool(QWidget* owner, const QString& title, const QString& text)> ask;
 };
 
 class MainWindow : public QWidget, public WindowSurface {
@@ -134,6 +136,8 @@ class MainWindow : public QWidget, public WindowSurface {
   void AddShortcuts();
   void CentreOnScreen();
   void ShowMessage(const QString& title, const QString& text);
+  // True when the person answers 是 (through hooks_.ask when set).
+  bool Ask(const QString& title, const QString& text);
   // OpenAddress for a text already in UTF-16.
   void OpenWebAddress(const std::u16string& address);
   // Runs the updates the check's threads queued for the window.

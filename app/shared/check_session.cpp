@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "app/shared/utf16_text.h"
+#include "check/search_plan.h"
 #include "evidence/check_report.h"
 #include "storage/report_file.h"
 
@@ -42,6 +44,19 @@ bool CheckSession::PressCheck() {
   updates_.NewGeneration();
   presenter_.StartList(settings_);
   return controller_->StartCheck() == CheckController::StartResult::kEmptyText;
+}
+
+std::u16string CheckSession::LargeCheckQuestion() {
+  const SearchPlan plan = PlanSearches(feed_.ReadText(), settings_);
+  if (!plan.ExceedsServiceLimit()) return u"";
+  return u"这段文本有 " + Utf16Number(plan.sentences) + u" 句，检测要发出 " +
+         Utf16Number(plan.searches) + u" 次搜索，至少需要约 " +
+         Utf16Number((plan.seconds + 59) / 60) +
+         u" 分钟，明显超过搜索服务对一个地址所能容忍的次数（约 " +
+         Utf16Number(kServiceSearchLimit) +
+         u" 次）：检测很可能中途被要求安全验证而无法完成。\n\n"
+         u"可以在设置（Ctrl+,）里设定搜索预算（例如 20 句），只搜索最有特征的句子。\n\n"
+         u"仍要全部检索吗？";
 }
 
 void CheckSession::StopRun() {

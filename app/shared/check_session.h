@@ -53,6 +53,11 @@ class CheckSession {
   // its verdict alone. True when the person must be reminded to paste a
   // text first (the box is empty).
   bool PressCheck();
+  // Before 检测: for an edit box whose check would send clearly more
+  // searches than the search service tolerates (check/search_plan.h), the
+  // question to ask (the estimated searches and time, the budget as the way
+  // out; 是 checks all the same); "" when no question is needed.
+  std::u16string LargeCheckQuestion();
   // 关闭: stops the running check, if any; the list, the status text and the
   // addresses already listed stay.
   void StopRun();

@@ -29,6 +29,9 @@ inline constexpr char16_t kFeedbackTip[] =
 inline constexpr char16_t kReminderTitle[] = u"温馨提示：";
 inline constexpr char16_t kReminderText[] = u"请复制需要检测的文本内容，到文本框里，然后检测.";
 inline constexpr char16_t kSettingsProblemTitle[] = u"设置文件有误";
+// The question before a check of clearly more searches than the search
+// service tolerates (CheckSession::LargeCheckQuestion).
+inline constexpr char16_t kLargeCheckTitle[] = u"文本很长";
 // Before the one line on why a check ran without the memory of earlier
 // checks, in the status bar's tooltip.
 inline constexpr char16_t kMemoryProblemPrefix[] = u"本次检测未能使用以往检测的记录：";

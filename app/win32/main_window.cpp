@@ -116,6 +116,8 @@ void MainWindow::OnWindowCreated() {
 void MainWindow::OnWindowClosing() { session_.Close(); }
 
 void MainWindow::OnCheckClicked() {
+  const std::u16string question = session_.LargeCheckQuestion();
+  if (!question.empty() && !Ask(Wide(kLargeCheckTitle), WideFromUtf16(question))) return;
   if (session_.PressCheck()) ShowMessage(Wide(kReminderTitle), Wide(kReminderText));
 }
 
@@ -181,6 +183,12 @@ void MainWindow::ShowMessage(const std::wstring& title, const std::wstring& text
     return;
   }
   MessageBoxW(hwnd_, text.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
+bool MainWindow::Ask(const std::wstring& title, const std::wstring& text) {
+  if (hooks_.ask) return hooks_.ask(hwnd_, title, text);
+  return MessageBoxW(hwnd_, text.c_str(), title.c_str(),
+                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TASKMODAL) == IDYES;
 }
 
 LRESULT CALLBACK MainWindow::WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -62,6 +62,8 @@ struct WindowHooks {
   // The system calls through which the settings dialog writes the settings
   // file; null for the real ones.
   FileSystemCalls* settings_file_calls = nullptr;
+  // Asks a yes-or-no question, task-modal and owned by `owner`; true for 是.
+  std::function<bool(HWND owner, const std::wstring& title, const std::wstring& text)> ask;
 };
 
 class MainWindow : public WindowSurface {
@@ -203,6 +205,8 @@ class MainWindow : public WindowSurface {
   void SetControl(ControlId id, HWND control) { controls_[id - kTopPanel] = control; }
 
   void ShowMessage(const std::wstring& title, const std::wstring& text);
+  // True when the person answers 是 (through hooks_.ask when set).
+  bool Ask(const std::wstring& title, const std::wstring& text);
   void SetPartText(int part, const std::wstring& text);
   // Sets the status bar's tooltip; "" shows none.
   void SetStatusTip(const std::wstring& text);

@@ -100,6 +100,11 @@ class WindowTest : public ::testing::Test {
       messages_.push_back({title, text});
     };
     hooks.open_url = [this](const QUrl& url) { opened_.push_back(url); };
+    hooks.ask = [this](QWidget* owner, const QString& title, const QString& text) {
+      EXPECT_EQ(owner, window_.get());
+      questions_.push_back({title, text});
+      return answer_;
+    };
     hooks.choose_report_path = [this](QWidget*, const QString& suggested) {
       suggested_report_ = suggested;
       return report_path_;
@@ -150,6 +155,8 @@ class WindowTest : public ::testing::Test {
 
   std::unique_ptr<MainWindow> window_;
   std::vector<Message> messages_;
+  std::vector<Message> questions_;  // asked before a check
+  bool answer_ = false;             // 是 or 否 to every question
   std::vector<QUrl> opened_;
   QString report_path_;  // what the save dialog answers ("" cancels)
   QString suggested_report_;
@@ -160,6 +167,48 @@ QString TextOf(QWidget* widget) {
   if (auto* button = qobject_cast<QPushButton*>(widget)) return button->text();
   if (auto* group = qobject_cast<QGroupBox*>(widget)) return group->title();
   return QString();
+}
+
+// A text whose check would send clearly more searches than the search
+// service tolerates is asked about first, with the searches, the time and
+// the budget as the way out: 否 starts nothing, 是 checks all the same; a
+// budget within the limit asks nothing.
+TEST_F(WindowTest, ALongTextIsAskedAboutBeforeItsCheck) {
+  QString long_text;
+  for (int i = 0; i < 101; ++i)
+    long_text += QStringLiteral("这是一句用来检验很长文本的句子内容足够长。");
+  struct Case {
+    int budget;
+    bool answer;
+    bool asked;
+    bool started;
+  } const cases[] = {{0, false, true, false}, {0, true, true, true}, {20, false, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.budget << " " << c.answer);
+    Settings settings;
+    // Nothing answers there: a started check ends at once, off the network.
+    settings.search_host = "127.0.0.1:9";
+    settings.article_host = "127.0.0.1:9";
+    settings.search_budget = c.budget;
+    window_.reset();
+    OpenWindow(settings);
+    questions_.clear();
+    answer_ = c.answer;
+    Edit()->setPlainText(long_text);
+    Click("按钮_检测");
+    ASSERT_EQ(questions_.size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      EXPECT_EQ(questions_[0].title, QStringLiteral("文本很长"));
+      for (const char* part : {"101 句", "101 次搜索", "约 100 次", "搜索预算"}) {
+        EXPECT_TRUE(questions_[0].text.contains(QString::fromUtf8(part)))
+            << part << ": " << questions_[0].text.toStdString();
+      }
+    }
+    // A check that was started cut the text (and stopped on the refused
+    // connections); none was started otherwise.
+    ASSERT_TRUE(window_->controller()->WaitUntilIdle(30s));
+    EXPECT_EQ(!window_->controller()->Sentences().empty(), c.started);
+  }
 }
 
 TEST_F(WindowTest, ControlsSitWhereTheLayoutPutsThem) {

@@ -582,9 +582,19 @@ TEST(CliTest, HelpStatesTheThresholdAsItIsComputed) {
       << result.out;
 }
 
+// A text of `count` sentences of 20 Chinese characters each.
+std::string ManySentences(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "这是一句用来检验很长文本的句子内容足够长。";
+  return text;
+}
+
 TEST(CliTest, RefusesBadUsageAndBadInputWithStatus2) {
   ServiceProcess& service = service_env->service();
   const std::size_t before = service.LoggedCount();
+  // More searches than the service tolerates, unless a budget or --force
+  // says otherwise; a settings file's budget counts like --budget.
+  const std::string long_text = ManySentences(101);
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -616,6 +626,12 @@ TEST(CliTest, RefusesBadUsageAndBadInputWithStatus2) {
       {"GBK bad trail byte", {"--encoding", "gbk"}, "\xD6\xD0\x81\x7F", "GBK at byte offset 2"},
       {"GBK lone 0xFF", {"--encoding", "gbk"}, "ab\xFF", "GBK at byte offset 2"},
       {"GBK cut-off pair", {"--encoding", "gbk"}, "ab\xD6", "GBK at byte offset 2"},
+      {"more searches than the service tolerates",
+       {},
+       long_text,
+       "101 sentences would take 101 searches (at least 1 minutes), clearly more than the "
+       "search service tolerates from one address (about 100); give --budget N"},
+      {"a budget past the limit", {"--budget", "101"}, long_text, "--budget"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -627,6 +643,21 @@ TEST(CliTest, RefusesBadUsageAndBadInputWithStatus2) {
     EXPECT_NE(result.err.find(c.err_part), std::string::npos) << result.err;
   }
   EXPECT_EQ(service.LoggedCount(), before) << "a refused run sent requests";
+}
+
+// A budget within the limit (or a text within it) checks a long text; the
+// sentences left over are skipped by the budget.
+TEST(CliTest, ALongTextIsCheckedWithABudget) {
+  ServiceProcess& service = service_env->service();
+  CliRunner runner;
+  for (const auto& [args, sentences] :
+       std::vector<std::pair<std::vector<std::string>, int>>{{{"--budget", "3"}, 101}, {{}, 100}}) {
+    CliResult result =
+        runner.Run(Concat(CliRunner::ServiceArgs(service), Concat(args, {"--json", "-q"})),
+                   ManySentences(sentences));
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_EQ(result.err.find("clearly more"), std::string::npos) << result.err;
+  }
 }
 
 TEST(CliTest, GbkInputIsCheckedAsIs) {
