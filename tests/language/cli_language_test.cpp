@@ -91,9 +91,9 @@ TEST_F(CliLanguageTest, ChineseHelpKeepsTheOptionColumns) {
   };
   const std::vector<std::string> english = flag_columns(RunCli({"--help"}, {"LANG=C"}).out);
   EXPECT_EQ(flag_columns(RunCli({"--help"}, {"LANG=zh_CN.UTF-8"}).out), english);
-  // --cookies-file, --json and --report take a second line, --encoding two
-  // more.
-  EXPECT_EQ(english.size(), kOptions.size() + 5);
+  // --cookies-file and --json take a second line, --encoding two more,
+  // --report three more.
+  EXPECT_EQ(english.size(), kOptions.size() + 7);
 }
 
 // Every line of the help fits an 80-column terminal, a Chinese character

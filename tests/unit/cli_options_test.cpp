@@ -89,7 +89,7 @@ TEST(CliOptionsTest, ValuesGoWhereTheirRowSays) {
   EXPECT_EQ(o.settings_path, "s.ini");
   EXPECT_EQ(o.report_path, "r.html");
   EXPECT_EQ(o.encoding, InputEncoding::kGbk);
-  EXPECT_EQ(o.input, "in.txt");
+  EXPECT_EQ(o.inputs, std::vector<std::string>{"in.txt"});
   EXPECT_FALSE(o.json || o.quiet || o.fresh || o.help || o.version);
 
   const std::pair<std::vector<std::string>, std::string> refused[] = {
@@ -98,11 +98,23 @@ TEST(CliOptionsTest, ValuesGoWhereTheirRowSays) {
       {{"--settings", ""}, "option '--settings' needs a non-empty value"},
       {{"--proxy="}, "option '--proxy' needs a non-empty value"},
       {{"--encoding", "latin1"}, "unknown encoding 'latin1' (use utf-8 or gbk)"},
+      {{"-", "a.txt", "-"}, "standard input ('-') given more than once"},
   };
   for (const auto& [args, error] : refused) {
     SCOPED_TRACE(args[0]);
     EXPECT_EQ(ParseCliOptions(args).error, error);
   }
+}
+
+TEST(CliOptionsTest, FilesAreCheckedInTheOrderGivenAmongTheOptions) {
+  const CliParseResult parsed =
+      ParseCliOptions({"b.txt", "--json", "-", "a.txt", "--", "--quiet", "b.txt"});
+  ASSERT_TRUE(parsed.ok) << parsed.error;
+  EXPECT_EQ(parsed.options.inputs,
+            (std::vector<std::string>{"b.txt", "-", "a.txt", "--quiet", "b.txt"}));
+  EXPECT_TRUE(parsed.options.json);
+  EXPECT_FALSE(parsed.options.quiet);
+  EXPECT_TRUE(ParseCliOptions({}).options.inputs.empty());
 }
 
 }  // namespace
