@@ -6,6 +6,7 @@
 #include "data/ascii.h"
 #include "data/translation.h"
 #include "settings/host_name.h"
+#include "settings/own_addresses.h"
 #include "settings/proxy_address.h"
 
 namespace articlecheck {
@@ -44,6 +45,16 @@ std::string TakeProxy(std::string_view name, const std::string& value, CliOption
   return "";
 }
 
+std::string TakeOwnAddress(std::string_view name, const std::string& value, CliOptions* options) {
+  if (value.empty()) return NeedsNonEmpty(name);
+  if (!IsValidOwnAddress(value)) {
+    // TRANSLATORS: the second %s is the rule own addresses follow, "must be ...".
+    return Format(_("option '%s' %s"), std::string(name).c_str(), OwnAddressRuleWords().c_str());
+  }
+  options->own_addresses.push_back(value);
+  return "";
+}
+
 std::string TakeEncoding(std::string_view name, const std::string& value, CliOptions* options) {
   auto is = [&value](std::string_view encoding) {
     return EqualsIgnoringAsciiCase(value, encoding);
@@ -72,6 +83,11 @@ constexpr CliOption kOptions[] = {
     {"--ca-file", "", "PEM", N_("extra certificate authorities to trust"), nullptr,
      &TakeText<&CliOptions::ca_file>},
     {"--proxy", "", "URL", N_("send every request through this proxy"), nullptr, &TakeProxy},
+    {"--own", "", "URL",
+     N_("an address beginning of your own pages, never\n"
+        "downloaded or listed (repeatable; replaces the\n"
+        "settings file's own_addresses)"),
+     nullptr, &TakeOwnAddress},
     {"--settings", "", "PATH", N_("settings file instead of the default one"), nullptr,
      &TakeText<&CliOptions::settings_path>},
     {"--encoding", "", "utf-8|gbk",

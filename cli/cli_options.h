@@ -22,6 +22,9 @@ struct CliOptions {
   std::optional<std::string> proxy;
   std::optional<std::string> settings_path;  // instead of the default settings file
   std::optional<std::string> report_path;    // where the HTML report goes; none without
+  // --own, in the order given (each IsValidOwnAddress); when any is given
+  // they replace the settings file's own_addresses.
+  std::vector<std::string> own_addresses;
   InputEncoding encoding = InputEncoding::kUtf8;
   bool json = false;
   bool quiet = false;

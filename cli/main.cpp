@@ -74,6 +74,7 @@ bool BuildSettings(const CliOptions& options, Settings* settings, std::string* e
   if (options.article_host) settings->article_host = *options.article_host;
   if (options.proxy) settings->proxy = *options.proxy;
   if (options.ca_file) settings->ca_file = *options.ca_file;
+  if (!options.own_addresses.empty()) settings->own_addresses = options.own_addresses;
   // The rule the check itself starts with (CheckController::StartCheck),
   // applied now so that the one line names where the file was given; every
   // request would fail on it.
@@ -186,6 +187,11 @@ void PrintSummary(TerminalView& view, const CheckOutcome& outcome, const Setting
   view.Note(
       Format(_("articles: %d compared, %d failed, %d taken from another search of this check"),
              f.articles_compared, f.articles_failed, f.articles_shared));
+  if (!settings.own_addresses.empty()) {
+    view.Note(Format(P_("left out as your own: %d result entry (own_addresses)",
+                        "left out as your own: %d result entries (own_addresses)", f.own_left_out),
+                     f.own_left_out));
+  }
   if (f.skipped_articles > 0) {
     view.Note(Format(_("articles skipped: %d (a check takes at most %d article addresses from one "
                        "result list and downloads at most %d pages)"),

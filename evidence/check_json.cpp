@@ -125,6 +125,8 @@ std::string SummaryJsonLine(const CheckOutcome& outcome, std::string_view file) 
            {"reported", f.reported},
            {"search_failures", json(CountsByName(f.search_failures))},
            {"article_failures", json(CountsByName(f.article_failures))}});
+  // Only a check that had own addresses says how many entries they took.
+  if (ledger.own_addresses > 0) line["own_left_out"] = ledger.own_left_out;
   return Dump(line);
 }
 

@@ -25,7 +25,10 @@
 //    "searched", "search_failed", "not_searched", "articles_compared",
 //    "articles_failed", "reported" (the check's figures, CheckProgress),
 //    "search_failures", "article_failures" ({cause: count} for the causes
-//                                           that occurred)}
+//                                           that occurred),
+//    "own_left_out" (only when the check had own addresses: the result
+//                    entries left out as the writer's own, never downloaded
+//                    or listed; CheckProgress::own_left_out)}
 // Causes are the names of FailureCauseName ("timed_out", ...).
 //
 // A run that checks several files adds "file" (the file as named on the

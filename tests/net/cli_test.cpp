@@ -690,6 +690,59 @@ TEST(CliTest, SeveralFilesAreCheckedInOneRunAndTheWorstStatusEndsIt) {
       << three.err;
 }
 
+// The writer's own page among the results is neither downloaded nor listed,
+// and the summary, the JSON and the report say how many result entries were
+// left out for it; the settings file's own_addresses do the same, and a
+// --own replaces them.
+TEST(CliTest, AnOwnAddressIsNeitherDownloadedNorListed) {
+  ServiceProcess& service = service_env->service();
+  CliRunner runner;
+  const std::string own = SampleUrl(service);  // the published copy of the sample
+  const std::string other_prefix = service.base_url() + "/s?id=9";
+  struct Case {
+    const char* name;
+    std::string settings;  // the settings file's own_addresses line, or ""
+    std::vector<std::string> flags;
+  };
+  const Case cases[] = {
+      {"flag", "", {"--own", other_prefix, "--own", own}},
+      {"settings file", "own_addresses = " + other_prefix + " " + own + "\n", {}},
+      {"a flag replaces the file", "own_addresses = " + other_prefix + "\n", {"--own", own}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(runner.dir() + "/own.ini", c.settings);
+    const std::size_t before = service.LoggedCount();
+    CliResult result =
+        runner.Run(Concat(Concat(CliRunner::ServiceArgs(service),
+                                 {"--fresh", "--json", "--settings", runner.dir() + "/own.ini",
+                                  "--report", runner.dir() + "/own.html", "-"}),
+                          c.flags),
+                   SampleOpening());
+    // Only the partial copy is left, and it holds too little.
+    EXPECT_EQ(result.status, 1) << result.err;
+    int article_requests = 0;
+    for (const LoggedRequest& request : service.LoggedRequests(before)) {
+      if (request.path != "/s") continue;
+      ++article_requests;
+      EXPECT_NE(request.query, "id=1001") << "the own page was downloaded";
+    }
+    EXPECT_GT(article_requests, 0) << "no other article was compared";
+    const std::vector<nlohmann::json> lines = JsonLines(result.out);
+    ASSERT_EQ(lines.size(), 1u) << result.out;  // no article line
+    const nlohmann::json& summary = lines.back();
+    const int left_out = summary["own_left_out"].get<int>();
+    EXPECT_GT(left_out, 0);
+    for (const nlohmann::json& article : summary["articles"]) EXPECT_NE(article["url"], own);
+    EXPECT_NE(result.err.find("left out as your own: " + std::to_string(left_out) + " result entr"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(ReadFile(runner.dir() + "/own.html")
+                  .find("<th>自己的网址</th><td>" + std::to_string(left_out) + " 个搜索结果"),
+              std::string::npos);
+  }
+}
+
 TEST(CliTest, GbkInputIsCheckedAsIs) {
   ServiceProcess& service = service_env->service();
   CliRunner runner;
