@@ -85,6 +85,11 @@ struct CheckLedger {
   // Pieces of the text too short to be sentences, never searched
   // (CheckProgress::too_short).
   int too_short = 0;
+  // How many own address beginnings the check ran with (own_addresses), and
+  // the result entries it left out as the writer's own
+  // (CheckProgress::own_left_out); they are not in `articles`.
+  int own_addresses = 0;
+  int own_left_out = 0;
 
   // matched / sentence count, from 0 to 1; 0 when the text has no sentence.
   double Similarity(const LedgerArticle& article) const;

@@ -47,6 +47,8 @@ std::shared_ptr<const CheckLedger> CheckRun::LedgerSnapshot() const {
   ledger->article_host = settings_.article_host;
   ledger->threshold = MatchThreshold.load();
   ledger->too_short = counters_.too_short.load();
+  ledger->own_addresses = static_cast<int>(settings_.own_addresses.size());
+  ledger->own_left_out = counters_.own_left_out.load();
   return ledger;
 }
 
@@ -129,6 +131,7 @@ CheckProgress CheckRun::Snapshot() const {
       std::max(0, progress.sentences - progress.searched - progress.search_failed);
   progress.articles_failed = progress.article_failures.Total();
   progress.skipped_articles = counters_.skipped_articles.load();
+  progress.own_left_out = counters_.own_left_out.load();
   progress.too_short = counters_.too_short.load();
   progress.stopped_by = halt_cause();
   return progress;

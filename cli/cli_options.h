@@ -22,13 +22,18 @@ struct CliOptions {
   std::optional<std::string> proxy;
   std::optional<std::string> settings_path;  // instead of the default settings file
   std::optional<std::string> report_path;    // where the HTML report goes; none without
+  // --own, in the order given (each IsValidOwnAddress); when any is given
+  // they replace the settings file's own_addresses.
+  std::vector<std::string> own_addresses;
   InputEncoding encoding = InputEncoding::kUtf8;
   bool json = false;
   bool quiet = false;
   bool fresh = false;  // ignore the memory of earlier checks for this run
   bool help = false;
   bool version = false;
-  std::string input = "-";  // a file path; "-" is standard input
+  // The files to check, one after another, in the order given; "-" is
+  // standard input (at most once). Empty: standard input alone.
+  std::vector<std::string> inputs;
 };
 
 struct CliParseResult {
@@ -55,7 +60,8 @@ std::span<const CliOption> CliOptionTable();
 
 // Parses `args` (the arguments after the program name). Options may come
 // before or after the file; values are given as "--name VALUE" or
-// "--name=VALUE"; "--" ends the options. At most one FILE. Hosts must pass
+// "--name=VALUE"; "--" ends the options. Any number of FILEs; "-" (standard
+// input) at most once. Hosts must pass
 // IsValidHost (settings/host_name.h), a proxy IsValidProxy
 // (settings/proxy_address.h); values may not hold control bytes. --help and --version win
 // over everything else that parses.

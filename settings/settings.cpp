@@ -5,6 +5,7 @@
 #include "data/ascii.h"
 #include "data/translation.h"
 #include "settings/host_name.h"
+#include "settings/own_addresses.h"
 #include "settings/proxy_address.h"
 #include "storage/private_file.h"
 
@@ -59,7 +60,7 @@ std::string RefusedLineMessage(const std::string& name, const RefusedSettingLine
       return Format(_("%s line %d: expected \"key = value\""), name.c_str(), line.number);
     case SettingLineProblem::kUnknownKey:
       return Format(_("%s line %d: unknown key; the keys are search_host, article_host, "
-                      "cookie_list, ca_file, proxy and memory_minutes"),
+                      "cookie_list, ca_file, proxy, memory_minutes and own_addresses"),
                     name.c_str(), line.number);
     case SettingLineProblem::kControlCharacter:
       return Format(_("%s line %d: the value holds a control character"), name.c_str(),
@@ -74,6 +75,10 @@ std::string RefusedLineMessage(const std::string& name, const RefusedSettingLine
     case SettingLineProblem::kNotProxy:
       // TRANSLATORS: the last %s is the rule a proxy follows, "must be ...".
       return Format(_("%s line %d: proxy %s"), name.c_str(), line.number, ProxyRuleWords().c_str());
+    case SettingLineProblem::kNotOwnAddress:
+      // TRANSLATORS: the last %s is the rule own addresses follow, "must be ...".
+      return Format(_("%s line %d: own_addresses %s"), name.c_str(), line.number,
+                    OwnAddressRuleWords().c_str());
   }
   return "";
 }
@@ -94,6 +99,8 @@ const char* SettingKey(SettingField field) {
       return "proxy";
     case SettingField::kMemoryMinutes:
       return "memory_minutes";
+    case SettingField::kOwnAddresses:
+      return "own_addresses";
   }
   return "";
 }
@@ -122,6 +129,8 @@ std::string SettingValue(const Settings& settings, SettingField field) {
       return settings.proxy;
     case SettingField::kMemoryMinutes:
       return std::to_string(settings.memory_minutes);
+    case SettingField::kOwnAddresses:
+      return JoinOwnAddresses(settings.own_addresses);
   }
   return "";
 }
@@ -146,6 +155,9 @@ void SetSettingValue(Settings* settings, SettingField field, std::string value) 
     case SettingField::kMemoryMinutes:
       ParseMinutes(value, &settings->memory_minutes);
       break;
+    case SettingField::kOwnAddresses:
+      settings->own_addresses = SplitOwnAddresses(value);
+      break;
   }
 }
 
@@ -161,6 +173,9 @@ SettingProblem CheckSettingValue(SettingField field, std::string_view value) {
   }
   if (field == SettingField::kProxy && !value.empty() && !IsValidProxy(value)) {
     return SettingProblem::kNotProxy;
+  }
+  if (field == SettingField::kOwnAddresses && !IsValidOwnAddressList(value)) {
+    return SettingProblem::kNotOwnAddress;
   }
   return SettingProblem::kNone;
 }
@@ -220,6 +235,9 @@ SettingsText ReadSettingsText(std::string_view content, const Settings& base) {
         continue;
       case SettingProblem::kNotProxy:
         refuse(SettingLineProblem::kNotProxy, ShownKey(key, true));
+        continue;
+      case SettingProblem::kNotOwnAddress:
+        refuse(SettingLineProblem::kNotOwnAddress, ShownKey(key, true));
         continue;
     }
     SetSettingValue(&read.settings, field, std::string(value));

@@ -30,22 +30,36 @@ struct Settings {
   // How long what a check learnt is used by later checks, in minutes; 0
   // turns the memory of earlier checks off.
   int memory_minutes = 120;
+  // Beginnings of the addresses of the writer's own pages (IsValidOwnAddress,
+  // settings/own_addresses.h): a result address that begins with one
+  // (check/own_address.h) is never downloaded or listed. Empty: none.
+  std::vector<std::string> own_addresses;
 };
 
 // The largest memory_minutes a settings file may give: one year.
 inline constexpr int kMaxMemoryMinutes = 366 * 24 * 60;
 // The values a settings file sets, by the key it names them with.
-enum class SettingField { kSearchHost, kArticleHost, kCookieList, kCaFile, kProxy, kMemoryMinutes };
+enum class SettingField {
+  kSearchHost,
+  kArticleHost,
+  kCookieList,
+  kCaFile,
+  kProxy,
+  kMemoryMinutes,
+  kOwnAddresses
+};
 inline constexpr SettingField kSettingFields[] = {
-    SettingField::kSearchHost, SettingField::kArticleHost, SettingField::kCookieList,
-    SettingField::kCaFile,     SettingField::kProxy,       SettingField::kMemoryMinutes};
+    SettingField::kSearchHost,  SettingField::kArticleHost, SettingField::kCookieList,
+    SettingField::kCaFile,      SettingField::kProxy,       SettingField::kMemoryMinutes,
+    SettingField::kOwnAddresses};
 
 // The key of `field` in the settings file: "search_host", "article_host",
-// "cookie_list", "ca_file", "proxy" or "memory_minutes".
+// "cookie_list", "ca_file", "proxy", "memory_minutes" or "own_addresses".
 const char* SettingKey(SettingField field);
 // The field a settings file key names; false for any other text.
 bool SettingFieldOfKey(std::string_view key, SettingField* field);
-// The value of `field` in `settings`, as the settings file writes it.
+// The value of `field` in `settings`, as the settings file writes it
+// (own_addresses: the beginnings separated by one space).
 std::string SettingValue(const Settings& settings, SettingField field);
 // Sets the value of `field` in *settings; `value` must pass
 // CheckSettingValue (a number that does not leaves memory_minutes as it is).
@@ -59,6 +73,7 @@ enum class SettingProblem {
   kUnreadableFile,    // the CA file cannot be read (checked on request only)
   kNotMinutes,        // memory_minutes that is no whole number 0..kMaxMemoryMinutes
   kNotProxy,          // a proxy that is not IsValidProxy (settings/proxy_address.h)
+  kNotOwnAddress,     // own_addresses that is not IsValidOwnAddressList (settings/own_addresses.h)
 };
 
 // The rule the settings file applies to a value of `field` (trimmed of
@@ -78,6 +93,7 @@ enum class SettingLineProblem {
   kNotHost,           // a host key whose value is not "name[:port]"
   kNotMinutes,        // memory_minutes that is no whole number 0..kMaxMemoryMinutes
   kNotProxy,          // a proxy that is not IsValidProxy (settings/proxy_address.h)
+  kNotOwnAddress,     // own_addresses that is not IsValidOwnAddressList (settings/own_addresses.h)
 };
 
 // A line of a settings file the loader refuses, as a person may be told of
@@ -124,7 +140,8 @@ std::string DefaultSettingsPath();
 // defaults and returns true. The file holds lines "key = value" with the keys
 // search_host, article_host, cookie_list, ca_file and proxy; blank lines and
 // lines starting with '#' are skipped; a later line wins over an earlier one.
-// memory_minutes is a whole number from 0 to kMaxMemoryMinutes.
+// memory_minutes is a whole number from 0 to kMaxMemoryMinutes;
+// own_addresses is IsValidOwnAddressList (settings/own_addresses.h).
 // Returns false with *error naming the file and line for an unknown key, a
 // line without '=', a host that is not "name[:port]", a proxy that is not
 // "[scheme://]name[:port]" (IsValidProxy; the message ends with

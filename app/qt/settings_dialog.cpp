@@ -108,6 +108,7 @@ QFormLayout* SettingsDialog::BuildFields() {
   AddRow(form, SettingField::kProxy, fields_[SettingField::kProxy]);
   AddRow(form, SettingField::kCaFile, ca_row);
   AddRow(form, SettingField::kMemoryMinutes, fields_[SettingField::kMemoryMinutes]);
+  AddRow(form, SettingField::kOwnAddresses, fields_[SettingField::kOwnAddresses]);
   return form;
 }
 

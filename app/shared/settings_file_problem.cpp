@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/shared/utf16_text.h"
+#include "settings/own_addresses.h"
 #include "settings/proxy_address.h"
 
 namespace articlecheck {
@@ -28,6 +29,8 @@ std::u16string LineProblemText(SettingLineProblem problem) {
       return u"不是 0 到 " + Utf16Number(kMaxMemoryMinutes) + u" 之间的整数";
     case SettingLineProblem::kNotProxy:
       return Utf8ToUtf16(ProxyRuleWords());
+    case SettingLineProblem::kNotOwnAddress:
+      return Utf8ToUtf16(OwnAddressRuleWords());
   }
   return u"";
 }

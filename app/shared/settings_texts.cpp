@@ -1,6 +1,7 @@
 #include "app/shared/settings_texts.h"
 
 #include "app/shared/utf16_text.h"
+#include "settings/own_addresses.h"
 #include "settings/proxy_address.h"
 
 namespace articlecheck {
@@ -21,6 +22,8 @@ std::u16string SettingCaption(SettingField field) {
       return u"代理：";
     case SettingField::kMemoryMinutes:
       return u"记录保留（分钟）：";
+    case SettingField::kOwnAddresses:
+      return u"自己的网址：";
   }
   return u"";
 }
@@ -38,6 +41,8 @@ std::u16string SettingPlaceholder(SettingField field) {
       return u"不填则不用代理";
     case SettingField::kMemoryMinutes:
       return u"分钟；0 表示不使用";
+    case SettingField::kOwnAddresses:
+      return u"以这些开头的网址不下载、不列出；用空格分隔";
   }
   return u"";
 }
@@ -58,6 +63,8 @@ std::u16string SettingProblemText(SettingProblem problem) {
     case SettingProblem::kNotProxy:
       // The rule's own words, as the settings file and --proxy say them.
       return Utf8ToUtf16(ProxyRuleWords());
+    case SettingProblem::kNotOwnAddress:
+      return Utf8ToUtf16(OwnAddressRuleWords());
   }
   return u"";
 }

@@ -228,8 +228,8 @@ TEST(SettingsLayoutTest, EveryTextHasItsHeightAndNothingOverlaps) {
   // Without messages the dialog keeps its size; each extra line of a message
   // makes it one line taller.
   const SettingsPlaces before = PlaceSettingsControls(plain);
-  EXPECT_EQ(before.client_height, 450);
-  EXPECT_EQ(before.save, (ControlPlace{372, 412, 84, 26}));
+  EXPECT_EQ(before.client_height, 494);
+  EXPECT_EQ(before.save, (ControlPlace{372, 456, 84, 26}));
   SettingsTextHeights two_lines = plain;
   two_lines.problems[static_cast<std::size_t>(SettingField::kProxy)] = 2 * 16;
   const SettingsPlaces after = PlaceSettingsControls(two_lines);
