@@ -96,6 +96,11 @@ struct CheckLedger {
   // threshold's share of the sentences (check/miss_chance.h). Empty for
   // every other check.
   std::optional<double> miss_chance;
+  // How many own address beginnings the check ran with (own_addresses), and
+  // the result entries it left out as the writer's own
+  // (CheckProgress::own_left_out); they are not in `articles`.
+  int own_addresses = 0;
+  int own_left_out = 0;
 
   // matched / sentence count, from 0 to 1; 0 when the text has no sentence.
   double Similarity(const LedgerArticle& article) const;

@@ -57,6 +57,10 @@ struct CheckProgress {
   // network cause its first searches all failed with (check/network_stop.h),
   // or kOutOfMemory. kNone while it runs its course.
   FailureCause stopped_by = FailureCause::kNone;
+  // Article addresses of result lists left out as the writer's own
+  // (own_addresses, check/own_address.h), once per list that named one;
+  // never downloaded or listed.
+  int own_left_out = 0;
 };
 
 // How a check ended.

@@ -82,6 +82,8 @@ std::shared_ptr<CheckLedger> CheckRun::BuildLedger() const {
   ledger->threshold = MatchThreshold.load();
   ledger->budget = settings_.search_budget;
   ledger->too_short = counters_.too_short.load();
+  ledger->own_addresses = static_cast<int>(settings_.own_addresses.size());
+  ledger->own_left_out = counters_.own_left_out.load();
   return ledger;
 }
 
@@ -177,6 +179,7 @@ CheckProgress CheckRun::Snapshot() const {
                                           progress.search_failed - progress.skipped_by_budget);
   progress.articles_failed = progress.article_failures.Total();
   progress.skipped_articles = counters_.skipped_articles.load();
+  progress.own_left_out = counters_.own_left_out.load();
   progress.too_short = counters_.too_short.load();
   progress.stopped_by = halt_cause();
   return progress;

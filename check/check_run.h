@@ -166,6 +166,9 @@ class CheckRun {
   void SkipByBudget(const std::vector<int>& numbers);
   // `count` article addresses were skipped because of the check's bounds.
   void CountSkipped(int count);
+  // `count` article addresses of a result list were left out as the
+  // writer's own (check/own_address.h). Any thread.
+  void CountOwn(int count) { counters_.own_left_out.fetch_add(count); }
   // The check is being replaced: after this returns nothing of it (no
   // event) reaches the view. UI thread.
   void Retire();
@@ -187,6 +190,7 @@ class CheckRun {
     std::atomic<int> articles_remembered{0};
     std::atomic<int> articles_shared{0};
     std::atomic<int> skipped_articles{0};
+    std::atomic<int> own_left_out{0};
     std::atomic<int> too_short{0};
     std::atomic<int> skipped_by_budget{0};
     std::array<std::atomic<int>, kFailureCauseCount> search_failures{};

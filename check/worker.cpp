@@ -9,6 +9,7 @@
 
 #include "check/article_address.h"
 #include "check/check_bounds.h"
+#include "check/own_address.h"
 #include "check/run_state.h"
 #include "check/search_requests.h"
 #include "check/sentence_matcher.h"
@@ -164,6 +165,17 @@ TextList ArticleUrls(CheckRun& run, const JsonDocument& document) {
   return urls;
 }
 
+// Leaves the writer's own pages (own_addresses) out of `urls`, counting
+// them: a result list keeps them, so that the memory of earlier checks
+// answers the same whatever the setting says later.
+void LeaveOutOwn(CheckRun& run, TextList& urls) {
+  const std::vector<std::string>& own = run.settings().own_addresses;
+  if (own.empty()) return;
+  const auto left_out =
+      std::erase_if(urls, [&own](const Text& url) { return IsOwnAddress(url, own); });
+  run.CountOwn(static_cast<int>(left_out));
+}
+
 // True, after telling the check, when `status` is the search service's
 // verification answer.
 bool AskedForVerification(CheckRun& run, const RequestStatus& status) {
@@ -205,6 +217,7 @@ TextList Search(CheckRun& run, const RequestContext& context, int sentence_numbe
     // Kept by an earlier check, perhaps under an older address rule: what
     // is downloaded now passes today's.
     std::erase_if(urls, [&run](const Text& url) { return !IsWantedArticle(run, url); });
+    LeaveOutOwn(run, urls);
     run.CountRememberedSearch();
     run.RecordResults(sentence_number, urls);
     run.RecordSearch(sentence_number, SearchState::kMemory);
@@ -252,6 +265,7 @@ TextList Search(CheckRun& run, const RequestContext& context, int sentence_numbe
     run.memory().RememberSearch(sentence_number, urls);
     run.RecordResults(sentence_number, urls);
   }
+  LeaveOutOwn(run, urls);
   run.CountSearch(error);
   run.RecordSearch(
       sentence_number,

@@ -6,6 +6,7 @@
 #include "data/ascii.h"
 #include "data/translation.h"
 #include "settings/host_name.h"
+#include "settings/own_addresses.h"
 #include "settings/proxy_address.h"
 #include "settings/settings.h"
 
@@ -56,6 +57,16 @@ std::string TakeBudget(std::string_view name, const std::string& value, CliOptio
   return "";
 }
 
+std::string TakeOwnAddress(std::string_view name, const std::string& value, CliOptions* options) {
+  if (value.empty()) return NeedsNonEmpty(name);
+  if (!IsValidOwnAddress(value)) {
+    // TRANSLATORS: the second %s is the rule own addresses follow, "must be ...".
+    return Format(_("option '%s' %s"), std::string(name).c_str(), OwnAddressRuleWords().c_str());
+  }
+  options->own_addresses.push_back(value);
+  return "";
+}
+
 std::string TakeEncoding(std::string_view name, const std::string& value, CliOptions* options) {
   auto is = [&value](std::string_view encoding) {
     return EqualsIgnoringAsciiCase(value, encoding);
@@ -84,6 +95,11 @@ constexpr CliOption kOptions[] = {
     {"--ca-file", "", "PEM", N_("extra certificate authorities to trust"), nullptr,
      &TakeText<&CliOptions::ca_file>},
     {"--proxy", "", "URL", N_("send every request through this proxy"), nullptr, &TakeProxy},
+    {"--own", "", "URL",
+     N_("an address beginning of your own pages, never\n"
+        "downloaded or listed (repeatable; replaces the\n"
+        "settings file's own_addresses)"),
+     nullptr, &TakeOwnAddress},
     {"--settings", "", "PATH", N_("settings file instead of the default one"), nullptr,
      &TakeText<&CliOptions::settings_path>},
     {"--encoding", "", "utf-8|gbk",
@@ -97,7 +113,9 @@ constexpr CliOption kOptions[] = {
      &CliOptions::json, nullptr},
     {"--report", "", "FILE.html",
      N_("write the check's evidence to FILE.html, a new or\n"
-        "regular file in an existing folder; \"-\": stdout"),
+        "regular file in an existing folder; \"-\": stdout;\n"
+        "with several FILEs: an existing folder that gets\n"
+        "one report per file and index.html"),
      nullptr, &TakeText<&CliOptions::report_path>},
     {"--quiet", "-q", nullptr, N_("print only the found addresses and errors"), &CliOptions::quiet,
      nullptr},
@@ -142,12 +160,15 @@ std::span<const CliOption> CliOptionTable() { return kOptions; }
 std::string CliUsage() {
   std::string usage = _(
       // xgettext:no-c-format (the 70% below is text, not a placeholder)
-      "Usage: articlecheck-cli [OPTIONS] [FILE]\n"
+      "Usage: articlecheck-cli [OPTIONS] [FILE]...\n"
       "Checks whether the article in FILE (standard input when FILE is absent or \"-\")\n"
       "was already published: each sentence is searched, the articles found are\n"
       "downloaded and compared, and the first one holding at least 70% of the\n"
       "sentences, rounded down (7 of 10, 2 of 3, 1 of 2), and at least one of\n"
       "them, is printed.\n");
+  usage +=
+      _("Several FILEs are checked one after another in one run, each under its name,\n"
+        "then a total line; with --json each line carries \"file\".\n");
   usage += "\n";
   usage += _("Options:\n");
   for (const CliOption& option : kOptions) {
@@ -174,6 +195,9 @@ std::string CliUsage() {
         "so the answer is inconclusive; 2 usage or input error, or the report could\n"
         "not be written; 130 interrupted.\n");
   usage +=
+      _("With several FILEs the status is the worst of theirs: 130 before 2 before 3\n"
+        "before 1 before 0 (a file that cannot be read counts as 2).\n");
+  usage +=
       _("An inconclusive check ends with one line on standard error naming the cause\n"
         "and what to do, also with --quiet. When the search service asks for a\n"
         "verification the check stops searching at once: pass the verification in a\n"
@@ -193,14 +217,17 @@ CliParseResult Fail(std::string error) {
 
 CliParseResult ParseCliOptions(const std::vector<std::string>& args) {
   CliOptions options;
-  bool have_file = false;
+  bool have_standard_input = false;
   bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (options_ended || arg == "-" || arg.empty() || arg[0] != '-') {
-      if (have_file) return Fail(Format(_("more than one input file given: '%s'"), arg.c_str()));
-      options.input = arg;
-      have_file = true;
+      if (arg == "-") {
+        // Standard input can be read once.
+        if (have_standard_input) return Fail(_("standard input ('-') given more than once"));
+        have_standard_input = true;
+      }
+      options.inputs.push_back(arg);
       continue;
     }
     if (arg == "--") {

@@ -25,6 +25,9 @@ struct CliOptions {
   // --budget: the most sentences the check searches (the settings file's
   // search_budget otherwise); 0 searches every sentence.
   std::optional<int> budget;
+  // --own, in the order given (each IsValidOwnAddress); when any is given
+  // they replace the settings file's own_addresses.
+  std::vector<std::string> own_addresses;
   InputEncoding encoding = InputEncoding::kUtf8;
   bool json = false;
   bool quiet = false;
@@ -34,7 +37,9 @@ struct CliOptions {
   bool force = false;
   bool help = false;
   bool version = false;
-  std::string input = "-";  // a file path; "-" is standard input
+  // The files to check, one after another, in the order given; "-" is
+  // standard input (at most once). Empty: standard input alone.
+  std::vector<std::string> inputs;
 };
 
 struct CliParseResult {
@@ -61,7 +66,8 @@ std::span<const CliOption> CliOptionTable();
 
 // Parses `args` (the arguments after the program name). Options may come
 // before or after the file; values are given as "--name VALUE" or
-// "--name=VALUE"; "--" ends the options. At most one FILE. Hosts must pass
+// "--name=VALUE"; "--" ends the options. Any number of FILEs; "-" (standard
+// input) at most once. Hosts must pass
 // IsValidHost (settings/host_name.h), a proxy IsValidProxy
 // (settings/proxy_address.h); values may not hold control bytes. --help and --version win
 // over everything else that parses.

@@ -1,13 +1,14 @@
-// articlecheck-cli: checks one article from a file or standard input and
-// prints the addresses of the published articles that hold at least 70% of
-// its sentences, rounded down (and at least one). See CliUsage() for options
-// and exit statuses.
+// articlecheck-cli: checks one article from a file or standard input (or
+// several files, one after another) and prints the addresses of the published articles that hold at
+// least 70% of its sentences, rounded down (and at least one). See CliUsage() for options and exit
+// statuses.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "check/segmentation.h"
 #include "cli/cli_options.h"
 #include "cli/console.h"
+#include "cli/exit_status.h"
 #include "cli/failure_advice.h"
 #include "cli/input_text.h"
 #include "cli/terminal_view.h"
@@ -27,7 +29,9 @@
 #include "evidence/check_json.h"
 #include "evidence/check_report.h"
 #include "evidence/failure_causes.h"
+#include "evidence/report_index.h"
 #include "settings/settings.h"
+#include "storage/file_path.h"
 #include "storage/memory_location.h"
 #include "storage/report_file.h"
 
@@ -37,12 +41,6 @@
 
 namespace articlecheck {
 namespace {
-
-constexpr int kExitFound = 0;
-constexpr int kExitNotFound = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitInconclusive = 3;
-constexpr int kExitInterrupted = 130;
 
 // After a stop the threads end at their next checkpoint; this bounds the wait
 // for them in case one is stuck in a call that cannot be aborted.
@@ -79,6 +77,7 @@ bool BuildSettings(const CliOptions& options, Settings* settings, std::string* e
   if (options.proxy) settings->proxy = *options.proxy;
   if (options.ca_file) settings->ca_file = *options.ca_file;
   if (options.budget) settings->search_budget = *options.budget;
+  if (!options.own_addresses.empty()) settings->own_addresses = options.own_addresses;
   // The rule the check itself starts with (CheckController::StartCheck),
   // applied now so that the one line names where the file was given; every
   // request would fail on it.
@@ -199,6 +198,11 @@ void PrintSummary(TerminalView& view, const CheckOutcome& outcome, const Setting
   view.Note(
       Format(_("articles: %d compared, %d failed, %d taken from another search of this check"),
              f.articles_compared, f.articles_failed, f.articles_shared));
+  if (!settings.own_addresses.empty()) {
+    view.Note(Format(P_("left out as your own: %d result entry (own_addresses)",
+                        "left out as your own: %d result entries (own_addresses)", f.own_left_out),
+                     f.own_left_out));
+  }
   if (f.skipped_articles > 0) {
     view.Note(Format(_("articles skipped: %d (a check takes at most %d article addresses from one "
                        "result list and downloads at most %d pages)"),
@@ -224,26 +228,19 @@ void PrintSummary(TerminalView& view, const CheckOutcome& outcome, const Setting
   view.Note(Format(_("elapsed: %.1f s"), std::chrono::duration<double>(elapsed).count()));
 }
 
-int ExitStatusFor(CheckVerdict verdict) {
-  switch (verdict) {
-    case CheckVerdict::kFound:
-      return kExitFound;
-    case CheckVerdict::kNotFound:
-    case CheckVerdict::kNoSentences:
-      return kExitNotFound;
-    case CheckVerdict::kInconclusive:
-      return kExitInconclusive;
-    case CheckVerdict::kStopped:
-      return kExitInterrupted;
-  }
-  return kExitInconclusive;
+// `name` in `folder` (both UTF-8).
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (!folder.empty() && IsFolderSeparator(folder.back())) return folder + name;
+  return folder + "/" + name;
 }
 
-// What the user asked for and what to check, once read.
+// What the user asked for and the settings it gives.
 struct Request {
   CliOptions options;
   Settings settings;
-  Text text;
+  // The files to check in order; "-" is standard input.
+  std::vector<std::string> inputs;
+  bool several() const { return inputs.size() > 1; }
 };
 
 // Phase one: the flags. An exit status when the tool is done already (help,
@@ -263,15 +260,32 @@ std::optional<int> ParseArguments(int argc, char** argv, CliOptions* options) {
   return std::nullopt;
 }
 
-// Phase two: the settings and the text to check, and a place for the
-// report. An exit status on failure.
-std::optional<int> LoadInput(Request* request) {
+// Phase two: the settings and a place for the report(s). An exit status on
+// failure.
+std::optional<int> LoadSettingsAndTarget(Request* request) {
   const CliOptions& options = request->options;
+  request->inputs = options.inputs.empty() ? std::vector<std::string>{"-"} : options.inputs;
   std::string error;
   if (ReportToStandardOutput(options)) {
     if (options.json) {
       return UsageError(
           _("--report - and --json would both write to standard output; give --report a file"));
+    }
+    if (request->several()) {
+      return UsageError(_("--report - takes one file; with several files give --report a folder"));
+    }
+  } else if (options.report_path && request->several()) {
+    // One report per file and their index go into the folder.
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(PathFromUtf8(*options.report_path), ignored)) {
+      PrintError(Format(_("%s: with several files --report names an existing folder"),
+                        options.report_path->c_str()));
+      return kExitUsage;
+    }
+    const std::string problem = ReportPathProblem(JoinPath(*options.report_path, kReportIndexName));
+    if (!problem.empty()) {
+      PrintError(problem);
+      return kExitUsage;
     }
   } else if (options.report_path) {
     // Found out now rather than after a check of several minutes.
@@ -285,42 +299,44 @@ std::optional<int> LoadInput(Request* request) {
     PrintError(error);
     return kExitUsage;
   }
+  return std::nullopt;
+}
+
+// Reads and decodes one input, and refuses a text whose searches would
+// clearly exceed what the search service tolerates (`settings` give the
+// budget) unless --force. False with *error, one line naming it.
+bool ReadText(const CliOptions& options, const Settings& settings, const std::string& input,
+              Text* text, std::string* error) {
   std::string bytes;
-  if (options.input == "-" && IsTerminal(stdin) && !options.quiet) {
+  if (input == "-" && IsTerminal(stdin) && !options.quiet) {
     // Waiting in silence would look like a hang.
     PrintError(Format(_("reading the text from the terminal: paste or type it, then press %s on "
                         "a line of its own"),
                       EndOfInputKeys()));
   }
-  if (!ReadInput(options.input, &bytes, &error)) {
-    PrintError(error);
-    return kExitUsage;
-  }
-  const std::string input_name = options.input == "-" ? _("standard input") : options.input;
+  if (!ReadInput(input, &bytes, error)) return false;
+  const std::string input_name = input == "-" ? _("standard input") : input;
   if (bytes.empty()) {
-    PrintError(Format(_("%s: the input is empty; nothing to check"), input_name.c_str()));
-    return kExitUsage;
+    *error = Format(_("%s: the input is empty; nothing to check"), input_name.c_str());
+    return false;
   }
-  if (!DecodeInput(bytes, options.encoding, input_name, &request->text, &error)) {
-    PrintError(error);
-    return kExitUsage;
-  }
+  if (!DecodeInput(bytes, options.encoding, input_name, text, error)) return false;
   if (!options.force) {
     // Said before the first search: past the service's limit the check would
     // end inconclusive on a verification, and keep the address blocked. A
     // budget (flag or settings file) within the limit keeps it under.
-    const SearchPlan plan = PlanSearches(request->text, request->settings);
+    const SearchPlan plan = PlanSearches(*text, settings);
     if (plan.ExceedsServiceLimit()) {
-      PrintError(Format(_("%s: %d sentences would take %d searches (at least %d minutes), "
-                          "clearly more than the search service tolerates from one address "
-                          "(about %d); give --budget N (say 20) to search only the most telling "
-                          "sentences, or --force to search them all"),
-                        input_name.c_str(), plan.sentences, plan.searches, (plan.seconds + 59) / 60,
-                        kServiceSearchLimit));
-      return kExitUsage;
+      *error = Format(_("%s: %d sentences would take %d searches (at least %d minutes), "
+                        "clearly more than the search service tolerates from one address "
+                        "(about %d); give --budget N (say 20) to search only the most telling "
+                        "sentences, or --force to search them all"),
+                      input_name.c_str(), plan.sentences, plan.searches, (plan.seconds + 59) / 60,
+                      kServiceSearchLimit);
+      return false;
     }
   }
-  return std::nullopt;
+  return true;
 }
 
 // How the check of phase three ended.
@@ -364,15 +380,22 @@ CheckEnd RunUntilIdle(CheckController& controller, TerminalView& view,
   return end;
 }
 
+// Where one file's evidence goes.
+struct EvidenceTarget {
+  std::string json_file;                   // "file" of its JSON lines; "" for a run of one file
+  std::optional<std::string> report_path;  // its report; none without --report
+};
+
 // The evidence of a check that gave an outcome: the JSON summary line on
 // standard output (with --json) and the report file (with --report). False
 // when the report could not be written.
-bool WriteEvidence(TerminalView& view, const CheckOutcome& outcome, const CliOptions& options) {
+bool WriteEvidence(TerminalView& view, const CheckOutcome& outcome, const CliOptions& options,
+                   const EvidenceTarget& target) {
   if (outcome.ledger == nullptr) return true;
   if (options.json) {
-    view.Print(SummaryJsonLine(outcome));
+    view.Print(SummaryJsonLine(outcome, target.json_file));
   }
-  if (!options.report_path) return true;
+  if (!target.report_path) return true;
   if (ReportToStandardOutput(options)) {
     std::fflush(stdout);
     WriteText(stdout, RenderCheckReport(outcome.verdict, *outcome.ledger));
@@ -385,18 +408,18 @@ bool WriteEvidence(TerminalView& view, const CheckOutcome& outcome, const CliOpt
     return true;
   }
   std::string error;
-  if (!WriteFileAtomically(*options.report_path,
-                           RenderCheckReport(outcome.verdict, *outcome.ledger), &error)) {
+  if (!WriteFileAtomically(*target.report_path, RenderCheckReport(outcome.verdict, *outcome.ledger),
+                           &error)) {
     PrintError(error);
     return false;
   }
-  view.Note(Format(_("report: %s"), options.report_path->c_str()));
+  view.Note(Format(_("report: %s"), target.report_path->c_str()));
   return true;
 }
 
 // Phase four: the summary and the evidence; returns the exit status.
 int Report(TerminalView& view, const CheckEnd& end, const Settings& settings,
-           const CliOptions& options) {
+           const CliOptions& options, const EvidenceTarget& target) {
   if (end.start == CheckController::StartResult::kCaFileUnreadable) {
     // The file went away after the settings were read.
     PrintError(Format(_("%s: cannot read the CA file"), settings.ca_file.c_str()));
@@ -426,11 +449,41 @@ int Report(TerminalView& view, const CheckEnd& end, const Settings& settings,
   } else {
     PrintError(_("the check ended without a verdict"));
   }
-  if (outcome && !WriteEvidence(view, *outcome, options)) exit_status = kExitUsage;
+  if (outcome && !WriteEvidence(view, *outcome, options, target)) exit_status = kExitUsage;
   std::fflush(stdout);
   std::fflush(stderr);
   return exit_status;
 }
+
+// The figures of the total line of a run of several files.
+struct RunTotal {
+  int found = 0;
+  int not_found = 0;
+  int inconclusive = 0;
+  int not_checked = 0;  // unreadable, stopped, or never reached after a stop
+
+  void Add(const std::optional<CheckVerdict>& verdict) {
+    if (!verdict) {
+      ++not_checked;
+      return;
+    }
+    switch (*verdict) {
+      case CheckVerdict::kFound:
+        ++found;
+        break;
+      case CheckVerdict::kNotFound:
+      case CheckVerdict::kNoSentences:
+        ++not_found;
+        break;
+      case CheckVerdict::kInconclusive:
+        ++inconclusive;
+        break;
+      case CheckVerdict::kStopped:
+        ++not_checked;
+        break;
+    }
+  }
+};
 
 int Run(int argc, char** argv) {
   SetUpTranslation();
@@ -439,27 +492,108 @@ int Run(int argc, char** argv) {
 
   Request request;
   if (std::optional<int> done = ParseArguments(argc, argv, &request.options)) return *done;
-  if (std::optional<int> failed = LoadInput(&request)) return *failed;
+  if (std::optional<int> failed = LoadSettingsAndTarget(&request)) return *failed;
+  const CliOptions& options = request.options;
+  const bool several = request.several();
+
+  // A run of one file reads it before anything else is set up, as the check
+  // of one text always did.
+  Text first_text;
+  if (!several) {
+    std::string error;
+    if (!ReadText(options, request.settings, request.inputs.front(), &first_text, &error)) {
+      PrintError(error);
+      return kExitUsage;
+    }
+  }
 
   TerminalView::Output output;
-  output.quiet = request.options.quiet;
-  output.json = request.options.json;
-  if (ReportToStandardOutput(request.options)) output.out = stderr;
+  output.quiet = options.quiet;
+  output.json = options.json;
+  if (ReportToStandardOutput(options)) output.out = stderr;
   output.live_progress = IsTerminal(stderr);
-  TerminalView view(std::move(request.text), output);
+  TerminalView view(std::move(first_text), output);
 
   // From here on a stop request (SIGINT, SIGTERM, Ctrl-C) stops the check
   // instead of the process; it is taken on this thread. (While the input is
   // read it still ends the process at once.)
   StopRequests stop_requests;
 
+  // One controller for every file: the memory of earlier checks, the places
+  // of the workers and the spacing of the searches are the run's.
   CheckController controller(&view, request.settings);
-  controller.SetMemory({DefaultMemoryPath(), !request.options.fresh});
-  const CheckEnd end = RunUntilIdle(controller, view, stop_requests);
-  const int exit_status = Report(view, end, request.settings, request.options);
-  // A thread that did not end in time may hold on to the controller; the
-  // process leaves without destroying it.
-  if (!end.threads_ended) ExitNow(exit_status);
+  controller.SetMemory({DefaultMemoryPath(), !options.fresh});
+
+  const std::vector<std::string> report_names =
+      several && options.report_path ? ReportFileNames(request.inputs) : std::vector<std::string>{};
+  std::vector<ReportIndexEntry> index;
+  RunTotal total;
+  int exit_status = kExitFound;
+  bool stopped = false;
+  for (std::size_t i = 0; i < request.inputs.size(); ++i) {
+    const std::string& input = request.inputs[i];
+    ReportIndexEntry entry;
+    entry.file = input;
+    EvidenceTarget target;
+    if (several) {
+      target.json_file = input;
+      if (options.report_path) target.report_path = JoinPath(*options.report_path, report_names[i]);
+    } else {
+      target.report_path = options.report_path;
+    }
+    int status = kExitFound;  // weighs nothing: a file never reached after a stop
+    if (stopped) {
+      entry.problem = "未检测：运行已停止";
+    } else if (several) {
+      view.Note(Format(_("file %d of %d: %s"), static_cast<int>(i) + 1,
+                       static_cast<int>(request.inputs.size()), input.c_str()));
+      Text text;
+      std::string error;
+      if (!ReadText(options, request.settings, input, &text, &error)) {
+        // Reported in its turn; the others are still checked.
+        PrintError(error);
+        if (options.json) view.Print(UnreadableJsonLine(input, error));
+        entry.problem = "无法读取：" + error;
+        status = kExitUsage;
+      } else {
+        view.BeginText(std::move(text), input);
+      }
+    }
+    if (!stopped && entry.problem.empty()) {
+      const CheckEnd end = RunUntilIdle(controller, view, stop_requests);
+      status = Report(view, end, request.settings, options, target);
+      if (std::optional<CheckOutcome> outcome = view.outcome()) {
+        entry.verdict = outcome->verdict;
+        if (target.report_path && status != kExitUsage)
+          entry.report = report_names.empty() ? "" : report_names[i];
+      }
+      // A thread that did not end in time may hold on to the controller; the
+      // process leaves without destroying it.
+      if (!end.threads_ended) ExitNow(status);
+      if (end.stop_status != 0) stopped = true;
+    }
+    total.Add(entry.verdict);
+    exit_status = WorseExitStatus(exit_status, status);
+    index.push_back(std::move(entry));
+    if (!several) return status;
+  }
+  view.Note(Format(_("total: %s: %d found, %d not found, %d inconclusive, %d not checked"),
+                   Format(P_("%d file", "%d files", static_cast<int>(request.inputs.size())),
+                          static_cast<int>(request.inputs.size()))
+                       .c_str(),
+                   total.found, total.not_found, total.inconclusive, total.not_checked));
+  if (options.report_path) {
+    std::string error;
+    const std::string index_path = JoinPath(*options.report_path, kReportIndexName);
+    if (WriteFileAtomically(index_path, RenderReportIndex(index), &error)) {
+      view.Note(Format(_("report index: %s"), index_path.c_str()));
+    } else {
+      PrintError(error);
+      exit_status = WorseExitStatus(exit_status, kExitUsage);
+    }
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
   return exit_status;
 }
 

@@ -9,9 +9,24 @@
 
 namespace articlecheck {
 
-TerminalView::TerminalView(Text text, Output output) : text_(std::move(text)), output_(output) {}
+TerminalView::TerminalView(Text text, Output output) : output_(output), text_(std::move(text)) {}
 
-Text TerminalView::ReadText() { return text_; }
+void TerminalView::BeginText(Text text, std::string file) {
+  MutexLock lock(mutex_);
+  text_ = std::move(text);
+  file_ = std::move(file);
+  reported_.clear();
+  last_step_ = Step::kNone;
+  progress_ = CheckProgress{};
+  progress_shown_ = false;
+  progress_ended_ = false;
+  outcome_.reset();
+}
+
+Text TerminalView::ReadText() {
+  MutexLock lock(mutex_);
+  return text_;
+}
 
 void TerminalView::OnCheckStarted() {
   MutexLock lock(mutex_);
@@ -31,7 +46,7 @@ void TerminalView::OnArticleListed(const ReportedArticle& article) {
   // Both streams may be the same terminal: the address gets a line of its own.
   ClearProgressLocked();
   if (output_.json) {
-    WriteText(output_.out, ArticleJsonLine(article) + "\n");
+    WriteText(output_.out, ArticleJsonLine(article, file_) + "\n");
   } else {
     WriteText(output_.out, url + "\n");
   }

@@ -31,6 +31,13 @@ class TerminalView : public CheckEvents {
   // `text` is what ReadText() hands to the check (GBK).
   TerminalView(Text text, Output output);
 
+  // Before each check of a run of several files, on the thread that drives
+  // the controller while no check runs: `text` (GBK) is what the next check
+  // reads, and what the view kept of the previous check (its outcome,
+  // listed addresses, step and figures) is forgotten. `file` (UTF-8) goes
+  // into every JSON article line as "file"; "" leaves it out.
+  void BeginText(Text text, std::string file);
+
   // CheckEvents; callable from any thread. The steps of the check (it
   // starts, a search begins, an article is listed) each show the
   // terminal's line for them, once for each change of step: every worker
@@ -67,9 +74,10 @@ class TerminalView : public CheckEvents {
   void ClearProgressLocked() ARTICLECHECK_REQUIRES(mutex_);
   void DrawProgressLocked() ARTICLECHECK_REQUIRES(mutex_);
 
-  const Text text_;
   const Output output_;
   mutable Mutex mutex_;
+  Text text_ ARTICLECHECK_GUARDED_BY(mutex_);
+  std::string file_ ARTICLECHECK_GUARDED_BY(mutex_);
   std::vector<std::string> reported_ ARTICLECHECK_GUARDED_BY(mutex_);
   Step last_step_ ARTICLECHECK_GUARDED_BY(mutex_) = Step::kNone;
   CheckProgress progress_ ARTICLECHECK_GUARDED_BY(mutex_);

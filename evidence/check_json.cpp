@@ -31,6 +31,14 @@ nlohmann::json CountsByName(const FailureCounts& counts) {
   return out;
 }
 
+// {"type": type, "file": file} (no "file" when it is empty), for the fields
+// to follow.
+json LineStart(std::string_view type, std::string_view file) {
+  json line = {{"type", type}};
+  if (!file.empty()) line["file"] = std::string(file);
+  return line;
+}
+
 }  // namespace
 
 std::string_view VerdictName(CheckVerdict verdict) {
@@ -48,20 +56,20 @@ std::string_view VerdictName(CheckVerdict verdict) {
   return "inconclusive";
 }
 
-std::string ArticleJsonLine(const ReportedArticle& article) {
-  json line = {{"type", "article"},
-               {"url", GbkToUtf8(article.url)},
-               {"matched", article.matched},
-               {"held", article.matched_sentences.size()},
-               {"sentences", article.sentences},
-               {"threshold", article.threshold},
-               {"title", GbkToUtf8(article.title)},
-               {"similarity", Similarity(article.matched_sentences.size(), article.sentences)},
-               {"matched_sentences", article.matched_sentences}};
+std::string ArticleJsonLine(const ReportedArticle& article, std::string_view file) {
+  json line = LineStart("article", file);
+  line.update(json{{"url", GbkToUtf8(article.url)},
+                   {"matched", article.matched},
+                   {"held", article.matched_sentences.size()},
+                   {"sentences", article.sentences},
+                   {"threshold", article.threshold},
+                   {"title", GbkToUtf8(article.title)},
+                   {"similarity", Similarity(article.matched_sentences.size(), article.sentences)},
+                   {"matched_sentences", article.matched_sentences}});
   return Dump(line);
 }
 
-std::string SummaryJsonLine(const CheckOutcome& outcome) {
+std::string SummaryJsonLine(const CheckOutcome& outcome, std::string_view file) {
   const CheckLedger empty;
   const CheckLedger& ledger = outcome.ledger ? *outcome.ledger : empty;
   const CheckProgress& f = outcome.figures;
@@ -98,27 +106,37 @@ std::string SummaryJsonLine(const CheckOutcome& outcome) {
   }
 
   const FailureCause cause = MainFailureCause(outcome);
-  json line = {{"type", "summary"},
-               {"verdict", VerdictName(outcome.verdict)},
-               {"sentences", std::move(sentences)},
-               {"articles", std::move(articles)},
-               {"requests", f.requests},
-               {"threshold", ledger.threshold},
-               {"skipped_articles", ledger.skipped_articles},
-               {"too_short", ledger.too_short},
-               {"cause", cause == FailureCause::kNone ? json(nullptr)
-                                                      : json(std::string(FailureCauseName(cause)))},
-               {"searched", f.searched},
-               {"search_failed", f.search_failed},
-               {"not_searched", f.not_searched},
-               {"articles_compared", f.articles_compared},
-               {"articles_failed", f.articles_failed},
-               {"reported", f.reported},
-               {"budget", f.budget},
-               {"skipped_by_budget", f.skipped_by_budget},
-               {"miss_chance", ledger.miss_chance ? json(*ledger.miss_chance) : json(nullptr)},
-               {"search_failures", json(CountsByName(f.search_failures))},
-               {"article_failures", json(CountsByName(f.article_failures))}};
+  json line = LineStart("summary", file);
+  line.update(
+      json{{"verdict", VerdictName(outcome.verdict)},
+           {"sentences", std::move(sentences)},
+           {"articles", std::move(articles)},
+           {"requests", f.requests},
+           {"threshold", ledger.threshold},
+           {"skipped_articles", ledger.skipped_articles},
+           {"too_short", ledger.too_short},
+           {"cause", cause == FailureCause::kNone ? json(nullptr)
+                                                  : json(std::string(FailureCauseName(cause)))},
+           {"searched", f.searched},
+           {"search_failed", f.search_failed},
+           {"not_searched", f.not_searched},
+           {"articles_compared", f.articles_compared},
+           {"articles_failed", f.articles_failed},
+           {"reported", f.reported},
+           {"budget", f.budget},
+           {"skipped_by_budget", f.skipped_by_budget},
+           {"miss_chance", ledger.miss_chance ? json(*ledger.miss_chance) : json(nullptr)},
+           {"search_failures", json(CountsByName(f.search_failures))},
+           {"article_failures", json(CountsByName(f.article_failures))}});
+  // Only a check that had own addresses says how many entries they took.
+  if (ledger.own_addresses > 0) line["own_left_out"] = ledger.own_left_out;
+  return Dump(line);
+}
+
+std::string UnreadableJsonLine(std::string_view file, std::string_view error) {
+  json line = LineStart("summary", file);
+  line["verdict"] = "unreadable";
+  line["error"] = std::string(error);
   return Dump(line);
 }
 

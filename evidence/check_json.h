@@ -30,8 +30,16 @@
 //    chance a "not_found" check cut short by its budget missed a copy;
 //    null for any other check, check/miss_chance.h),
 //    "search_failures", "article_failures" ({cause: count} for the causes
-//                                           that occurred)}
+//                                           that occurred),
+//    "own_left_out" (only when the check had own addresses: the result
+//                    entries left out as the writer's own, never downloaded
+//                    or listed; CheckProgress::own_left_out)}
 // Causes are the names of FailureCauseName ("timed_out", ...).
+//
+// A run that checks several files adds "file" (the file as named on the
+// command line; "-" for standard input) right after "type" to every line,
+// and a file that could not be read gets one summary line of its own:
+//   {"type": "summary", "file", "verdict": "unreadable", "error" (one line)}
 #ifndef ARTICLECHECK_EVIDENCE_CHECK_JSON_H_
 #define ARTICLECHECK_EVIDENCE_CHECK_JSON_H_
 
@@ -46,11 +54,16 @@ namespace articlecheck {
 // "interrupted".
 std::string_view VerdictName(CheckVerdict verdict);
 
-std::string ArticleJsonLine(const ReportedArticle& article);
+// `file` (UTF-8): the "file" field; none when empty (a run of one file).
+std::string ArticleJsonLine(const ReportedArticle& article, std::string_view file = {});
 
 // The summary of a finished check, its ledger and figures; a check without a
-// ledger has empty lists.
-std::string SummaryJsonLine(const CheckOutcome& outcome);
+// ledger has empty lists. `file` as for ArticleJsonLine.
+std::string SummaryJsonLine(const CheckOutcome& outcome, std::string_view file = {});
+
+// The summary line of a file of a run of several that could not be checked
+// because it could not be read; `error` (UTF-8) says why.
+std::string UnreadableJsonLine(std::string_view file, std::string_view error);
 
 }  // namespace articlecheck
 

@@ -267,6 +267,14 @@ void WriteHeader(Page& page, CheckVerdict verdict, const CheckLedger& ledger) {
         .Raw(Number(ledger.skipped_articles))
         .Raw(" 个文章地址超出检测上限，未比对）");
   }
+  // Only a check that had own addresses says so, also when none came up.
+  if (ledger.own_addresses > 0) {
+    page.Raw("</td></tr>\n<tr><th>自己的网址</th><td>")
+        .Raw(Number(ledger.own_left_out))
+        .Raw(" 个搜索结果是自己的网址（")
+        .Raw(Number(ledger.own_addresses))
+        .Raw(" 个网址开头），未下载、未列出");
+  }
   page.Raw("</td></tr>\n</table>\n<p class=\"share\">")
       .Bar(share, "big")
       .Raw(" 全文 <strong>")

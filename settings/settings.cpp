@@ -5,6 +5,7 @@
 #include "data/ascii.h"
 #include "data/translation.h"
 #include "settings/host_name.h"
+#include "settings/own_addresses.h"
 #include "settings/proxy_address.h"
 #include "storage/private_file.h"
 
@@ -66,6 +67,7 @@ bool NumberRuleOf(SettingField field, NumberRule* rule) {
     case SettingField::kCookieList:
     case SettingField::kCaFile:
     case SettingField::kProxy:
+    case SettingField::kOwnAddresses:
       return false;
   }
   return false;
@@ -89,8 +91,8 @@ std::string RefusedLineMessage(const std::string& name, const RefusedSettingLine
       return Format(_("%s line %d: expected \"key = value\""), name.c_str(), line.number);
     case SettingLineProblem::kUnknownKey:
       return Format(_("%s line %d: unknown key; the keys are search_host, article_host, "
-                      "cookie_list, ca_file, proxy, memory_minutes, search_budget and "
-                      "search_interval_ms"),
+                      "cookie_list, ca_file, proxy, memory_minutes, search_budget, "
+                      "search_interval_ms and own_addresses"),
                     name.c_str(), line.number);
     case SettingLineProblem::kControlCharacter:
       return Format(_("%s line %d: the value holds a control character"), name.c_str(),
@@ -113,6 +115,10 @@ std::string RefusedLineMessage(const std::string& name, const RefusedSettingLine
       return Format(_("%s line %d: search_interval_ms must be a whole number of milliseconds "
                       "from %d to %d"),
                     name.c_str(), line.number, kMinSearchIntervalMs, kMaxSearchIntervalMs);
+    case SettingLineProblem::kNotOwnAddress:
+      // TRANSLATORS: the last %s is the rule own addresses follow, "must be ...".
+      return Format(_("%s line %d: own_addresses %s"), name.c_str(), line.number,
+                    OwnAddressRuleWords().c_str());
   }
   return "";
 }
@@ -137,6 +143,8 @@ const char* SettingKey(SettingField field) {
       return "search_budget";
     case SettingField::kSearchIntervalMs:
       return "search_interval_ms";
+    case SettingField::kOwnAddresses:
+      return "own_addresses";
   }
   return "";
 }
@@ -169,6 +177,8 @@ std::string SettingValue(const Settings& settings, SettingField field) {
       return std::to_string(settings.search_budget);
     case SettingField::kSearchIntervalMs:
       return std::to_string(settings.search_interval_ms);
+    case SettingField::kOwnAddresses:
+      return JoinOwnAddresses(settings.own_addresses);
   }
   return "";
 }
@@ -198,6 +208,9 @@ void SetSettingValue(Settings* settings, SettingField field, std::string value) 
       ParseWholeNumber(value, rule.low, rule.high, &(settings->*rule.member));
       break;
     }
+    case SettingField::kOwnAddresses:
+      settings->own_addresses = SplitOwnAddresses(value);
+      break;
   }
 }
 
@@ -214,6 +227,9 @@ SettingProblem CheckSettingValue(SettingField field, std::string_view value) {
   }
   if (field == SettingField::kProxy && !value.empty() && !IsValidProxy(value)) {
     return SettingProblem::kNotProxy;
+  }
+  if (field == SettingField::kOwnAddresses && !IsValidOwnAddressList(value)) {
+    return SettingProblem::kNotOwnAddress;
   }
   return SettingProblem::kNone;
 }
@@ -279,6 +295,9 @@ SettingsText ReadSettingsText(std::string_view content, const Settings& base) {
         continue;
       case SettingProblem::kNotInterval:
         refuse(SettingLineProblem::kNotInterval, ShownKey(key, true));
+        continue;
+      case SettingProblem::kNotOwnAddress:
+        refuse(SettingLineProblem::kNotOwnAddress, ShownKey(key, true));
         continue;
     }
     SetSettingValue(&read.settings, field, std::string(value));

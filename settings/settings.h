@@ -36,6 +36,10 @@ struct Settings {
   // The least time between the starts of two searches, in milliseconds;
   // never below kMinSearchIntervalMs.
   int search_interval_ms = 50;
+  // Beginnings of the addresses of the writer's own pages (IsValidOwnAddress,
+  // settings/own_addresses.h): a result address that begins with one
+  // (check/own_address.h) is never downloaded or listed. Empty: none.
+  std::vector<std::string> own_addresses;
 };
 
 // The largest memory_minutes a settings file may give: one year.
@@ -55,20 +59,24 @@ enum class SettingField {
   kProxy,
   kMemoryMinutes,
   kSearchBudget,
-  kSearchIntervalMs
+  kSearchIntervalMs,
+  kOwnAddresses
 };
 inline constexpr SettingField kSettingFields[] = {
-    SettingField::kSearchHost,   SettingField::kArticleHost,     SettingField::kCookieList,
-    SettingField::kCaFile,       SettingField::kProxy,           SettingField::kMemoryMinutes,
-    SettingField::kSearchBudget, SettingField::kSearchIntervalMs};
+    SettingField::kSearchHost,   SettingField::kArticleHost,
+    SettingField::kCookieList,   SettingField::kCaFile,
+    SettingField::kProxy,        SettingField::kMemoryMinutes,
+    SettingField::kSearchBudget, SettingField::kSearchIntervalMs,
+    SettingField::kOwnAddresses};
 
 // The key of `field` in the settings file: "search_host", "article_host",
-// "cookie_list", "ca_file", "proxy", "memory_minutes", "search_budget" or
-// "search_interval_ms".
+// "cookie_list", "ca_file", "proxy", "memory_minutes", "search_budget",
+// "search_interval_ms" or "own_addresses".
 const char* SettingKey(SettingField field);
 // The field a settings file key names; false for any other text.
 bool SettingFieldOfKey(std::string_view key, SettingField* field);
-// The value of `field` in `settings`, as the settings file writes it.
+// The value of `field` in `settings`, as the settings file writes it
+// (own_addresses: the beginnings separated by one space).
 std::string SettingValue(const Settings& settings, SettingField field);
 // Sets the value of `field` in *settings; `value` must pass
 // CheckSettingValue (a number that does not leaves the number as it is).
@@ -85,6 +93,7 @@ enum class SettingProblem {
   kNotBudget,         // search_budget that is no whole number 0..kMaxSearchBudget
   kNotInterval,       // search_interval_ms that is no whole number
                       // kMinSearchIntervalMs..kMaxSearchIntervalMs
+  kNotOwnAddress,     // own_addresses that is not IsValidOwnAddressList (settings/own_addresses.h)
 };
 
 // The rule the settings file applies to a value of `field` (trimmed of
@@ -106,6 +115,7 @@ enum class SettingLineProblem {
   kNotProxy,          // a proxy that is not IsValidProxy (settings/proxy_address.h)
   kNotBudget,         // as SettingProblem::kNotBudget
   kNotInterval,       // as SettingProblem::kNotInterval
+  kNotOwnAddress,     // own_addresses that is not IsValidOwnAddressList (settings/own_addresses.h)
 };
 
 // A line of a settings file the loader refuses, as a person may be told of
@@ -154,7 +164,8 @@ std::string DefaultSettingsPath();
 // lines starting with '#' are skipped; a later line wins over an earlier one.
 // memory_minutes is a whole number from 0 to kMaxMemoryMinutes,
 // search_budget one from 0 to kMaxSearchBudget, search_interval_ms one from
-// kMinSearchIntervalMs to kMaxSearchIntervalMs.
+// kMinSearchIntervalMs to kMaxSearchIntervalMs; own_addresses is
+// IsValidOwnAddressList (settings/own_addresses.h).
 // Returns false with *error naming the file and line for an unknown key, a
 // line without '=', a host that is not "name[:port]", a proxy that is not
 // "[scheme://]name[:port]" (IsValidProxy; the message ends with

@@ -16,6 +16,9 @@ packages=(
   # libraries
   qt6-base-dev qt6-translations-l10n libcurl4-openssl-dev nlohmann-json3-dev libssl-dev openssl ca-certificates
   libcpp-httplib-dev libvectorscan-dev libsqlite3-dev
+  # traditional-to-simplified folding: the generator of data/simplified_table.inc
+  # (tools/simplified_table) and the test that the table is current
+  libopencc-dev
   # tests and measurement
   libgtest-dev libgmock-dev libbenchmark-dev time jq curl
   # Chinese prose for the search simulation of the budget benchmark

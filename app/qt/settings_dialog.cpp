@@ -110,6 +110,7 @@ QFormLayout* SettingsDialog::BuildFields() {
   AddRow(form, SettingField::kMemoryMinutes, fields_[SettingField::kMemoryMinutes]);
   AddRow(form, SettingField::kSearchBudget, fields_[SettingField::kSearchBudget]);
   AddRow(form, SettingField::kSearchIntervalMs, fields_[SettingField::kSearchIntervalMs]);
+  AddRow(form, SettingField::kOwnAddresses, fields_[SettingField::kOwnAddresses]);
   return form;
 }
 

@@ -149,6 +149,11 @@ std::u16string FinishedStatusNotes(const CheckOutcome& outcome) {
     notes = u"另有 " + Utf16Number(outcome.figures.too_short) + u" 段文字不足 " +
             Utf16Number(kMinSentenceBytes / 2) + u" 个汉字，没有检索。";
   }
+  if (outcome.figures.own_left_out > 0) {
+    if (!notes.empty()) notes += u"\n";
+    notes += u"有 " + Utf16Number(outcome.figures.own_left_out) +
+             u" 个搜索结果是自己的网址（设置中的“自己的网址”），没有下载和列出。";
+  }
   // Until a check that could use the memory of earlier checks, why this one
   // could not.
   if (!outcome.memory_problem.empty()) {

@@ -28,7 +28,8 @@ std::u16string FinishedStatusTip(const CheckOutcome& outcome, const Settings& se
 
 // The notes that follow the advice in the status bar's tooltip after any
 // check, one per line: how many pieces of the text were too short to search,
-// and why the check ran without the memory of earlier checks. "" when there
+// how many result entries were left out as the writer's own addresses, and
+// why the check ran without the memory of earlier checks. "" when there
 // is nothing to note.
 std::u16string FinishedStatusNotes(const CheckOutcome& outcome);
 

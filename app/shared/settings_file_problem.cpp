@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/shared/utf16_text.h"
+#include "settings/own_addresses.h"
 #include "settings/proxy_address.h"
 
 namespace articlecheck {
@@ -33,6 +34,8 @@ std::u16string LineProblemText(SettingLineProblem problem) {
     case SettingLineProblem::kNotInterval:
       return u"不是 " + Utf16Number(kMinSearchIntervalMs) + u" 到 " +
              Utf16Number(kMaxSearchIntervalMs) + u" 之间的整数";
+    case SettingLineProblem::kNotOwnAddress:
+      return Utf8ToUtf16(OwnAddressRuleWords());
   }
   return u"";
 }

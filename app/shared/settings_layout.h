@@ -6,8 +6,8 @@
 //
 // The rows, top to bottom: search host, article host, cookie list (the show
 // toggle beside it, its paste hint under its message), proxy, CA file (the
-// chooser beside it), memory minutes, search budget, search interval; then
-// the notice, then 保存 and 取消 at
+// chooser beside it), memory minutes, search budget, search interval, own
+// addresses; then the notice, then 保存 and 取消 at
 // the bottom right.
 #ifndef ARTICLECHECK_APP_SHARED_SETTINGS_LAYOUT_H_
 #define ARTICLECHECK_APP_SHARED_SETTINGS_LAYOUT_H_
@@ -27,9 +27,9 @@ inline constexpr int kSettingsMessageWidth = 420;
 inline constexpr int kSettingsNoticeWidth = 536;
 // The fields in the order the dialog shows them.
 inline constexpr SettingField kSettingsRowOrder[] = {
-    SettingField::kSearchHost,   SettingField::kArticleHost,     SettingField::kCookieList,
-    SettingField::kProxy,        SettingField::kCaFile,          SettingField::kMemoryMinutes,
-    SettingField::kSearchBudget, SettingField::kSearchIntervalMs};
+    SettingField::kSearchHost,   SettingField::kArticleHost,      SettingField::kCookieList,
+    SettingField::kProxy,        SettingField::kCaFile,           SettingField::kMemoryMinutes,
+    SettingField::kSearchBudget, SettingField::kSearchIntervalMs, SettingField::kOwnAddresses};
 
 // How tall the dialog's texts are, in pixels, as drawn at the widths above.
 struct SettingsTextHeights {
@@ -60,7 +60,7 @@ struct SettingsPlaces {
 
 // The places for texts of `heights`. Each text gets at least its height, no
 // two places overlap, and all lie inside the client area. Without any
-// message, with a two-line hint in 16-pixel lines, the client area is 538
+// message, with a two-line hint in 16-pixel lines, the client area is 582
 // pixels high.
 SettingsPlaces PlaceSettingsControls(const SettingsTextHeights& heights);
 

@@ -1,6 +1,7 @@
 #include "app/shared/settings_texts.h"
 
 #include "app/shared/utf16_text.h"
+#include "settings/own_addresses.h"
 #include "settings/proxy_address.h"
 
 namespace articlecheck {
@@ -25,6 +26,8 @@ std::u16string SettingCaption(SettingField field) {
       return u"搜索预算（句）：";
     case SettingField::kSearchIntervalMs:
       return u"搜索间隔（毫秒）：";
+    case SettingField::kOwnAddresses:
+      return u"自己的网址：";
   }
   return u"";
 }
@@ -46,6 +49,8 @@ std::u16string SettingPlaceholder(SettingField field) {
       return u"每次检测最多搜索的句子数；0 表示每句都搜索";
     case SettingField::kSearchIntervalMs:
       return u"两次搜索开始之间至少相隔的毫秒数，不少于 50";
+    case SettingField::kOwnAddresses:
+      return u"以这些开头的网址不下载、不列出；用空格分隔";
   }
   return u"";
 }
@@ -71,6 +76,8 @@ std::u16string SettingProblemText(SettingProblem problem) {
     case SettingProblem::kNotInterval:
       return u"应为 " + Utf16Number(kMinSearchIntervalMs) + u" 到 " +
              Utf16Number(kMaxSearchIntervalMs) + u" 之间的整数毫秒。";
+    case SettingProblem::kNotOwnAddress:
+      return Utf8ToUtf16(OwnAddressRuleWords());
   }
   return u"";
 }

@@ -36,6 +36,7 @@
 #include "app/qt/status_bar.h"
 #include "app/shared/settings_file_problem.h"
 #include "data/translation.h"
+#include "settings/own_addresses.h"
 #include "settings/proxy_address.h"
 #include "support/service_process.h"
 #include "tests/gui/qt_test_environment.h"
@@ -280,6 +281,8 @@ TEST_F(SettingsDialogTest, RefusesWrongValuesFieldByFieldAndSavesNothing) {
       {SettingField::kMemoryMinutes, "-5", "整数"},
       {SettingField::kSearchBudget, "-1", "每句都搜索"},
       {SettingField::kSearchIntervalMs, "20", "50 到"},
+      {SettingField::kOwnAddresses, "https://mine.example/a ftp://mine.example/", "http://"},
+      {SettingField::kOwnAddresses, "https://user@mine.example/", "http://"},
   };
   for (const Case& c : cases) {
     act_ = [&](SettingsDialog* dialog) {
@@ -326,6 +329,34 @@ TEST_F(SettingsDialogTest, AProxyTheFileRefusesIsRefusedWithTheSameWords) {
   EXPECT_EQ(ReadFile(path_), "# mine\nproxy = socks5h://p.example:1080\n");
 }
 
+// Own addresses the settings file would refuse are refused with the file's
+// words; good ones are saved as the file writes them, blanks between them
+// made one space, and the next check leaves their pages out.
+TEST_F(SettingsDialogTest, OwnAddressesFollowTheFileRule) {
+  std::ofstream(dir_ + "/refused.ini") << "own_addresses = mine.example\n";
+  Settings loaded;
+  std::string file_error;
+  ASSERT_FALSE(LoadSettings(dir_ + "/refused.ini", &loaded, &file_error));
+  const std::string words = OwnAddressRuleWords();
+  EXPECT_EQ(file_error, dir_ + "/refused.ini line 1: own_addresses " + words);
+
+  WriteSettings("# mine\n");
+  OpenWindow(Settings(), path_);
+  act_ = [&](SettingsDialog* dialog) {
+    dialog->Field(SettingField::kOwnAddresses)->setText(QStringLiteral("mine.example"));
+    EXPECT_FALSE(dialog->Save());
+    EXPECT_EQ(dialog->FieldProblem(SettingField::kOwnAddresses).toStdString(), words);
+    dialog->Field(SettingField::kOwnAddresses)
+        ->setText(QStringLiteral(" https://Mine.example/s?id=1   http://b.example "));
+    EXPECT_TRUE(dialog->Save()) << dialog->Notice().toStdString();
+  };
+  window_->OpenSettings();
+  EXPECT_EQ(ReadFile(path_),
+            "# mine\nown_addresses = https://Mine.example/s?id=1 http://b.example\n");
+  EXPECT_EQ(window_->settings().own_addresses,
+            (std::vector<std::string>{"https://Mine.example/s?id=1", "http://b.example"}));
+}
+
 // Every text of the dialog is whole, whatever it has to say: with a message
 // under every field that can be wrong and the notice, pressed while the
 // dialog is open and wide, and again once it is made as narrow as it goes
@@ -345,6 +376,7 @@ TEST_F(SettingsDialogTest, EveryTextIsWholeWithAProblemUnderEveryField) {
     dialog->Field(SettingField::kMemoryMinutes)->setText(QStringLiteral("-5"));
     dialog->Field(SettingField::kSearchBudget)->setText(QStringLiteral("-1"));
     dialog->Field(SettingField::kSearchIntervalMs)->setText(QStringLiteral("1"));
+    dialog->Field(SettingField::kOwnAddresses)->setText(QStringLiteral("mine.example"));
     EXPECT_FALSE(dialog->Save());
     for (int width : {narrowest * 2, narrowest}) {
       SCOPED_TRACE(width);
@@ -365,8 +397,8 @@ TEST_F(SettingsDialogTest, EveryTextIsWholeWithAProblemUnderEveryField) {
         const QRect in_dialog(label->mapTo(dialog, QPoint(0, 0)), label->size());
         EXPECT_TRUE(dialog->rect().contains(in_dialog)) << text;
       }
-      // Eight captions, the cookie hint, seven problems and the notice.
-      EXPECT_EQ(shown, 17);
+      // Nine captions, the cookie hint, eight problems and the notice.
+      EXPECT_EQ(shown, 19);
     }
     dialog->reject();
   };

@@ -18,9 +18,9 @@ constexpr std::chrono::seconds kLimit(20);
 
 // The options every --help lists, in every language.
 const std::vector<std::string> kOptions = {
-    "--search-host", "--article-host", "--cookies-file", "--ca-file", "--proxy",
-    "--settings",    "--encoding",     "--json",         "--report",  "--quiet",
-    "--fresh",       "--budget",       "--force",        "--help",    "--version"};
+    "--search-host", "--article-host", "--cookies-file", "--ca-file", "--proxy", "--own",
+    "--settings",    "--encoding",     "--json",         "--report",  "--quiet", "--fresh",
+    "--budget",      "--force",        "--help",         "--version"};
 
 CliRun RunCli(const std::vector<std::string>& args, const std::vector<std::string>& env,
               const std::string& input = "") {
@@ -91,9 +91,9 @@ TEST_F(CliLanguageTest, ChineseHelpKeepsTheOptionColumns) {
   };
   const std::vector<std::string> english = flag_columns(RunCli({"--help"}, {"LANG=C"}).out);
   EXPECT_EQ(flag_columns(RunCli({"--help"}, {"LANG=zh_CN.UTF-8"}).out), english);
-  // --cookies-file, --json, --report, --budget and --force take a second
-  // line, --encoding two more.
-  EXPECT_EQ(english.size(), kOptions.size() + 7);
+  // --cookies-file, --json, --budget and --force take a second line,
+  // --encoding and --own two more, --report three more.
+  EXPECT_EQ(english.size(), kOptions.size() + 11);
 }
 
 // Every line of the help fits an 80-column terminal, a Chinese character

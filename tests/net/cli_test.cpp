@@ -605,7 +605,15 @@ TEST(CliTest, RefusesBadUsageAndBadInputWithStatus2) {
       {"unknown option", {"--bogus"}, "", "unknown option '--bogus'"},
       {"host with a path", {"--search-host", "example.com/x"}, "", "not a host name"},
       {"port out of range", {"--article-host", "127.0.0.1:70000"}, "", "not a host name"},
-      {"two files", {"a.txt", "b.txt"}, "", "more than one input file"},
+      {"standard input twice", {"-", "-"}, "", "standard input ('-') given more than once"},
+      {"several files, report to standard output",
+       {"a.txt", "b.txt", "--report", "-"},
+       "",
+       "with several files give --report a folder"},
+      {"several files, report to a missing folder",
+       {"a.txt", "b.txt", "--report", "/nonexistent/reports"},
+       "",
+       "with several files --report names an existing folder"},
       {"unknown encoding", {"--encoding", "latin1"}, "", "unknown encoding"},
       {"missing file", {"/nonexistent/article.txt"}, "", "cannot open"},
       {"empty input", {}, "", "input is empty"},
@@ -657,6 +665,132 @@ TEST(CliTest, ALongTextIsCheckedWithABudget) {
                    ManySentences(sentences));
     EXPECT_EQ(result.status, 1) << result.err;
     EXPECT_EQ(result.err.find("clearly more"), std::string::npos) << result.err;
+  }
+}
+
+// Several files in one run: each checked in its turn under its name, an
+// unreadable one reported without ending the run, one JSON summary per file
+// with "file", one report per file in the folder and an index linking them,
+// and the worst status.
+TEST(CliTest, SeveralFilesAreCheckedInOneRunAndTheWorstStatusEndsIt) {
+  ServiceProcess& service = service_env->service();
+  CliRunner runner;
+  const std::string found = runner.dir() + "/文 章.txt";
+  const std::string unpublished = runner.dir() + "/draft.txt";
+  const std::string missing = runner.dir() + "/<gone>.txt";
+  WriteFile(found, SampleOpening());
+  WriteFile(unpublished, kUnpublishedText);
+  const std::string reports = runner.dir() + "/reports";
+  ASSERT_TRUE(std::filesystem::create_directory(reports));
+
+  // Found, then not found: 1.
+  CliResult two = runner.Run(Concat(CliRunner::ServiceArgs(service), {found, unpublished}));
+  EXPECT_EQ(two.status, 1) << two.err;
+  EXPECT_EQ(two.out, SampleUrl(service) + "\n");
+  const std::size_t first = two.err.find("file 1 of 2: " + found + "\n");
+  const std::size_t first_verdict = two.err.find("verdict: found");
+  const std::size_t second = two.err.find("file 2 of 2: " + unpublished + "\n");
+  const std::size_t second_verdict = two.err.find("verdict: not found");
+  ASSERT_NE(first, std::string::npos) << two.err;
+  EXPECT_LT(first, first_verdict);
+  EXPECT_LT(first_verdict, second);
+  EXPECT_LT(second, second_verdict);
+  EXPECT_NE(second_verdict, std::string::npos) << two.err;
+  EXPECT_NE(two.err.find("total: 2 files: 1 found, 1 not found, 0 inconclusive, 0 not checked\n"),
+            std::string::npos)
+      << two.err;
+
+  // With an unreadable file between them: it is reported in its turn, the
+  // last file is still checked, and the run ends with 2.
+  CliResult three =
+      runner.Run(Concat(CliRunner::ServiceArgs(service),
+                        {"--json", "--fresh", "--report", reports, found, missing, unpublished}));
+  EXPECT_EQ(three.status, 2) << three.err;
+  const std::size_t gone = three.err.find("file 2 of 3: " + missing +
+                                          "\narticlecheck-cli: " + missing + ": cannot open");
+  EXPECT_NE(gone, std::string::npos) << three.err;
+  EXPECT_LT(gone, three.err.find("file 3 of 3: " + unpublished)) << three.err;
+  EXPECT_NE(three.err.find("total: 3 files: 1 found, 1 not found, 0 inconclusive, 1 not checked"),
+            std::string::npos)
+      << three.err;
+  std::vector<std::pair<std::string, std::string>> summaries;  // file, verdict
+  for (const nlohmann::json& line : JsonLines(three.out)) {
+    if (line["type"] == "article") {
+      EXPECT_EQ(line["file"], found);
+      EXPECT_EQ(line["url"], SampleUrl(service));
+    } else {
+      summaries.emplace_back(line["file"], line["verdict"]);
+      EXPECT_EQ(line.contains("error"), line["verdict"] == "unreadable") << line.dump();
+    }
+  }
+  EXPECT_EQ(summaries, (std::vector<std::pair<std::string, std::string>>{
+                           {found, "found"}, {missing, "unreadable"}, {unpublished, "not_found"}}));
+
+  // One report per checked file, and an index that links them relatively and
+  // names the unreadable one, escaped, without a link.
+  EXPECT_NE(ReadFile(reports + "/文 章.html").find("v-found"), std::string::npos);
+  EXPECT_NE(ReadFile(reports + "/draft.html").find("v-not_found"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(reports + "/<gone>.html"));
+  const std::string index = ReadFile(reports + "/index.html");
+  EXPECT_NE(index.find("<a href=\"%E6%96%87%20%E7%AB%A0.html\">"), std::string::npos) << index;
+  EXPECT_NE(index.find("<a href=\"draft.html\">"), std::string::npos) << index;
+  EXPECT_NE(index.find("&lt;gone&gt;.txt"), std::string::npos) << index;
+  EXPECT_EQ(index.find("<gone>"), std::string::npos) << index;
+  EXPECT_EQ(index.find("<a href=\"%3Cgone"), std::string::npos) << index;
+  EXPECT_NE(three.err.find("report index: " + reports + "/index.html"), std::string::npos)
+      << three.err;
+}
+
+// The writer's own page among the results is neither downloaded nor listed,
+// and the summary, the JSON and the report say how many result entries were
+// left out for it; the settings file's own_addresses do the same, and a
+// --own replaces them.
+TEST(CliTest, AnOwnAddressIsNeitherDownloadedNorListed) {
+  ServiceProcess& service = service_env->service();
+  CliRunner runner;
+  const std::string own = SampleUrl(service);  // the published copy of the sample
+  const std::string other_prefix = service.base_url() + "/s?id=9";
+  struct Case {
+    const char* name;
+    std::string settings;  // the settings file's own_addresses line, or ""
+    std::vector<std::string> flags;
+  };
+  const Case cases[] = {
+      {"flag", "", {"--own", other_prefix, "--own", own}},
+      {"settings file", "own_addresses = " + other_prefix + " " + own + "\n", {}},
+      {"a flag replaces the file", "own_addresses = " + other_prefix + "\n", {"--own", own}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(runner.dir() + "/own.ini", c.settings);
+    const std::size_t before = service.LoggedCount();
+    CliResult result =
+        runner.Run(Concat(Concat(CliRunner::ServiceArgs(service),
+                                 {"--fresh", "--json", "--settings", runner.dir() + "/own.ini",
+                                  "--report", runner.dir() + "/own.html", "-"}),
+                          c.flags),
+                   SampleOpening());
+    // Only the partial copy is left, and it holds too little.
+    EXPECT_EQ(result.status, 1) << result.err;
+    int article_requests = 0;
+    for (const LoggedRequest& request : service.LoggedRequests(before)) {
+      if (request.path != "/s") continue;
+      ++article_requests;
+      EXPECT_NE(request.query, "id=1001") << "the own page was downloaded";
+    }
+    EXPECT_GT(article_requests, 0) << "no other article was compared";
+    const std::vector<nlohmann::json> lines = JsonLines(result.out);
+    ASSERT_EQ(lines.size(), 1u) << result.out;  // no article line
+    const nlohmann::json& summary = lines.back();
+    const int left_out = summary["own_left_out"].get<int>();
+    EXPECT_GT(left_out, 0);
+    for (const nlohmann::json& article : summary["articles"]) EXPECT_NE(article["url"], own);
+    EXPECT_NE(result.err.find("left out as your own: " + std::to_string(left_out) + " result entr"),
+              std::string::npos)
+        << result.err;
+    EXPECT_NE(ReadFile(runner.dir() + "/own.html")
+                  .find("<th>自己的网址</th><td>" + std::to_string(left_out) + " 个搜索结果"),
+              std::string::npos);
   }
 }
 

@@ -435,7 +435,7 @@ TEST(SimulationTest, TheToolChecksCasesAndTheServiceCountsItsSearches) {
     const int before =
         nlohmann::json::parse(Get(service, "/sim/searches").body)["by_case"][row->number];
     CliProcess cli({"--search-host", service.host(), "--article-host", service.host(), "--ca-file",
-                    service.ca_file(), "--json", files.cases("a") + "/" + row->file},
+                    service.ca_file(), "--json", "--force", files.cases("a") + "/" + row->file},
                    "");
     const CliRun& run = cli.Finish(std::chrono::minutes(2));
     ASSERT_TRUE(run.ended);

@@ -201,6 +201,18 @@ TEST(CheckPresenterTest, EventSequencesGiveWhatTheWindowShows) {
        u"另有 2 段文字不足 14 个汉字，没有检索。",
        u"",
        report_only},
+      {"nothing found once the writer's own pages were left out, which the tooltip says",
+       {Started(), Finished(CheckVerdict::kNotFound,
+                            [](CheckOutcome& o) {
+                              o.figures.too_short = 2;
+                              o.figures.own_left_out = 3;
+                            })},
+       u"检测完成，未发现相似文章。",
+       {},
+       u"另有 2 段文字不足 14 个汉字，没有检索。\n"
+       u"有 3 个搜索结果是自己的网址（设置中的“自己的网址”），没有下载和列出。",
+       u"",
+       report_only},
       {"found: the found text stays and the report can be exported",
        {Started(), Listed("https://a.example/s?id=1"),
         Finished(CheckVerdict::kFound, [](CheckOutcome& o) { o.figures.reported = 1; })},

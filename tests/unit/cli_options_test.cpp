@@ -1,6 +1,7 @@
 // The command line's options come from one table: --help lists each row and
 // the parser takes each row, with its value where it has one.
 #include "cli/cli_options.h"
+#include "settings/own_addresses.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,8 @@ TEST(CliOptionsTest, ValuesGoWhereTheirRowSays) {
   const CliParseResult parsed = ParseCliOptions(
       {"--search-host", "s.example:8443", "--article-host=a.example", "--cookies-file", "c.txt",
        "--ca-file=ca.pem", "--proxy", "http://p.example:3128", "--settings", "s.ini", "--report",
-       "r.html", "--encoding", "CP936", "--budget=20", "in.txt"});
+       "r.html", "--encoding", "CP936", "--budget=20", "--own", "https://a.example/u/",
+       "--own=http://b.example", "in.txt"});
   ASSERT_TRUE(parsed.ok) << parsed.error;
   const CliOptions& o = parsed.options;
   EXPECT_EQ(o.search_host, "s.example:8443");
@@ -89,8 +91,10 @@ TEST(CliOptionsTest, ValuesGoWhereTheirRowSays) {
   EXPECT_EQ(o.settings_path, "s.ini");
   EXPECT_EQ(o.report_path, "r.html");
   EXPECT_EQ(o.encoding, InputEncoding::kGbk);
-  EXPECT_EQ(o.input, "in.txt");
   EXPECT_EQ(o.budget, 20);
+  EXPECT_EQ(o.own_addresses,
+            (std::vector<std::string>{"https://a.example/u/", "http://b.example"}));
+  EXPECT_EQ(o.inputs, std::vector<std::string>{"in.txt"});
   EXPECT_FALSE(o.json || o.quiet || o.fresh || o.help || o.version);
 
   const std::pair<std::vector<std::string>, std::string> refused[] = {
@@ -102,11 +106,25 @@ TEST(CliOptionsTest, ValuesGoWhereTheirRowSays) {
       {{"--budget", "-1"}, "--budget: '-1' is not a whole number of sentences from 0 to 1000000"},
       {{"--budget=20x"}, "--budget: '20x' is not a whole number of sentences from 0 to 1000000"},
       {{"--budget="}, "--budget: '' is not a whole number of sentences from 0 to 1000000"},
+      {{"-", "a.txt", "-"}, "standard input ('-') given more than once"},
+      {{"--own", "a.example"}, "option '--own' " + OwnAddressRuleWords()},
+      {{"--own="}, "option '--own' needs a non-empty value"},
   };
   for (const auto& [args, error] : refused) {
     SCOPED_TRACE(args[0]);
     EXPECT_EQ(ParseCliOptions(args).error, error);
   }
+}
+
+TEST(CliOptionsTest, FilesAreCheckedInTheOrderGivenAmongTheOptions) {
+  const CliParseResult parsed =
+      ParseCliOptions({"b.txt", "--json", "-", "a.txt", "--", "--quiet", "b.txt"});
+  ASSERT_TRUE(parsed.ok) << parsed.error;
+  EXPECT_EQ(parsed.options.inputs,
+            (std::vector<std::string>{"b.txt", "-", "a.txt", "--quiet", "b.txt"}));
+  EXPECT_TRUE(parsed.options.json);
+  EXPECT_FALSE(parsed.options.quiet);
+  EXPECT_TRUE(ParseCliOptions({}).options.inputs.empty());
 }
 
 }  // namespace

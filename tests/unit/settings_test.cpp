@@ -49,17 +49,19 @@ TEST_F(SettingsFileTest, MissingFileKeepsTheDefaults) {
 }
 
 TEST_F(SettingsFileTest, ReadsEveryKeyWithCommentsBlankLinesAndCrLf) {
-  std::string path = Write("settings.ini",
-                           "# local service\r\n"
-                           "\r\n"
-                           "search_host = 127.0.0.1:8443\r\n"
-                           "  article_host=127.0.0.1:8443  \r\n"
-                           "cookie_list = " +
-                               std::string(kSecret) +
-                               "\r\n"
-                               "ca_file = /tmp/ca.pem\n"
-                               "proxy = http://proxy:3128\n"
-                               "proxy = http://later:3128\n");
+  std::string path =
+      Write("settings.ini",
+            "# local service\r\n"
+            "\r\n"
+            "search_host = 127.0.0.1:8443\r\n"
+            "  article_host=127.0.0.1:8443  \r\n"
+            "cookie_list = " +
+                std::string(kSecret) +
+                "\r\n"
+                "ca_file = /tmp/ca.pem\n"
+                "proxy = http://proxy:3128\n"
+                "proxy = http://later:3128\n"
+                "own_addresses = https://Mine.example/s?id=1   http://b.example/u/\n");
   Settings settings;
   std::string error;
   ASSERT_TRUE(LoadSettings(path, &settings, &error)) << error;
@@ -70,6 +72,10 @@ TEST_F(SettingsFileTest, ReadsEveryKeyWithCommentsBlankLinesAndCrLf) {
   EXPECT_EQ(settings.ca_file, "/tmp/ca.pem");
   EXPECT_EQ(settings.proxy, "http://later:3128");  // the later line wins
   EXPECT_EQ(settings.memory_minutes, 120);         // the default
+  EXPECT_EQ(settings.own_addresses,
+            (std::vector<std::string>{"https://Mine.example/s?id=1", "http://b.example/u/"}));
+  EXPECT_EQ(SettingValue(settings, SettingField::kOwnAddresses),
+            "https://Mine.example/s?id=1 http://b.example/u/");
 }
 
 TEST_F(SettingsFileTest, MemoryMinutesFromZeroToAYear) {
@@ -159,6 +165,12 @@ TEST_F(SettingsFileTest, BadLinesAreRefusedWithFileAndLineButNeverTheirText) {
       {"interval below the spacing", "search_interval_ms = 49\n", "line 1"},
       {"interval of zero", "search_interval_ms = 0\n", "line 1"},
       {"interval past a minute", "search_interval_ms = 60001\n", "line 1"},
+      {"own address without a scheme", "own_addresses = mine.example/S3CR3TVALUE\n", "line 1"},
+      {"one own address of two is bad",
+       "own_addresses = https://mine.example/ ftp://mine.example/\n", "line 1"},
+      {"own address with a user", "own_addresses = https://S3CR3TVALUE@mine.example/\n", "line 1"},
+      {"own address with a control character",
+       "own_addresses = https://mine.example/\x7fS3CR3TVALUE\n", "line 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

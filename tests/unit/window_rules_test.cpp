@@ -228,9 +228,10 @@ TEST(SettingsLayoutTest, EveryTextHasItsHeightAndNothingOverlaps) {
   // Without messages the dialog keeps its size; each extra line of a message
   // makes it one line taller.
   const SettingsPlaces before = PlaceSettingsControls(plain);
-  // Eight rows of 44 pixels (the budget and the interval the last two).
-  EXPECT_EQ(before.client_height, 538);
-  EXPECT_EQ(before.save, (ControlPlace{372, 500, 84, 26}));
+  // Nine rows of 44 pixels (the budget, the interval and the own addresses
+  // the last three).
+  EXPECT_EQ(before.client_height, 582);
+  EXPECT_EQ(before.save, (ControlPlace{372, 544, 84, 26}));
   SettingsTextHeights two_lines = plain;
   two_lines.problems[static_cast<std::size_t>(SettingField::kProxy)] = 2 * 16;
   const SettingsPlaces after = PlaceSettingsControls(two_lines);

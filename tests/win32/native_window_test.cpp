@@ -40,6 +40,7 @@
 #include "app/win32/settings_window.h"
 #include "app/win32/wide_text.h"
 #include "data/charset_codec.h"
+#include "settings/own_addresses.h"
 #include "settings/proxy_address.h"
 
 namespace articlecheck {
@@ -1146,6 +1147,7 @@ TEST_F(NativeWindowTest, SettingsDialogRefusesWrongValuesFieldByFieldAndSavesNot
       {SettingField::kProxy, L"ftp//nonsense", Utf8ToWide(ProxyRuleWords())},
       {SettingField::kCaFile, L"C:\\no\\such\\ca.pem", L"无法读取"},
       {SettingField::kMemoryMinutes, L"-5", L"整数"},
+      {SettingField::kOwnAddresses, L"mine.example", Utf8ToWide(OwnAddressRuleWords())},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(SettingKey(c.field) + std::string(" = ") + Narrow(c.value));
