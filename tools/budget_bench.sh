@@ -9,10 +9,8 @@
 # its own seed): a world's cases share no sentence, and what no case uses
 # makes the unrelated pages. Each case is checked by articlecheck-cli with an
 # empty memory, once searching every sentence and once more with a budget of
-# BUDGET_BENCH_BUDGET sentences: by the tool when it has --budget, else by
-# articlecheck-budget-projection (bench/budget_projection.cpp), which applies
-# the search order and the miss chance of check/ without the engine. The
-# searches of each run are the ones the service counted for that case.
+# BUDGET_BENCH_BUDGET sentences (--budget). The searches of each run are the
+# ones the service counted for that case.
 #
 # It prints, for the full check (and the budgeted one when there is one):
 #   searches   per check: median, mean and most; on the copies that reach the
@@ -78,17 +76,7 @@ esac
 settings=$work/settings.ini
 (umask 077 && : >"$settings")
 
-# The budgeted check: the tool's own when it has --budget; else its
-# projection from the search order and the miss chance alone.
-projection=$build/bench/articlecheck-budget-projection
-with_budget=0 budget_by=""
-force_known=0
-if "$cli" --help 2>&1 | grep -q -- '--force'; then force_known=1; fi
-if "$cli" --help 2>&1 | grep -q -- '--budget'; then
-  with_budget=1 budget_by=tool
-elif [ -x "$projection" ]; then
-  with_budget=1 budget_by=projection
-fi
+with_budget=1
 
 # searches_of CASE: the searches the service has answered for that case.
 searches_of() {
@@ -103,22 +91,13 @@ check_once() {
   local before after status=0 cache
   cache=$(mktemp -d "$work/cache.XXXXXX")
   before=$(searches_of "$number")
-  if [ "$kind" = budget ] && [ "$budget_by" = projection ]; then
-    "$projection" "127.0.0.1:$port" "$ca" "$budget" "$file" >"$out.json" 2>"$out.err" ||
-      status=$?
-  else
-    local extra=()
-    # The full check searches every sentence however long the text: the
-    # tool refuses more than about 100 searches without --force.
-    if [ "$kind" = full ]; then
-      [ "$force_known" = 1 ] && extra=(--force)
-    else
-      extra=(--budget "$budget")
-    fi
-    LC_ALL=C XDG_CACHE_HOME=$cache "$cli" --settings "$settings" --search-host "127.0.0.1:$port" \
-      --article-host "127.0.0.1:$port" --ca-file "$ca" --json "${extra[@]}" "$file" \
-      >"$out.json" 2>"$out.err" || status=$?
-  fi
+  local extra=(--budget "$budget")
+  # The full check searches every sentence however long the text: the tool
+  # refuses more than about 100 searches without --force.
+  [ "$kind" = full ] && extra=(--force)
+  LC_ALL=C XDG_CACHE_HOME=$cache "$cli" --settings "$settings" --search-host "127.0.0.1:$port" \
+    --article-host "127.0.0.1:$port" --ca-file "$ca" --json "${extra[@]}" "$file" \
+    >"$out.json" 2>"$out.err" || status=$?
   after=$(searches_of "$number")
   rm -rf "$cache"
   local summary urls
@@ -158,11 +137,6 @@ running() {
 worlds=$(((cases + per_world - 1) / per_world))
 echo "== budget: $cases cases of 30-120 sentences in $worlds simulated worlds" \
   "(source $(basename "$source_file"))"
-case "$budget_by" in
-  "") echo "   articlecheck-cli has no --budget yet: full checks only" ;;
-  projection) echo "   articlecheck-cli has no --budget yet: the budgeted check is projected" \
-    "by $(basename "$projection")" ;;
-esac
 : >"$work/results.tsv"
 left=$cases
 for world in $(seq 1 "$worlds"); do
