@@ -12,24 +12,16 @@
 #include "data/charset_codec.h"
 #include "evidence/check_json.h"
 #include "evidence/failure_causes.h"
+#include "evidence/html_page.h"
 #include "evidence/local_time.h"
 #include "web/web_address.h"
 
 namespace articlecheck {
 namespace {
 
-// The page's own rules: nothing but its inline style and inline images; no
-// script, no frame, no form, no outside fetch.
-constexpr std::string_view kHead = R"(<!DOCTYPE html>
-<html lang="zh-CN">
-<head>
-<meta charset="utf-8">
-<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'unsafe-inline'; img-src data:; form-action 'none'; base-uri 'none'">
-<meta name="referrer" content="no-referrer">
-<meta name="viewport" content="width=device-width, initial-scale=1">
-<title>文章检测报告</title>
-<style>
-body{font-family:"Microsoft YaHei","微软雅黑","WenQuanYi Micro Hei","Noto Sans CJK SC",sans-serif;color:#202124;background:#fff;margin:0 auto;max-width:60em;padding:1.5em 1.5em 3em;line-height:1.6}
+// The report's look: inline style only (see HtmlPageStart).
+constexpr std::string_view kStyle =
+    R"(body{font-family:"Microsoft YaHei","微软雅黑","WenQuanYi Micro Hei","Noto Sans CJK SC",sans-serif;color:#202124;background:#fff;margin:0 auto;max-width:60em;padding:1.5em 1.5em 3em;line-height:1.6}
 h1{font-size:1.6em;margin:0 0 .4em}
 h2{font-size:1.25em;margin:1.8em 0 .6em;border-bottom:1px solid #dadce0;padding-bottom:.2em}
 a{color:#1a56c4}
@@ -71,9 +63,6 @@ a{color:#1a56c4}
 .failed{color:#8a4b00}
 footer{margin-top:2.5em;color:#5f6368;font-size:.85em}
 @media print{.bar>span{-webkit-print-color-adjust:exact;print-color-adjust:exact}}
-</style>
-</head>
-<body>
 )";
 
 // How a sentence is marked. A sentence found in some compared article is
@@ -435,7 +424,7 @@ std::string RenderCheckReport(CheckVerdict verdict, const CheckLedger& ledger) {
     expected += sentence.text.size() * 2 + 200;
   expected += ledger.articles.size() * 600;
   Page page(expected);
-  page.Raw(kHead);
+  page.Raw(HtmlPageStart("文章检测报告", kStyle, /*data_images=*/true));
   WriteHeader(page, verdict, ledger);
   WriteSentences(page, ledger, table_number);
   WriteArticles(page, ledger, order);

@@ -7,20 +7,14 @@
 
 #include "evidence/check_json.h"
 #include "evidence/check_report.h"
+#include "evidence/html_page.h"
 
 namespace articlecheck {
 namespace {
 
-constexpr std::string_view kHead = R"(<!DOCTYPE html>
-<html lang="zh-CN">
-<head>
-<meta charset="utf-8">
-<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src 'unsafe-inline'; form-action 'none'; base-uri 'none'">
-<meta name="referrer" content="no-referrer">
-<meta name="viewport" content="width=device-width, initial-scale=1">
-<title>文章检测报告目录</title>
-<style>
-body{font-family:"Microsoft YaHei","微软雅黑","WenQuanYi Micro Hei","Noto Sans CJK SC",sans-serif;color:#202124;background:#fff;margin:0 auto;max-width:60em;padding:1.5em 1.5em 3em;line-height:1.6}
+// The index's look: inline style only (see HtmlPageStart).
+constexpr std::string_view kStyle =
+    R"(body{font-family:"Microsoft YaHei","微软雅黑","WenQuanYi Micro Hei","Noto Sans CJK SC",sans-serif;color:#202124;background:#fff;margin:0 auto;max-width:60em;padding:1.5em 1.5em 3em;line-height:1.6}
 h1{font-size:1.6em;margin:0 0 .6em}
 a{color:#1a56c4}
 table{border-collapse:collapse;width:100%}
@@ -31,10 +25,10 @@ td.file{word-break:break-all}
 .v-not_found{color:#0d652d}
 .v-inconclusive,.v-interrupted,.v-none{color:#8a4b00}
 footer{margin-top:2.5em;color:#5f6368;font-size:.85em}
-</style>
-</head>
-<body>
-<h1>文章检测报告目录</h1>
+)";
+
+// What follows the page start: the heading and the table's start.
+constexpr std::string_view kTableStart = R"(<h1>文章检测报告目录</h1>
 <table>
 <thead><tr><th>#</th><th>文件</th><th>结果</th><th>报告</th></tr></thead>
 <tbody>
@@ -102,7 +96,8 @@ std::string RelativeLink(std::string_view name) {
 }
 
 std::string RenderReportIndex(std::span<const ReportIndexEntry> entries) {
-  std::string html(kHead);
+  std::string html = HtmlPageStart("文章检测报告目录", kStyle, /*data_images=*/false);
+  html += kTableStart;
   int number = 0;
   for (const ReportIndexEntry& entry : entries) {
     html += "<tr><td>" + std::to_string(++number) + "</td><td class=\"file\">";
